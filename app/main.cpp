@@ -1,0 +1,57 @@
+// kelvara: the desktop companion program of the Kelvara wave and tide logger.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/startup.h"
+#include "platform/platform.h"
+#include "platform/qt/qt_face.h"
+#include "sim/embedded.h"
+
+namespace {
+
+const char kUsage[] =
+    "Usage: kelvara [--simulate] [DEVICE...]\n"
+    "\n"
+    "Desktop companion program of the Kelvara wave and tide logger.\n"
+    "\n"
+    "  DEVICE       a serial device the system does not list by itself, such as\n"
+    "               a pseudo-terminal (/dev/pts/3) or a Bluetooth serial link\n"
+    "               (/dev/rfcomm0); listed first in the port selector\n"
+    "  --simulate   start a simulated instrument inside the program and list\n"
+    "               its port first\n"
+    "  --help       show this help and exit\n"
+    "  --version    show the version and exit\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool simulate = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::puts("kelvara 1.0.0");
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--simulate") == 0) simulate = true;
+    }
+    if (simulate) {
+        const std::string device = StartEmbeddedSimulator();
+        if (device.empty())
+            std::fprintf(stderr, "kelvara: the simulated instrument could not be started\n");
+        else
+            AddSerialDevice(device);
+    }
+    for (int i = 1; i < argc; ++i)
+        if (argv[i][0] != '-') AddSerialDevice(argv[i]);
+
+    UseQtFace();
+    const int panel = PrepareMainPanel(argc, argv);
+    if (panel > 0) RunMainPanel(panel);
+    TearDownMainPanel(panel);
+    if (simulate) StopEmbeddedSimulator();
+    return 0;
+}

@@ -1,0 +1,65 @@
+#include "app/startup.h"
+
+#include <cstdio>
+
+#include "app/state.h"
+#include "link/link.h"
+#include "platform/platform.h"
+#include "ui/bindings.h"
+#include "ui/kelvara_ids.h"
+
+namespace {
+
+void SetProcessingDefaults() {
+    for (int i = 0; i < 4; ++i) {
+        wavePeriod[i] = 5.0;
+        sensorHeight[i] = 10.0;
+    }
+    for (int i = 0; i < 4; ++i) waveNumber[i] = 2.0 * Pi() / wavePeriod[i];
+    xAxisInSeconds = 1;
+}
+
+}  // namespace
+
+int PrepareMainPanel(int argc, char** argv) {
+    SetProcessingDefaults();
+    if (!InitRuntime(argc, argv)) {
+        std::fprintf(stderr, "kelvara: the user interface could not be started\n");
+        return -1;
+    }
+    int screenHeight = 0, screenWidth = 0;
+    GetScreenSize(&screenHeight, &screenWidth);
+    // Each product truncated toward zero; top and left are fractions of the
+    // panel's own size, not of the screen's.
+    const int height = static_cast<int>(screenHeight * 0.95);
+    const int width = static_cast<int>(screenWidth * 0.96);
+    const int top = static_cast<int>(height * 0.03);
+    const int left = static_cast<int>(width * 0.02);
+
+    RegisterKelvaraResourceNames();
+    const int panel = LoadPanel(0, "Kelvara.uir", KELVARA_MAIN_PANEL);
+    if (panel < 0) {
+        std::fprintf(stderr, "kelvara: cannot load Kelvara.uir: %s\n", LastLoadError().c_str());
+        return -1;
+    }
+    mainPanel = panel;
+    SetPanelAttribute(panel, ATTR_HEIGHT, height);
+    SetPanelAttribute(panel, ATTR_WIDTH, width);
+    SetPanelAttribute(panel, ATTR_TOP, top);
+    SetPanelAttribute(panel, ATTR_LEFT, left);
+    GetComPortList(panel);
+    return panel;
+}
+
+int RunMainPanel(int panel) {
+    if (DisplayPanel(panel) < 0) return -1;
+    SetActiveCtrl(panel, PANEL_COMPORT);
+    return RunUserInterface();
+}
+
+void TearDownMainPanel(int panel) {
+    if (panel <= 0) return;
+    DiscardCtrl(panel, PANEL_SECONDTIMER);
+    DiscardPanel(panel);
+    mainPanel = 0;
+}

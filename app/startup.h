@@ -1,0 +1,13 @@
+// Start-up and tear-down of the program, shared by main() and the test harness.
+#pragma once
+
+// Steps before the event loop: processing defaults, the run-time layer, the
+// panel's geometry from the screen size, loading Kelvara.uir, its size and
+// place, the port list. Returns the main panel's handle, or a negative value
+// when the run-time layer or the resource cannot be prepared (the reason is
+// written to standard error).
+int PrepareMainPanel(int argc, char** argv);
+// Displays the panel and runs the user interface until a callback quits.
+int RunMainPanel(int panel);
+// Discards the supervisor's timer and the main panel.
+void TearDownMainPanel(int panel);

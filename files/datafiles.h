@@ -1,0 +1,16 @@
+// Recording, flash-card files and upload, as the dispatcher and the exit paths
+// call them.
+#pragma once
+
+// Appends one data line (without its CR) plus CR LF to the recording file in
+// one write, while recording.
+void AppendRecordedLine(const char* line, int length);
+// The reaction to "$RP" (isNewFileEcho 0) and "$WP" (1) carrying file number n.
+void FileNumberReply(int n, int isNewFileEcho);
+// The reaction to "$OI": size, per cent, the large-file decision and the start.
+// Returns 1 when the upload reader has taken the port over (the dispatcher
+// must return at once), 0 otherwise.
+int UpLoadSizeReply(const char* line);
+int StartUpLoadFile();  // 1 when the transfer started
+void ComUpLoadCallback(int portNumber, int eventMask, void* callbackData);
+void CloseUpLoadFile(int sendStop);

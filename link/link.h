@@ -1,0 +1,19 @@
+// The connection supervisor, port selection and reply dispatcher, as the rest
+// of the program calls them.
+#pragma once
+
+// Port settings used for every open of the instrument's port.
+constexpr long kBaudRate = 115200;
+constexpr int kInputQueueSize = 4096;
+constexpr int kOutputQueueSize = -1;
+constexpr int kDispatcherNotifyCount = 50;
+
+int GetComPortList(int panel);
+void GetAllConfig(int restart);
+void ReTryLast();
+void ReOpenComPort();
+void DimAllConfig(int uploading);
+// Installs ComCallback on comPort (event character CR).
+void InstallDispatcher();
+// The serial callback of the reply dispatcher.
+void ComCallback(int portNumber, int eventMask, void* callbackData);

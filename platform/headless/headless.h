@@ -1,0 +1,108 @@
+// The headless face: the panel model without widgets, a virtual clock, an
+// in-memory serial line, scripted popups and a log of print jobs. Tests drive
+// it the way a user and an instrument would; nothing here reads the real clock.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace headless {
+
+// Selects the headless face and resets everything it holds: panels, timers,
+// ports, popups, print log. The virtual clock starts at the given local time.
+void Use(int year = 2026, int month = 3, int day = 5, int hour = 7, int minute = 4,
+         double second = 9.0);
+void SetScreenSize(int height, int width);
+
+// ---- virtual clock --------------------------------------------------------
+double Now();  // seconds since Use()
+void SetLocalTime(int year, int month, int day, int hour, int minute, double second);
+// Lets `seconds` of virtual time pass: due timer ticks, serial events and far
+// ends run in time order, one callback at a time, exactly as the event loop
+// would. A Delay inside a callback moves the clock too.
+void Advance(double seconds);
+// Delivers what is already due (serial events, a tick that fell due during a
+// callback) without moving the clock.
+void RunPending();
+
+// ---- the user's actions -----------------------------------------------------
+// Each runs the control's callback with that event once no other callback
+// runs, as a real click or key would. A dimmed control refuses commits (returns
+// a negative value and calls nothing).
+int Commit(int panel, int control);                         // value already set
+int CommitValue(int panel, int control, int value);         // set, then commit
+int CommitValue(int panel, int control, double value);
+int CommitValue(int panel, int control, const char* text);
+int RightClick(int panel, int control);
+int KeyPress(int panel, int control, int key = 'x');
+int LostFocus(int panel, int control);
+int ClosePanel(int panel);                                  // the close box
+int SelectMenu(int panel, int menuItem);
+int ActiveControl(int panel);                               // keyboard focus
+
+// ---- popups ------------------------------------------------------------------
+struct Popup {
+    enum Kind { Message, Confirm, FileSelect } kind;
+    std::string title;
+    std::string text;  // message/confirm text; FileSelect: the default file spec
+};
+// Answers, used in order by the next confirm / file popups.
+void AnswerConfirm(int yesNo);
+void AnswerFileSelect(int result, const std::string& path);  // VAL_..._SELECTED
+const std::vector<Popup>& Popups();
+void ClearPopups();
+// Confirm or file popups shown without a scripted answer (they answer "no" /
+// "no file"). A test fails if this is not empty.
+const std::vector<std::string>& UnexpectedPopups();
+
+// ---- serial line ----------------------------------------------------------------
+// What stands at the far end of a port: an instrument, a simulator, a test.
+struct FarEnd {
+    virtual ~FarEnd() = default;
+    // Bytes the program wrote, at virtual time `now`.
+    virtual void Receive(const std::string& bytes, double now) = 0;
+    // Bytes the far end sends by virtual time `now` (called as time passes,
+    // also during a Delay inside a callback).
+    virtual std::string Poll(double now) = 0;
+    // The next time the far end wants to be polled; a large value for never.
+    virtual double NextEventTime(double now) = 0;
+};
+// Adds a port the machine offers (listed in ListSerialPorts).
+int AddPort(const std::string& label, int number, const std::string& device = "");
+void AttachFarEnd(int portNumber, FarEnd* farEnd);  // not owned; nullptr detaches
+// Puts bytes into the port's input queue now (if the port is open).
+void SendToProgram(int portNumber, const std::string& bytes);
+// Bytes the program wrote to the port since the last call.
+std::string TakeWritten(int portNumber);
+// Every byte the program wrote to the port, with the virtual time of each write.
+struct Write {
+    double time;
+    std::string bytes;
+};
+const std::vector<Write>& Writes(int portNumber);
+void HoldPort(int portNumber, bool held);    // another program holds it: open fails
+void VanishPort(int portNumber, bool gone);  // unplugged: writes fail, reopen fails
+bool PortIsOpen(int portNumber);
+
+// ---- files ------------------------------------------------------------------------
+// Makes the next write to a handle opened after this call fail (-1).
+void FailWritesFrom(int nthWrite);  // 0 disables
+
+// ---- printing ----------------------------------------------------------------------
+struct PrintJob {
+    int panel;
+    int control;  // 0 for the whole panel
+    int scaleToPrintArea;
+    int areaHeight, areaWidth;  // print-area attributes in force
+};
+void AnswerPrintDialog(bool print);  // default: print
+const std::vector<PrintJob>& PrintJobs();
+int WaitCursor();
+int QuitCalls();  // how many times QuitUserInterface was called
+
+// ---- strip charts -------------------------------------------------------------------
+// Every point plotted on a chart since its last clear: one vector per call.
+const std::vector<std::vector<double>>& ChartPoints(int panel, int control);
+int ChartClears(int panel, int control);
+
+}  // namespace headless

@@ -1,0 +1,25 @@
+// Names the panel resource may use. The program registers, before LoadPanel,
+// which control and menu-item names exist with which ids, and which callback
+// names bind to which functions; the loader refuses a resource that names
+// anything else.
+#pragma once
+
+#include "platform/rs232.h"
+#include "platform/userint.h"
+
+struct NameIdBinding {
+    const char* name;
+    int id;
+};
+struct CallbackBinding {
+    const char* name;
+    CtrlCallbackPtr control = nullptr;  // exactly one of the three is set
+    MenuCallbackPtr menu = nullptr;
+    PanelCallbackPtr panel = nullptr;
+};
+
+void RegisterResourceNames(const NameIdBinding* controls, int controlCount,
+                           const NameIdBinding* menuItems, int menuItemCount,
+                           const CallbackBinding* callbacks, int callbackCount);
+// Name of a registered control id (objectName of its widget); "" if unknown.
+const char* ControlName(int control);

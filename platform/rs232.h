@@ -1,0 +1,58 @@
+// Serial-port services of the run-time layer.
+//
+// Ports are addressed by number (the "COM number" the port selector shows).
+// The number stays bound to one device for the life of the process (see
+// ListSerialPorts). The Qt face reaches the device through QSerialPort; the
+// headless face through an in-memory line whose far end is a test or the
+// instrument simulator.
+//
+// All callbacks run on the user-interface thread, one at a time: bytes that
+// arrive while a callback runs wait in the input queue, and the event-character
+// callback runs after the running callback has returned.
+#pragma once
+
+#include <string>
+#include <vector>
+
+enum { LWRS_RXFLAG = 2 };  // event mask bit: the event character has arrived
+
+using ComCallbackPtr = void (*)(int portNumber, int eventMask, void* callbackData);
+
+// Opens the port with the given settings. deviceName may be empty (the layer
+// derives it from the number). Returns 0 on success, negative on failure (no
+// such port, or the device is held by another program). Opening an open port
+// closes it first.
+int OpenComConfig(int portNumber, const char* deviceName, long baudRate, int parity,
+                  int dataBits, int stopBits, int inputQueueSize, int outputQueueSize);
+int CloseCom(int portNumber);
+// Writes count bytes (count < 0: strlen). Returns the count written, or a
+// negative value when the port is closed or has vanished. Never crashes.
+int ComWrt(int portNumber, const char* buffer, int count);
+// Bytes waiting in the input queue; negative if the port is not open.
+int GetInQLen(int portNumber);
+// Reads until the termination byte (consumed, not stored), maxCount bytes, or
+// the port's time-out (SetComTime; default 1 s). Returns the bytes stored;
+// does not NUL-terminate. Blocks the user interface while it waits.
+int ComRdTerm(int portNumber, char* buffer, int maxCount, int terminationByte);
+int FlushInQ(int portNumber);
+int SetComTime(int portNumber, double timeoutSeconds);
+// Installs (or replaces) the port's callback. With LWRS_RXFLAG in eventMask the
+// callback runs whenever eventCharacter has arrived. notifyCount is accepted and
+// unused. A null callback uninstalls.
+int InstallComCallback(int portNumber, int eventMask, int notifyCount, int eventCharacter,
+                       ComCallbackPtr callback, void* callbackData);
+
+// One serial port the machine offers.
+struct SerialPortEntry {
+    std::string label;   // e.g. "ttyUSB0 (COM1)"
+    int number = 0;      // the COM number used with the functions above
+    std::string device;  // e.g. "/dev/ttyUSB0"
+};
+// Lists the machine's serial ports: devices named on the command line first
+// (AddSerialDevice), then those the system enumerates. A device keeps its
+// number for the life of the process. Returns false when enumeration itself
+// failed (the list is then empty).
+bool ListSerialPorts(std::vector<SerialPortEntry>* ports);
+// Adds a device path (a pty, /dev/rfcomm0, ...) that the system cannot
+// enumerate; it is listed before the enumerated ones. Returns its number.
+int AddSerialDevice(const std::string& devicePath);
