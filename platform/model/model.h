@@ -1,0 +1,118 @@
+// The model of panels that both faces show: controls with their values and
+// attributes, menus, strip-chart data. The API functions of platform/userint.h
+// read and write it; the face is told of every change (face_interface.h).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/userint.h"
+
+namespace model {
+
+enum class Kind { Ring, Numeric, Switch, Button, Toggle, Text, TextBox, Meter, StripChart, Timer, Led, Label };
+
+struct RingItem {
+    std::string label;
+    int value = 0;
+};
+
+constexpr int kTraces = 4;
+
+// The data of a strip chart: a ring buffer of the last pointsPerScreen points.
+struct ChartData {
+    int pointsPerScreen = 100;
+    double xGain = 1.0, xOffset = 0.0;
+    std::string xName;
+    int xPrecision = 0;
+    double yGain = 1.0, yMin = -1.0, yMax = 1.0;
+    std::string yName;
+    std::array<std::string, kTraces> traceNames;
+    std::array<int, kTraces> traceColors{0xFF0000, 0x00A000, 0x0000FF, 0xFF8000};
+    // Points since the last clear; x of point n is n * xGain + xOffset. Only the
+    // last pointsPerScreen points are kept (ring buffer, capacity fixed when
+    // pointsPerScreen is set, so plotting never allocates).
+    std::vector<std::array<double, kTraces>> ring;
+    std::int64_t total = 0;  // points plotted since the last clear
+};
+
+struct Control {
+    int id = 0;
+    std::string name;
+    Kind kind = Kind::Label;
+    std::string label;
+    int left = 0, top = 0, width = 0, height = 0;
+    CtrlCallbackPtr callback = nullptr;
+    bool dimmed = false;
+    bool visible = true;
+    int textColor = 0x000000;
+    bool indicator = false;  // display only: the user cannot change it
+
+    // The value: numerics of type double, meters -> doubleValue; text kinds ->
+    // text; every other kind -> intValue (rings: the selected item's value).
+    bool isDouble = false;
+    int intValue = 0;
+    double doubleValue = 0.0;
+    std::string text;
+
+    double minValue = 0.0, maxValue = 0.0;  // numerics, meters
+    int precision = 0;
+    std::vector<RingItem> items;  // rings
+    int ringIndex = -1;           // rings: selected item, -1 none
+    std::string onText, offText;  // switches, toggles
+    int onColor = 0x00CC00, offColor = 0x404040;  // leds
+
+    std::vector<ColorMapEntry> ramp;  // meters
+    int hiColor = 0x006400;
+
+    ChartData chart;  // strip charts
+
+    // timers
+    double interval = 1.0;
+    bool enabled = false;
+    double nextDue = 0.0;  // layer clock seconds
+};
+
+struct MenuItem {
+    int id = 0;
+    std::string name, label;
+    MenuCallbackPtr callback = nullptr;
+    bool separator = false, checkable = false, checked = false, dimmed = false;
+};
+
+struct Menu {
+    std::string label;
+    std::vector<MenuItem> items;
+};
+
+struct Decoration {
+    std::string label;
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
+struct Panel {
+    int handle = 0;
+    int menuBar = 0;  // handle of its menu bar
+    std::string name, title;
+    int designWidth = 0, designHeight = 0;  // size the coordinates refer to
+    int width = 0, height = 0, top = 0, left = 0;
+    bool scaleContents = true;
+    bool displayed = false;
+    PanelCallbackPtr callback = nullptr;
+    int activeControl = 0;  // keyboard focus
+    std::vector<Menu> menus;
+    std::vector<Decoration> decorations;
+    std::vector<Control> controls;  // in the resource's order
+};
+
+// Lookup; nullptr when there is no such panel, control, menu bar or item.
+Panel* FindPanel(int panel);
+Panel* FindPanelByMenuBar(int menuBar);
+Control* FindControl(int panel, int control);
+MenuItem* FindMenuItem(int menuBar, int menuItem);
+// All panels loaded and not discarded.
+std::vector<Panel*> Panels();
+
+}  // namespace model
