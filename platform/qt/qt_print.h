@@ -1,0 +1,15 @@
+// Printing a widget of the Qt face: the print dialog first (unless a file name
+// is given or interactive is 0), then the widget's own rendering at the
+// printer's resolution, scaled to the print area keeping its aspect ratio or at
+// its own size.
+#pragma once
+
+#include <string>
+
+class QWidget;
+
+// Returns 0 when printed, negative when the dialog was cancelled or printing
+// failed. areaHeight/areaWidth: the print-area attributes (VAL_USE_ENTIRE_PAPER,
+// VAL_INTEGRAL_SCALE or a size in millimetres).
+int QtPrintWidget(QWidget* widget, const std::string& fileName, bool scaleToPrintArea,
+                  bool interactive, int areaHeight, int areaWidth);
