@@ -16,9 +16,3 @@ void ReOpenComPort() {}
 void DimAllConfig(int) {}
 void InstallDispatcher() {}
 void ComCallback(int, int, void*) {}
-int LineIntAt(const char*, int) { return 0; }
-double LineDoubleAt(const char*, int) { return 0.0; }
-std::string LineTextAt(const char*, int, int) { return {}; }
-void SendTracked(const char*) {}
-void SendThroughLastCommand(const char*) {}
-void SendStraight(const char*) {}
