@@ -24,3 +24,6 @@ void ReadPlaybackBlock();
 // Clears both charts and restarts the processing, as every jump and every
 // newly opened file does.
 void RestartPlaybackCharts();
+
+// Back to the start-up values (tests).
+void ResetPlaybackState();
