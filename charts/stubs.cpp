@@ -27,9 +27,6 @@ int Trace2SensorDepth(int, int, int, void*, int, int) { return 0; }
 int Trace3SensorDepth(int, int, int, void*, int, int) { return 0; }
 int Trace4SensorDepth(int, int, int, void*, int, int) { return 0; }
 int ChartProcessedData(int, int, int, void*, int, int) { return 0; }
-void PrintAllMenu(int, int, void*, int) {}
-void PrintRawChartMenu(int, int, void*, int) {}
-void PrintProcessMenu(int, int, void*, int) {}
 void RawDataPlot(const char*) {}
 void ResetProcessCharting(int) {}
 double YAxisGainForRange(int) { return 1.0; }
