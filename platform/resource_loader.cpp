@@ -201,9 +201,13 @@ void ReadKindFields(Fields& f, model::Control& c) {
         }
         case Kind::Numeric:
         case Kind::Meter: {
-            std::string type = c.kind == Kind::Meter ? "double" : f.text("type", "int");
-            if (type != "int" && type != "double")
-                Fail(f.where(), "field \"type\": expected \"int\" or \"double\", found " + Quoted(type));
+            const bool meter = c.kind == Kind::Meter;
+            const std::string type = f.text("type", meter ? "double" : "int");
+            if (type != "double" && (meter || type != "int"))
+                Fail(f.where(), std::string("field \"type\": expected ") +
+                                    (meter ? "\"double\" (a meter shows a double)"
+                                           : "\"int\" or \"double\"") +
+                                    ", found " + Quoted(type));
             c.isDouble = type == "double";
             c.minValue = f.number("min", 0.0);
             c.maxValue = f.number("max", 0.0);
