@@ -1,0 +1,155 @@
+// Playing a stored file: the playback timer feeds one sample period per tick
+// to the data-line handler, at the file's own rate times the chosen speed;
+// the forward and back buttons jump 64 KiB and re-synchronise on the next
+// sample-period line; the speed selector.
+#include "app/help.h"
+#include "app/state.h"
+#include "charts/charts.h"
+#include "files/playback_state.h"
+#include "link/protocol.h"
+#include "platform/platform.h"
+#include "ui/callbacks.h"
+#include "ui/kelvara_ids.h"
+
+namespace {
+
+constexpr int kLineBufferSize = 52;
+constexpr int kMaxLineIndex = 50;  // a longer line wraps to the start and is lost
+constexpr long kJump = 65536;
+
+void ShowPlaybackProgress() {
+    SetCtrlVal(mainPanel, PANEL_PLAYBACKPROGRESS, playbackPosition / 1024);
+}
+
+// Collects the next line (up to its LF, which it keeps) into `line`; false at
+// the end of the file.
+bool CollectLine(char* line, int* length) {
+    int i = 0;
+    for (;;) {
+        if (playbackBufferIndex >= playbackBufferLength) {
+            ReadPlaybackBlock();
+            playbackPosition += kPlaybackBlock;  // the read that finds the end included
+            ShowPlaybackProgress();
+        }
+        if (playbackBufferLength == 0) {
+            playbackEnd = 1;
+            return false;
+        }
+        const char c = playbackBuffer[playbackBufferIndex++];
+        line[i] = c;
+        if (c == '\n') {
+            *length = i + 1;
+            return true;
+        }
+        if (++i > kMaxLineIndex) i = 0;
+    }
+}
+
+// The start of a sample-period line: "D1" with channel 0 at index + 4.
+bool SamplePeriodLineAt(int index) {
+    return playbackBuffer[index] == 'D' && playbackBuffer[index + 1] == '1' &&
+           playbackBuffer[index + 4] == '0';
+}
+
+void Resynchronise() {
+    int index = 0;
+    while (index < playbackBufferLength && playbackBuffer[index] != '\0') {
+        if (index + 4 < playbackBufferLength && SamplePeriodLineAt(index)) break;
+        ++index;
+    }
+    playbackBufferIndex = index;
+}
+
+void JumpTo(bool forward) {
+    const long p = SetFilePtr(playbackFile, 0, SEEK_FROM_CURRENT);
+    if (p < 0) return;
+    long target;
+    if (forward)
+        target = playbackFileSize >= p + kJump ? p + kJump : playbackFileSize;
+    else
+        target = p - kJump >= 0 ? p - kJump : 0;
+    const long moved = SetFilePtr(playbackFile, target, SEEK_FROM_START);
+    if (moved < 0) return;  // the position stays as it was
+    playbackPosition = static_cast<int>(moved);
+    ShowPlaybackProgress();
+    ReadPlaybackBlock();
+    Resynchronise();
+}
+
+// The tick interval for the file's rate and the chosen speed; a rate or a
+// speed of 0 or less gives none, and the previous interval stays.
+void SetTickInterval() {
+    if (playbackSampleRate <= 0.0 || playbackSpeed <= 0) return;
+    const double interval = (1.0 / playbackSampleRate) / playbackSpeed;
+    SetCtrlAttribute(mainPanel, PANEL_READFILETIMER, ATTR_INTERVAL, interval);
+}
+
+}  // namespace
+
+
+int ReadFileTimer(int /*panel*/, int /*control*/, int /*event*/, void* /*callbackData*/,
+                  int /*eventData1*/, int /*eventData2*/) {
+    // Live lines arriving mean the instrument streams; playing faster than
+    // real time would then mix two paces on the charts.
+    if (dataLineThisTick && playbackSpeed > 1) {
+        playbackSpeed = 1;
+        SetCtrlAttribute(mainPanel, PANEL_SELECTFILESPEED, ATTR_CTRL_INDEX, 0);
+        dataLineThisTick = 0;
+        ShowMessage(MSG_FILT_PLOT_SPEED);
+    }
+    if (!(plotSource == 1 && rawPlotOn && playbackFileOpen)) return 0;
+
+    playbackTickGoing = 1;
+    char line[kLineBufferSize];
+    while (playbackTickGoing && !playbackEnd) {
+        int length = 0;
+        if (!CollectLine(line, &length) || line[0] != 'D') continue;
+        line[length] = '\0';
+        const int device = LineIntAt(line, 1);
+        const int channel = LineIntAt(line, 4);
+        if (device == 1 && channel == 0) {
+            playbackTickGoing = 0;  // this line is the tick's last
+            playbackSampleRate = LineDoubleAt(line, 6);
+            SetTickInterval();
+            if (playbackForward) {
+                playbackForward = 0;
+                JumpTo(true);
+            } else if (playbackBack) {
+                playbackBack = 0;
+                JumpTo(false);
+            }
+        }
+        RawDataPlot(line);
+    }
+    return 0;
+}
+
+int FileForward(int /*panel*/, int /*control*/, int event, void* /*callbackData*/,
+                int /*eventData1*/, int /*eventData2*/) {
+    if (event != EVENT_COMMIT) return 0;
+    playbackForward = 1;
+    RestartPlaybackCharts();
+    return 0;
+}
+
+int FileBack(int /*panel*/, int /*control*/, int event, void* /*callbackData*/,
+             int /*eventData1*/, int /*eventData2*/) {
+    if (event != EVENT_COMMIT) return 0;
+    RestartPlaybackCharts();
+    if (!playbackEnd) {
+        playbackBack = 1;
+    } else {
+        playbackEnd = 0;
+        JumpTo(false);
+    }
+    return 0;
+}
+
+int SelectFileSpeed(int panel, int control, int event, void* /*callbackData*/,
+                    int /*eventData1*/, int /*eventData2*/) {
+    if (event != EVENT_COMMIT) return 0;
+    int speed = 1;
+    GetCtrlVal(panel, control, &speed);
+    playbackSpeed = static_cast<std::int8_t>(speed);
+    return 0;
+}

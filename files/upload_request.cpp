@@ -1,0 +1,112 @@
+// Asking for an upload: the upload button, the size reply with its large-file
+// question, and the start of the transfer (destination file, hand-over of the
+// port from the dispatcher to the upload reader).
+#include <cstdio>
+
+#include "app/help.h"
+#include "app/state.h"
+#include "files/datafiles.h"
+#include "files/upload_state.h"
+#include "link/link.h"
+#include "link/protocol.h"
+#include "platform/platform.h"
+#include "ui/callbacks.h"
+#include "ui/kelvara_ids.h"
+
+namespace {
+
+constexpr int kUpLoadNotifyCount = 600;
+constexpr double kWatchdogSeconds = 2.0;
+
+void UpLoadButtonOff() { SetCtrlVal(mainPanel, PANEL_UPLOADFILE, 0); }
+
+int SwitchOn(int control) {
+    int value = 0;
+    GetCtrlVal(mainPanel, control, &value);
+    return value;
+}
+
+}  // namespace
+
+int UpLoadFile(int panel, int /*control*/, int event, void* /*callbackData*/,
+               int /*eventData1*/, int /*eventData2*/) {
+    if (event == EVENT_RIGHT_CLICK) {
+        ShowHelp(HELP_UPLOAD_FILE);
+        return 0;
+    }
+    if (event != EVENT_COMMIT) return 0;
+
+    GetCtrlVal(panel, PANEL_UPLOADFILE, &upLoadButtonState);
+    if (upLoadButtonState == 0) {
+        CloseUpLoadFile(1);  // the user's abort
+        return 0;
+    }
+    // The instrument cannot stream and upload at once, and above 8 Hz it is
+    // too busy sampling to send its card.
+    const bool outputOn = SwitchOn(PANEL_OUTPUTLOCAL) || SwitchOn(PANEL_OUTPUTBLUE) ||
+                          SwitchOn(PANEL_OUTPUTSHORE);
+    int sampleRate = 0;
+    GetCtrlVal(panel, PANEL_SAMPLERATE, &sampleRate);
+    if (outputOn) {
+        ShowMessage(MSG_UPLOAD_OUTPUTS_ON);
+        UpLoadButtonOff();
+        return 0;
+    }
+    if (sampleRate > 8) {
+        ShowMessage(MSG_UPLOAD_RATE_TOO_HIGH);
+        UpLoadButtonOff();
+        return 0;
+    }
+    GetCtrlVal(panel, PANEL_UPLOADFILENUMBER, &upLoadFileNumber);
+    char command[kLastCommandSize];
+    std::snprintf(command, sizeof command, "OI,%04i\r\n", upLoadFileNumber);
+    SendThroughLastCommand(command);
+    return 0;
+}
+
+int UpLoadSizeReply(const char* line) {
+    upLoadFileSize = LineIntAt(line, 4);
+    upLoadSizePerCent = upLoadFileSize / 100;
+    if (upLoadFileSize <= kLargeUpLoadSize) return StartUpLoadFile();
+    if (AskConfirm(MSG_LARGE_FILE_CONFIRM) == 1) return StartUpLoadFile();
+    UpLoadButtonOff();
+    return 0;
+}
+
+int StartUpLoadFile() {
+    const int chosen = FileSelectPopup("", "*.CSV", "*.*", "Save UpLoad File To:", VAL_OK_BUTTON,
+                                       0, 0, 1, 0, upLoadPathName, kUpLoadPathSize);
+    int isNew = chosen == VAL_NEW_FILE_SELECTED;
+    if (chosen == VAL_EXISTING_FILE_SELECTED) isNew = AskConfirm(MSG_CONFIRM_SAVE_FILE) == 1;
+    if (!isNew) {
+        UpLoadButtonOff();
+        return 0;
+    }
+    // An invalid handle is not reported here: the first block's write fails
+    // and the write-error path ends the transfer with a message.
+    upLoadFile = CVI_OpenFile(upLoadPathName, VAL_WRITE_ONLY, VAL_TRUNCATE, VAL_BINARY);
+    SetCtrlVal(mainPanel, PANEL_UPLOADPATH, upLoadPathName);
+    upLoadBadBlocks = 0;
+    upLoadTimeOuts = 0;
+    upLoadFileOpen = 1;
+
+    // Nothing else may talk to the instrument during the transfer: the
+    // supervisor rests and starts over afterwards.
+    SetCtrlAttribute(mainPanel, PANEL_SECONDTIMER, ATTR_ENABLED, 0);
+    linkState = 0;
+    SetCtrlAttribute(mainPanel, PANEL_UPLOADTIMER, ATTR_INTERVAL, kWatchdogSeconds);
+    SetCtrlAttribute(mainPanel, PANEL_UPLOADTIMER, ATTR_ENABLED, 1);
+    InstallComCallback(comPort, LWRS_RXFLAG, kUpLoadNotifyCount, '!', ComUpLoadCallback, nullptr);
+    DimAllConfig(1);
+
+    char command[kLastCommandSize];
+    std::snprintf(command, sizeof command, "OF,2,%04i\r\n", upLoadFileNumber);
+    Delay(0.5);
+    FlushInQ(comPort);  // whatever the dispatcher left unread is not part of the file
+    SendThroughLastCommand(command);
+
+    SetCtrlVal(mainPanel, PANEL_UPLOADPROGRESS, "0%");
+    upLoadByteCount = 0;
+    upLoadDataBytes = 0;
+    return 1;
+}

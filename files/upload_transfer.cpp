@@ -1,0 +1,137 @@
+// The upload transfer: the upload reader that takes '!'-terminated blocks off
+// the port, checks and writes them and acknowledges each; the two-second
+// watchdog; and the end of a transfer, which hands the port back to the
+// dispatcher and restarts the supervisor.
+#include <cstdio>
+#include <cstring>
+
+#include "app/state.h"
+#include "files/datafiles.h"
+#include "files/upload_state.h"
+#include "link/link.h"
+#include "link/protocol.h"
+#include "platform/platform.h"
+#include "ui/callbacks.h"
+#include "ui/kelvara_ids.h"
+
+namespace {
+
+constexpr int kMaxBlockRead = 518;  // up to 516 data bytes and the two check bytes
+constexpr int kBlockCount = 512;    // every accepted block counts this much for the progress
+constexpr unsigned kMaxBadBlocks = 5;
+constexpr unsigned kMaxTimeOuts = 4;
+constexpr double kWatchdogSeconds = 2.0;
+
+void ShowProgress() {
+    float progress = upLoadSizePerCent == 0
+                         ? 100.0f
+                         : static_cast<float>(upLoadByteCount) /
+                               static_cast<float>(upLoadSizePerCent);
+    if (progress > 100.0f) progress = 100.0f;
+    char text[32];
+    std::snprintf(text, sizeof text, "%2.1f%%", progress);
+    SetCtrlVal(mainPanel, PANEL_UPLOADPROGRESS, text);
+}
+
+void RearmWatchdog() {
+    SetCtrlAttribute(mainPanel, PANEL_UPLOADTIMER, ATTR_INTERVAL, kWatchdogSeconds);
+}
+
+// The instrument says the file is complete; a copy of another length than it
+// reported is not a copy of its file, and the user must know.
+void EndOfFile() {
+    SetCtrlVal(mainPanel, PANEL_UPLOADPROGRESS, "100%");
+    const int received = upLoadDataBytes;
+    const int expected = upLoadFileSize;
+    CloseUpLoadFile(0);
+    if (received == expected) return;
+    char text[600];
+    std::snprintf(text, sizeof text,
+                  "The upload is incomplete: %d bytes arrived of the %d bytes "
+                  "the instrument reported.\n"
+                  "The file %s is not a true copy of the instrument's file.",
+                  received, expected, upLoadPathName);
+    MessagePopup("UP LOAD FILE", text);
+}
+
+void AcceptBlock(const char* data, int count) {
+    const int written = CVI_WriteFile(upLoadFile, data, count);
+    if (written > 0) upLoadDataBytes += written;
+    upLoadByteCount += kBlockCount;
+    ShowProgress();
+    if (written == -1) {
+        SetCtrlVal(mainPanel, PANEL_UPLOADPATH, "*** File Write Error ***");
+        CloseUpLoadFile(1);
+        return;
+    }
+    upLoadBadBlocks = 0;
+    RearmWatchdog();
+    SendThroughLastCommand("of,2\r\n");  // the next block
+}
+
+void RejectBlock() {
+    upLoadBadBlocks += 1;
+    if (upLoadBadBlocks >= kMaxBadBlocks) {
+        CloseUpLoadFile(1);
+        return;
+    }
+    SendThroughLastCommand("of,3\r\n");  // the same block again
+}
+
+}  // namespace
+
+void ComUpLoadCallback(int /*portNumber*/, int eventMask, void* /*callbackData*/) {
+    if (!(eventMask & LWRS_RXFLAG)) return;
+    char buffer[kMaxBlockRead + 2];
+    int count = ComRdTerm(comPort, buffer, kMaxBlockRead, '!');
+    if (count < 0) count = 0;
+    buffer[count] = '\0';
+    if (count < 3) return;  // not a block; the watchdog asks again
+
+    if (buffer[0] == '$') {
+        if (std::strncmp(buffer, "$E2", 3) == 0)
+            EndOfFile();
+        else if (std::strncmp(buffer, "$E1", 3) != 0)
+            SetCtrlVal(mainPanel, PANEL_UPLOADPROGRESS, "100.0");
+        return;
+    }
+    const int dataCount = count - 2;
+    unsigned char high = 0, low = 0;
+    UpLoadCheckBytes(reinterpret_cast<const unsigned char*>(buffer), dataCount, &high, &low);
+    if (static_cast<unsigned char>(buffer[dataCount]) == high &&
+        static_cast<unsigned char>(buffer[dataCount + 1]) == low)
+        AcceptBlock(buffer, dataCount);
+    else
+        RejectBlock();
+}
+
+int UpLoadTimer(int /*panel*/, int /*control*/, int /*event*/, void* /*callbackData*/,
+                int /*eventData1*/, int /*eventData2*/) {
+    // Accepted blocks do not clear the count: the fourth expiry of a transfer,
+    // however late, ends it.
+    upLoadTimeOuts += 1;
+    if (upLoadTimeOuts >= kMaxTimeOuts) {
+        CloseUpLoadFile(1);
+        return 0;
+    }
+    SendThroughLastCommand("of,3\r\n");
+    RearmWatchdog();
+    return 0;
+}
+
+void CloseUpLoadFile(int sendStop) {
+    SetCtrlAttribute(mainPanel, PANEL_UPLOADTIMER, ATTR_ENABLED, 0);
+    InstallDispatcher();
+    SetCtrlVal(mainPanel, PANEL_UPLOADFILE, 0);
+    if (sendStop) {
+        Delay(0.5);
+        SendThroughLastCommand("of,4\r\n");
+    }
+    FlushInQ(comPort);
+    SetCtrlAttribute(mainPanel, PANEL_CHANGECOMPORT, ATTR_DIMMED, 0);
+    SetCtrlAttribute(mainPanel, PANEL_RESCAN, ATTR_DIMMED, 0);
+    if (upLoadFileOpen) CVI_CloseFile(upLoadFile);
+    upLoadFileOpen = 0;
+    // linkState is 0, so the supervisor reads the whole configuration again.
+    SetCtrlAttribute(mainPanel, PANEL_SECONDTIMER, ATTR_ENABLED, 1);
+}

@@ -1,0 +1,120 @@
+// What the data-file tests share: a fresh temporary directory per test, whole
+// files read and written, the harness with the subsystem's own state reset,
+// and stored files built the way the instrument and the program write them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "files/playback_state.h"
+#include "files/upload_state.h"
+#include "tests/harness/harness.h"
+
+namespace files_test {
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kelvara-files-XXXXXX");
+        if (mkdtemp(pattern.data()) == nullptr) std::abort();
+        path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteAll(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A file header as the instrument and the recording write it; the part
+// number's fifteenth character is the pressure-range code.
+inline std::string FileHeader(char rangeDigit, int sampleRate, const char* eol = "\r\n") {
+    std::string part = "KEL-100-200-AB";
+    part += rangeDigit;
+    std::string h;
+    h += std::string(" Kelvara Ver,1.07,") + eol;
+    h += " Part #," + part + eol;
+    h += std::string(" Serial #,12345") + eol;
+    h += std::string(" Date & Time,2026-03-05T07:04:09") + eol;
+    h += " Sample rate," + std::to_string(sampleRate) + ",Hz" + eol;
+    h += std::string(" Burst Length,0,Min.") + eol;
+    h += std::string(" Burst Interval,60,Min.") + eol;
+    h += std::string(" NewFileLength,Continuous") + eol + eol;
+    return h;
+}
+
+// The time of sample period k, shown by the time display when it is played.
+inline std::string PeriodTime(int k) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", (k / 3600) % 24, (k / 60) % 60, k % 60);
+    return text;
+}
+
+// `periods` sample periods at `rate` Hz: the sample-period line, the time and
+// a pressure.
+inline std::string DataLines(int periods, int rate, const char* eol = "\r\n", int first = 0) {
+    std::string body;
+    for (int k = first; k < first + periods; ++k) {
+        body += "D1,C0," + std::to_string(rate) + eol;
+        body += "D1,C9," + PeriodTime(k) + eol;
+        char pressure[32];
+        std::snprintf(pressure, sizeof pressure, "D1,C1,+%07.5f", 1.0 + k * 0.00001);
+        body += std::string(pressure) + eol;
+    }
+    return body;
+}
+
+// An upload block as the instrument sends it: data, check bytes, '!'.
+inline std::string Block(const std::string& data) {
+    unsigned char high = 0, low = 0;
+    UpLoadCheckBytes(reinterpret_cast<const unsigned char*>(data.data()),
+                     static_cast<int>(data.size()), &high, &low);
+    return data + static_cast<char>(high) + static_cast<char>(low) + "!";
+}
+
+// The harness with this subsystem's own state back at its start-up values.
+class FilesTest : public testing::Test {
+protected:
+    FilesTest() {
+        ResetUpLoadState();
+        ResetPlaybackState();
+    }
+    void TearDown() override {
+        EXPECT_TRUE(headless::UnexpectedPopups().empty())
+            << "unexpected popup: " << headless::UnexpectedPopups().front();
+    }
+    bool popupShown(const std::string& title) const {
+        for (const auto& p : headless::Popups())
+            if (p.title == title) return true;
+        return false;
+    }
+    const headless::Popup* lastPopup() const {
+        return headless::Popups().empty() ? nullptr : &headless::Popups().back();
+    }
+
+    KelvaraHarness h;
+    TempDir dir;
+};
+
+}  // namespace files_test

@@ -1,0 +1,321 @@
+// The flash-card upload: request, refusals, the large-file question, the
+// block transfer with its check bytes, re-sends and watchdog, and its end.
+#include <vector>
+
+#include "app/state.h"
+#include "tests/files_support.h"
+#include "ui/callbacks.h"
+
+namespace files_test {
+namespace {
+
+constexpr char kUpLoadTitle[] = "UP LOAD FILE";
+
+// A stored file as the instrument keeps it (text only, so no '!').
+std::string CardFile(int size) {
+    std::string text = FileHeader('3', 8);
+    while (static_cast<int>(text.size()) < size) text += DataLines(8, 8, "\r\n", text.size() / 64);
+    return text.substr(0, size);
+}
+
+// A block damaged on the line: one data byte changed after the check bytes.
+std::string BadBlock(const std::string& data) {
+    std::string block = Block(data);
+    block[10] = block[10] == 'x' ? 'y' : 'x';
+    return block;
+}
+
+class UpLoadTest : public FilesTest {
+protected:
+    void SetUp() override {
+        h.openPort();
+        h.written();
+        SetCtrlVal(h.panel(), PANEL_OUTPUTLOCAL, 0);
+        SetCtrlVal(h.panel(), PANEL_OUTPUTBLUE, 0);
+        SetCtrlVal(h.panel(), PANEL_OUTPUTSHORE, 0);
+        SetCtrlVal(h.panel(), PANEL_SAMPLERATE, 8);
+        SetCtrlAttribute(h.panel(), PANEL_UPLOADFILENUMBER, ATTR_MAX_VALUE, 100);
+        SetCtrlAttribute(h.panel(), PANEL_UPLOADFILENUMBER, ATTR_DIMMED, 0);
+        SetCtrlVal(h.panel(), PANEL_UPLOADFILENUMBER, 2);
+        SetCtrlAttribute(h.panel(), PANEL_UPLOADFILE, ATTR_DIMMED, 0);
+        path = dir.file("upload.csv");
+    }
+    // Upload button on, checks passed: "OI" asks for the size.
+    void request() {
+        h.commit(PANEL_UPLOADFILE, 1);
+        EXPECT_EQ(h.written(), "OI,0002\r\n");
+    }
+    // The size reply starts the transfer into `path`.
+    void start(int size) {
+        request();
+        headless::AnswerFileSelect(VAL_NEW_FILE_SELECTED, path);
+        deliver("$OI," + std::to_string(size) + "\r");
+        EXPECT_EQ(h.written(), "OF,2,0002\r\n");
+        EXPECT_EQ(h.textVal(PANEL_UPLOADPROGRESS), "0%");
+    }
+    void deliver(const std::string& bytes) {
+        h.send(bytes);
+        headless::RunPending();
+    }
+    bool transferring() const { return h.intAttr(PANEL_UPLOADTIMER, ATTR_ENABLED) == 1; }
+    void expectEnded() {
+        EXPECT_FALSE(transferring());
+        EXPECT_EQ(h.intVal(PANEL_UPLOADFILE), 0);
+        EXPECT_EQ(h.intAttr(PANEL_SECONDTIMER, ATTR_ENABLED), 1);
+        EXPECT_FALSE(h.dimmed(PANEL_CHANGECOMPORT));
+        EXPECT_FALSE(h.dimmed(PANEL_RESCAN));
+    }
+    std::string path;
+};
+
+TEST_F(UpLoadTest, MultiBlockFileIsCopiedByteForByte) {
+    const std::string file = CardFile(1000);
+    start(1000);
+    EXPECT_TRUE(transferring());
+    EXPECT_EQ(h.intAttr(PANEL_SECONDTIMER, ATTR_ENABLED), 0);
+    EXPECT_EQ(linkState, 0);
+    EXPECT_FALSE(h.dimmed(PANEL_UPLOADFILE));  // so the user can abort
+
+    deliver(Block(file.substr(0, 512)));
+    EXPECT_EQ(h.textVal(PANEL_UPLOADPROGRESS), "51.2%");
+    EXPECT_EQ(h.written(), "of,2\r\n");
+    deliver(Block(file.substr(512)));
+    EXPECT_EQ(h.textVal(PANEL_UPLOADPROGRESS), "100.0%");
+    EXPECT_EQ(h.written(), "of,2\r\n");
+    deliver("$E2!");
+    EXPECT_EQ(h.textVal(PANEL_UPLOADPROGRESS), "100%");
+    EXPECT_EQ(h.written(), "");
+    expectEnded();
+    EXPECT_TRUE(headless::Popups().empty());
+    EXPECT_EQ(ReadAll(path), file);
+
+    // The dispatcher has the port again.
+    SetCtrlAttribute(h.panel(), PANEL_ACTIVEFILENUMBER, ATTR_DIMMED, 1);
+    deliver("$RP,3\r");
+    EXPECT_FALSE(h.dimmed(PANEL_ACTIVEFILENUMBER));
+    EXPECT_EQ(h.intVal(PANEL_ACTIVEFILENUMBER), 3);
+}
+
+TEST_F(UpLoadTest, SmallFileShowsFullProgressFromTheFirstBlock) {
+    start(50);
+    deliver(Block(CardFile(50)));
+    EXPECT_EQ(h.textVal(PANEL_UPLOADPROGRESS), "100.0%");
+}
+
+TEST_F(UpLoadTest, BadBlocksAreAskedAgainUntilTheFifthInARow) {
+    struct Case {
+        int badInARow;
+        bool continues;
+    };
+    for (const Case& c : {Case{1, true}, Case{4, true}, Case{5, false}}) {
+        SCOPED_TRACE(c.badInARow);
+        h.written();
+        const std::string file = CardFile(1500);
+        start(1500);
+        deliver(Block(file.substr(0, 512)));
+        EXPECT_EQ(h.written(), "of,2\r\n");
+        for (int i = 0; i < c.badInARow; ++i) {
+            deliver(BadBlock(file.substr(512, 512)));
+            if (i < 4) {
+                EXPECT_EQ(h.written(), "of,3\r\n");
+            }
+        }
+        if (!c.continues) {
+            EXPECT_EQ(h.written(), "of,4\r\n");
+            expectEnded();
+            EXPECT_EQ(ReadAll(path), file.substr(0, 512));  // what arrived stays on disk
+            continue;
+        }
+        deliver(Block(file.substr(512, 512)));
+        EXPECT_EQ(h.written(), "of,2\r\n");
+        EXPECT_EQ(upLoadBadBlocks, 0u);
+        deliver(BadBlock(file.substr(1024)));  // counted from 0 again
+        EXPECT_EQ(h.written(), "of,3\r\n");
+        deliver(Block(file.substr(1024)));
+        deliver("$E2!");
+        h.written();
+        expectEnded();
+        EXPECT_EQ(ReadAll(path), file);
+    }
+}
+
+TEST_F(UpLoadTest, WatchdogAsksAgainAndEndsAtTheFourthExpiry) {
+    const std::string file = CardFile(2048);
+    start(2048);
+    h.advance(1.6);  // the watchdog was armed for 2 s before the 0.5 s wait
+    EXPECT_EQ(h.written(), "of,3\r\n");
+    deliver(Block(file.substr(0, 512)));
+    EXPECT_EQ(h.written(), "of,2\r\n");
+    h.advance(1.9);
+    EXPECT_EQ(h.written(), "");  // re-armed by the accepted block
+    h.advance(0.2);
+    EXPECT_EQ(h.written(), "of,3\r\n");
+    h.advance(2.0);
+    EXPECT_EQ(h.written(), "of,3\r\n");
+    deliver(Block(file.substr(512, 512)));  // accepted blocks do not clear the count
+    EXPECT_EQ(h.written(), "of,2\r\n");
+    h.advance(2.6);
+    EXPECT_EQ(h.written(), "of,4\r\n");
+    expectEnded();
+    EXPECT_EQ(ReadAll(path), file.substr(0, 1024));
+}
+
+TEST_F(UpLoadTest, LargeFilesAreConfirmedFirst) {
+    struct Case {
+        int size;
+        bool asked;
+        int answer;
+        bool starts;
+    };
+    for (const Case& c : {Case{1000000, false, 0, true}, Case{1000001, true, 1, true},
+                          Case{1000001, true, 0, false}}) {
+        SCOPED_TRACE(c.size);
+        headless::ClearPopups();
+        request();
+        if (c.asked) headless::AnswerConfirm(c.answer);
+        if (c.starts) headless::AnswerFileSelect(VAL_NEW_FILE_SELECTED, path);
+        deliver("$OI," + std::to_string(c.size) + "\r");
+        EXPECT_EQ(upLoadFileSize, c.size);
+        EXPECT_EQ(upLoadSizePerCent, c.size / 100);
+        EXPECT_EQ(popupShown("LARGE FILE CONFIRM UPLOAD"), c.asked);
+        EXPECT_EQ(h.written(), c.starts ? "OF,2,0002\r\n" : "");
+        EXPECT_EQ(h.intVal(PANEL_UPLOADFILE), c.starts ? 1 : 0);
+        if (c.starts) {
+            h.commit(PANEL_UPLOADFILE, 0);  // abort
+            EXPECT_EQ(h.written(), "of,4\r\n");
+        }
+        SetCtrlAttribute(h.panel(), PANEL_UPLOADFILE, ATTR_DIMMED, 0);
+    }
+}
+
+TEST_F(UpLoadTest, RefusedWhileStreamingOrSamplingFast) {
+    struct Case {
+        int control;
+        int value;
+    };
+    for (const Case& c : {Case{PANEL_OUTPUTLOCAL, 1}, Case{PANEL_OUTPUTBLUE, 1},
+                          Case{PANEL_OUTPUTSHORE, 1}, Case{PANEL_SAMPLERATE, 16}}) {
+        SCOPED_TRACE(c.control);
+        headless::ClearPopups();
+        SetCtrlVal(h.panel(), c.control, c.value);
+        h.commit(PANEL_UPLOADFILE, 1);
+        EXPECT_EQ(h.intVal(PANEL_UPLOADFILE), 0);
+        EXPECT_EQ(h.written(), "");
+        ASSERT_NE(lastPopup(), nullptr);
+        EXPECT_EQ(lastPopup()->title, kUpLoadTitle);
+        SetCtrlVal(h.panel(), c.control, c.control == PANEL_SAMPLERATE ? 8 : 0);
+    }
+}
+
+TEST_F(UpLoadTest, DestinationNotChosenSendsNothing) {
+    request();
+    headless::AnswerFileSelect(VAL_NO_FILE_SELECTED, "");
+    deliver("$OI,1000\r");
+    EXPECT_EQ(h.intVal(PANEL_UPLOADFILE), 0);
+    EXPECT_EQ(h.written(), "");
+    EXPECT_FALSE(transferring());
+}
+
+TEST_F(UpLoadTest, AbortWithoutTransferStillStopsTheInstrument) {
+    SetCtrlAttribute(h.panel(), PANEL_CHANGECOMPORT, ATTR_DIMMED, 1);
+    SetCtrlAttribute(h.panel(), PANEL_RESCAN, ATTR_DIMMED, 1);
+    const double before = headless::Now();
+    h.commit(PANEL_UPLOADFILE, 0);
+    const auto& writes = headless::Writes(KelvaraHarness::kPort);
+    ASSERT_FALSE(writes.empty());
+    EXPECT_EQ(writes.back().bytes, "of,4\r\n");
+    EXPECT_NEAR(writes.back().time - before, 0.5, 1e-6);
+    EXPECT_FALSE(h.dimmed(PANEL_CHANGECOMPORT));
+    EXPECT_FALSE(h.dimmed(PANEL_RESCAN));
+}
+
+TEST_F(UpLoadTest, WriteErrorEndsTheTransfer) {
+    headless::FailWritesFrom(1);
+    start(1000);
+    deliver(Block(CardFile(512)));
+    headless::FailWritesFrom(0);
+    EXPECT_EQ(h.textVal(PANEL_UPLOADPATH), "*** File Write Error ***");
+    EXPECT_EQ(h.textVal(PANEL_UPLOADPROGRESS), "51.2%");
+    EXPECT_EQ(h.written(), "of,4\r\n");
+    expectEnded();
+}
+
+// "$E2" after another number of bytes than the instrument reported is a
+// failed copy: the progress says 100% as the transfer did end, and the user
+// is told how much arrived.
+TEST_F(UpLoadTest, WrongLengthAtTheEndIsReported) {
+    struct Case {
+        int reported;
+        int sent;
+    };
+    for (const Case& c : {Case{1500, 512}, Case{100, 512}}) {
+        SCOPED_TRACE(c.reported);
+        headless::ClearPopups();
+        h.written();
+        start(c.reported);
+        const std::string data = CardFile(c.sent);
+        deliver(Block(data));
+        deliver("$E2!");
+        EXPECT_EQ(h.textVal(PANEL_UPLOADPROGRESS), "100%");
+        expectEnded();
+        ASSERT_NE(lastPopup(), nullptr);
+        EXPECT_EQ(lastPopup()->title, kUpLoadTitle);
+        EXPECT_NE(lastPopup()->text.find(std::to_string(c.sent)), std::string::npos);
+        EXPECT_NE(lastPopup()->text.find(std::to_string(c.reported)), std::string::npos);
+        EXPECT_EQ(ReadAll(path), data);
+        SetCtrlAttribute(h.panel(), PANEL_UPLOADFILE, ATTR_DIMMED, 0);
+    }
+}
+
+TEST_F(UpLoadTest, ShortReadsAndMessagesDuringTheTransfer) {
+    start(1000);
+    deliver("!a!ab!");
+    EXPECT_EQ(h.written(), "");
+    deliver("$E1!");
+    EXPECT_EQ(h.textVal(PANEL_UPLOADPROGRESS), "0%");
+    deliver("$RP,3!");
+    EXPECT_EQ(h.textVal(PANEL_UPLOADPROGRESS), "100.0");
+    EXPECT_TRUE(transferring());
+    EXPECT_EQ(h.written(), "");
+}
+
+TEST_F(UpLoadTest, CheckBytesAvoidZeroAndTheTerminator) {
+    struct Case {
+        std::vector<unsigned char> data;
+        unsigned char high, low;
+    };
+    for (const Case& c : {Case{{0x80, 0x80}, 0x01, 0x01},       // 0x0100: low 0x00 sent as 0x01
+                          Case{{0xFF, 0xFF, 0x23}, 0x02, 0x22},  // 0x0221: low '!' sent as 0x22
+                          Case{{0x21}, 0x01, 0x22},              // high 0x00, low '!'
+                          Case{{0x31, 0x32}, 0x01, 0x63}}) {
+        unsigned char high = 0, low = 0;
+        UpLoadCheckBytes(c.data.data(), static_cast<int>(c.data.size()), &high, &low);
+        EXPECT_EQ(high, c.high);
+        EXPECT_EQ(low, c.low);
+    }
+    start(2);
+    deliver(std::string("\x80\x80\x01\x01!", 5));
+    EXPECT_EQ(h.written(), "of,2\r\n");
+    EXPECT_EQ(ReadAll(path), "\x80\x80");
+}
+
+TEST_F(UpLoadTest, UploadedFilePlaysBackWithItsRange) {
+    const std::string file = FileHeader('3', 8) + DataLines(30, 8);
+    start(static_cast<int>(file.size()));
+    for (size_t at = 0; at < file.size(); at += 512) deliver(Block(file.substr(at, 512)));
+    deliver("$E2!");
+    ASSERT_EQ(ReadAll(path), file);
+
+    plotSource = 1;
+    rawPlotOn = 1;
+    headless::AnswerFileSelect(VAL_EXISTING_FILE_SELECTED, path);
+    h.menu(MENUBAR_FILE_OPEN);
+    EXPECT_EQ(filePressureRange, 3);
+    EXPECT_EQ(pressureRange, 3);
+    for (int i = 0; i < 3; ++i)
+        ReadFileTimer(h.panel(), PANEL_READFILETIMER, EVENT_TIMER_TICK, nullptr, 0, 0);
+    EXPECT_EQ(h.textVal(PANEL_TIMEDISPLAY), PeriodTime(1));
+}
+
+}  // namespace
+}  // namespace files_test
