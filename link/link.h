@@ -15,5 +15,10 @@ void ReOpenComPort();
 void DimAllConfig(int uploading);
 // Installs ComCallback on comPort (event character CR).
 void InstallDispatcher();
+// Opens the port with the instrument's settings (115200 8N1, queues 4096/-1);
+// negative when it cannot be opened.
+int OpenInstrumentPort(int portNumber);
+// A port is open: the selector is dimmed, the change-port button shows.
+void ShowPortOpen(int panel);
 // The serial callback of the reply dispatcher.
 void ComCallback(int portNumber, int eventMask, void* callbackData);

@@ -23,3 +23,8 @@ void RegisterResourceNames(const NameIdBinding* controls, int controlCount,
                            const CallbackBinding* callbacks, int callbackCount);
 // Name of a registered control id (objectName of its widget); "" if unknown.
 const char* ControlName(int control);
+
+// Loads `path` wherever the bare resource file name `bareName` is asked for
+// (tests load the source tree's resource, or a broken one); a null or empty
+// path removes the override.
+void OverrideResourceFile(const char* bareName, const char* path);

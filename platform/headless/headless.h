@@ -3,6 +3,7 @@
 // it the way a user and an instrument would; nothing here reads the real clock.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,9 @@ void RunPending();
 
 // ---- the user's actions -----------------------------------------------------
 // Each runs the control's callback with that event once no other callback
-// runs, as a real click or key would. A dimmed control refuses commits (returns
-// a negative value and calls nothing).
+// runs, as a real click or key would. A dimmed or hidden control refuses
+// commits (returns a negative value and calls nothing), as does a ring asked
+// for a value none of its items holds; a dimmed menu item refuses selection.
 int Commit(int panel, int control);                         // value already set
 int CommitValue(int panel, int control, int value);         // set, then commit
 int CommitValue(int panel, int control, double value);
@@ -51,6 +53,10 @@ void AnswerConfirm(int yesNo);
 void AnswerFileSelect(int result, const std::string& path);  // VAL_..._SELECTED
 const std::vector<Popup>& Popups();
 void ClearPopups();
+// Runs `action` once, inside the next popup while it is open (the user acting
+// on the rest of the panel, time passing, bytes arriving): nothing it causes
+// runs before the popup's callback has returned.
+void WhilePopupOpen(std::function<void()> action);
 // Confirm or file popups shown without a scripted answer (they answer "no" /
 // "no file"). A test fails if this is not empty.
 const std::vector<std::string>& UnexpectedPopups();

@@ -1,0 +1,48 @@
+// Pressure processing: water depth, tide level and wave surface (linear wave
+// theory) from the pressure of each raw trace, for the processed-data chart.
+// Index 0 to 3 is trace 1 to 4 of both charts; processed trace i takes the
+// pressure of raw trace i.
+#pragma once
+
+// ---- settings (processed chart controls) -------------------------------------
+extern int processingOn;       // processing and the processed chart on
+extern int processMode[4];     // 0 none, 1 water depth, 2 tide level, 3 wave surface
+extern int freshWater;         // 0 salt water, nonzero fresh water
+// wavePeriod[4] and sensorHeight[4] live in the shared state (app/state.h).
+
+// ---- results (plotted and shown by RawDataPlot) ---------------------------------
+extern double processedPlotValues[4];     // result / plot divisor
+extern double processedDisplayValues[4];  // result in metres
+
+// ---- processing state ---------------------------------------------------------------
+extern int tideInitPending;
+extern int waveInitPending;
+extern double tideSamples[4];    // N: averaging length in samples
+extern double tideCountdown[4];  // samples left in the averaging
+extern double tideAlpha[4];      // (10N - 1) / (10N)
+extern double tideBeta[4];       // 1 / (10N)
+extern double tideLevel[4];      // sum, then mean, then filtered level (m)
+extern double waveSamples[4];
+extern double waveCountdown[4];
+extern double waveAlpha[4];      // (4N - 1) / (4N)
+extern double waveBeta[4];       // 1 / (4N)
+extern double waveMean[4];       // sum, then mean, then filtered mean depth (m)
+// waveNumber[4] lives in the shared state (app/state.h).
+
+// Metres of water per bar.
+constexpr double kSaltWaterMetresPerBar = 9.94846;
+constexpr double kFreshWaterMetresPerBar = 10.19716;
+constexpr double kGravity = 9.80665;  // m/s^2
+
+// The per-sample routines: pressure in bar (unscaled), trace 0 to 3.
+void PreocessWaterDepth(double pressure, int trace);
+void PreocessTideLevel(double pressure, int trace);
+void PreocessWaveHeight(double pressure, int trace);
+// Restarts the tide and the wave processing (every caller passes 0).
+void ResetProcessCharting(int scope);
+
+// Wavelength (m) of waves of `period` seconds over `depth` metres of water:
+// bisection of the dispersion relation in [0, 1000] m from 50 m, ten halvings.
+double WaveLengthFor(double period, double depth);
+// Divisor of the processed plot values: 1 for range 1, 3 for 3, 10 otherwise.
+double ProcessedPlotDivisor(int rangeCode);

@@ -1,0 +1,145 @@
+// RawDataPlot: consumes one data line "D<device>,C<channel>,<value>" from the
+// instrument or from a played-back file. Values of a sample period are
+// collected per trace and plotted, one point per trace on each chart, when the
+// next sample-period line (device 1, channel 0) arrives. Runs for every data
+// line, so it allocates nothing and does only a handful of comparisons.
+#include <cmath>
+
+#include "app/state.h"
+#include "charts/charts.h"
+#include "charts/line_fields.h"
+#include "charts/processing.h"
+#include "charts/raw_chart.h"
+#include "platform/platform.h"
+#include "ui/kelvara_ids.h"
+
+TraceSelection traceSelection[4] = {};
+double rawPlotValues[4] = {0.0, 0.0, 0.0, 0.0};
+double rawDisplayValues[4] = {0.0, 0.0, 0.0, 0.0};
+int traceStale[4] = {0, 0, 0, 0};
+int processedRate = 0;
+int timeTagReset = 0;
+
+namespace {
+
+constexpr int kRawValueDisplays[4] = {PANEL_RAWVALUE1, PANEL_RAWVALUE2, PANEL_RAWVALUE3,
+                                      PANEL_RAWVALUE4};
+constexpr int kProcessedValueDisplays[4] = {PANEL_PROCESSEDVALUE1, PANEL_PROCESSEDVALUE2,
+                                            PANEL_PROCESSEDVALUE3, PANEL_PROCESSEDVALUE4};
+
+// Where the channel and the value of a line start. The fields sit at fixed
+// positions 1, 4 and 6 for one-digit devices; a device of two digits (10 to
+// 16) shifts the channel and the value one place to the right, so that the
+// external sensors 10 to 16 offered by the trace rings can be plotted.
+struct Fields {
+    int device, channel, valuePos;
+};
+
+Fields ParseFields(const char* line) {
+    int deviceEnd = 1;
+    const int device = DataLineInt(line, 1, &deviceEnd);
+    int shift = 0;
+    if (device >= 10 && deviceEnd > 2) {
+        bool digitsOnly = true;
+        for (int p = 1; p < deviceEnd; ++p)
+            if (line[p] < '0' || line[p] > '9') digitsOnly = false;
+        if (digitsOnly) shift = deviceEnd - 2;
+    }
+    return Fields{device, DataLineInt(line, 4 + shift), 6 + shift};
+}
+
+void ShowValues(const int* displays, double* values) {
+    for (int i = 0; i < 4; ++i) SetCtrlVal(mainPanel, displays[i], values[i]);
+}
+
+// The start of a new sample period: plot what the last one collected.
+void PlotSamplePeriod(const char* line) {
+    const int repetitions = PlotRepetitions(DataLineDouble(line, 6), xAxisInSeconds);
+    for (int n = 0; n < repetitions; ++n) {
+        PlotStripChart(mainPanel, PANEL_CHARTRAWDATA, rawPlotValues, 4);
+        if (processingOn)
+            PlotStripChart(mainPanel, PANEL_CHARTPROCESSEDDATA, processedPlotValues, 4);
+    }
+    ShowValues(kRawValueDisplays, rawDisplayValues);
+    for (int i = 0; i < 4; ++i) {
+        if (traceStale[i]) rawPlotValues[i] = -1.0;
+        rawDisplayValues[i] = 0.0;
+    }
+    if (processingOn) {
+        if (processedRate != streamSampleRate) {
+            ResetProcessCharting(0);
+            processedRate = streamSampleRate;
+        }
+        ShowValues(kProcessedValueDisplays, processedDisplayValues);
+        for (int i = 0; i < 4; ++i) {
+            if (traceStale[i]) processedPlotValues[i] = -5.0;
+            processedDisplayValues[i] = 0.0;
+        }
+    }
+    for (int i = 0; i < 4; ++i) traceStale[i] = 1;
+}
+
+// A value of the present sample period: store it in every trace it feeds.
+void CollectValue(const Fields& f, const char* line) {
+    const double v = DataLineDouble(line, f.valuePos);
+    double s;
+    if (f.device == 1 && (f.channel == 4 || f.channel == 6))
+        s = v * 0.02;  // the Kelvara's temperatures share the pressure axis
+    else if (pressureRange == 3)
+        s = v / 3;
+    else if (pressureRange == 10)
+        s = v / 10;
+    else
+        s = v;
+    for (int i = 0; i < 4; ++i) {
+        if (traceSelection[i].device != f.device || traceSelection[i].channel != f.channel)
+            continue;
+        traceStale[i] = 0;
+        rawPlotValues[i] = s;
+        rawDisplayValues[i] = v;
+        if (processingOn && f.channel == 1) {
+            switch (processMode[i]) {
+                case 1: PreocessWaterDepth(v, i); break;
+                case 2: PreocessTideLevel(v, i); break;
+                case 3: PreocessWaveHeight(v, i); break;
+                default: break;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+int PlotRepetitions(double rateValue, int inSeconds) {
+    if (inSeconds != 1) return 1;
+    // Rates beyond 32 give 0 by integer division; comparing before converting
+    // also keeps huge or non-finite values out of the integer conversion.
+    if (!(std::fabs(rateValue) < 33.0)) return 0;
+    const int r = static_cast<int>(rateValue);  // truncates toward zero
+    return r != 0 ? 32 / r : 0;
+}
+
+void RawDataPlot(const char* line) {
+    if (line == nullptr) return;
+    const Fields f = ParseFields(line);
+    if (f.device == 1) {
+        if (f.channel == 0) {
+            const int rate = DataLineInt(line, 6);
+            SetCtrlVal(mainPanel, PANEL_STREAMSAMPLERATE, rate);
+            streamSampleRate = rate;
+        } else if (f.channel == 8 || f.channel == 9) {
+            char text[11];
+            DataLineText(line, 6, f.channel == 8 ? 10 : 8, text);
+            SetCtrlVal(mainPanel, f.channel == 8 ? PANEL_DATEDISPLAY : PANEL_TIMEDISPLAY, text);
+            if (f.channel == 9 && timeTagReset) {
+                ClearStripChart(mainPanel, PANEL_CHARTRAWDATA);
+                ClearStripChart(mainPanel, PANEL_CHARTPROCESSEDDATA);
+            }
+        }
+    }
+    if (!rawPlotOn) return;
+    if (f.device == 1 && f.channel == 0)
+        PlotSamplePeriod(line);
+    else
+        CollectValue(f, line);
+}

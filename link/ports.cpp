@@ -1,0 +1,86 @@
+// The port selector: listing the machine's serial ports, opening the chosen
+// one for the instrument, and giving it up again.
+#include <cstdio>
+#include <vector>
+
+#include "app/help.h"
+#include "app/state.h"
+#include "link/link.h"
+#include "platform/platform.h"
+#include "ui/callbacks.h"
+#include "ui/kelvara_ids.h"
+
+namespace {
+
+// Serial resource 10 is not a port the instrument can sit on; its entry is
+// never offered.
+bool IsExcludedResource(const std::string& label) {
+    int resource = 0;
+    return std::sscanf(label.c_str(), "ASRL%d", &resource) == 1 && resource == 10;
+}
+
+}  // namespace
+
+int OpenInstrumentPort(int portNumber) {
+    return OpenComConfig(portNumber, "", kBaudRate, 0, 8, 1, kInputQueueSize, kOutputQueueSize);
+}
+
+void InstallDispatcher() {
+    InstallComCallback(comPort, LWRS_RXFLAG, kDispatcherNotifyCount, '\r', ComCallback, nullptr);
+}
+
+void ShowPortOpen(int panel) {
+    SetCtrlAttribute(panel, PANEL_COMPORT, ATTR_DIMMED, 1);
+    SetCtrlAttribute(panel, PANEL_CHANGECOMPORT, ATTR_VISIBLE, 1);
+}
+
+int GetComPortList(int panel) {
+    std::vector<SerialPortEntry> ports;
+    if (!ListSerialPorts(&ports)) return -1;  // the selector keeps what it held
+    ClearListCtrl(panel, PANEL_COMPORT);
+    InsertListItem(panel, PANEL_COMPORT, -1, "Select COM? port", 0);
+    for (const SerialPortEntry& port : ports) {
+        if (IsExcludedResource(port.label)) continue;
+        InsertListItem(panel, PANEL_COMPORT, -1, port.label.c_str(), port.number);
+    }
+    SetCtrlAttribute(panel, PANEL_COMPORT, ATTR_CTRL_INDEX, 0);
+    return 0;
+}
+
+int ComPort(int panel, int control, int event, void* /*callbackData*/, int /*eventData1*/,
+            int /*eventData2*/) {
+    if (event == EVENT_RIGHT_CLICK) {
+        ShowHelp(HELP_SELECT_PORT_SELECTOR);
+        return 0;
+    }
+    if (event != EVENT_COMMIT) return 0;
+    int port = 0;
+    if (GetCtrlVal(panel, control, &port) < 0) port = 0;
+    if (port == 0) return 0;                          // "Select COM? port"
+    if (OpenInstrumentPort(port) < 0) return 0;       // held elsewhere: nothing changes
+    comPort = port;
+    ShowPortOpen(panel);
+    InstallDispatcher();
+    linkState = 0;  // the supervisor's next tick starts the connection
+    return 0;
+}
+
+int ChangeComport(int panel, int /*control*/, int event, void* /*callbackData*/,
+                  int /*eventData1*/, int /*eventData2*/) {
+    if (event == EVENT_RIGHT_CLICK) {
+        ShowHelp(HELP_SELECT_PORT_CHANGE);
+        return 0;
+    }
+    if (event != EVENT_COMMIT) return 0;
+    CloseCom(comPort);
+    Delay(0.5);
+    comPort = 0;  // the supervisor rests from now on
+    SetCtrlAttribute(panel, PANEL_COMPORT, ATTR_DIMMED, 0);
+    SetCtrlAttribute(panel, PANEL_CHANGECOMPORT, ATTR_VISIBLE, 0);
+    SetCtrlAttribute(panel, PANEL_RESCAN, ATTR_VISIBLE, 0);
+    SetCtrlVal(panel, PANEL_STATUS, "Not Connected");
+    SetCtrlAttribute(panel, PANEL_STATUS, ATTR_TEXT_COLOR, VAL_RED);
+    DimAllConfig(0);
+    GetComPortList(panel);
+    return 0;
+}

@@ -1,0 +1,101 @@
+// Reading values at fixed positions of an instrument line, and writing
+// commands to the instrument.
+#include "link/protocol.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/state.h"
+#include "platform/platform.h"
+
+namespace {
+
+// The line from `position` on, or nullptr when the position lies at or beyond
+// the terminator. Walks the line up to the position so that nothing past the
+// terminator is ever read.
+const char* ValueStart(const char* line, int position) {
+    if (line == nullptr || position < 0) return nullptr;
+    for (int i = 0; i < position; ++i) {
+        if (line[i] == '\0') return nullptr;
+    }
+    return line[position] == '\0' ? nullptr : line + position;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+int LineIntAt(const char* line, int position) {
+    const char* p = ValueStart(line, position);
+    if (p == nullptr) return 0;
+    while (IsBlank(*p)) ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-') negative = (*p++ == '-');
+    // Saturate rather than overflow: noise on the line can carry any digits.
+    long long value = 0;
+    for (; IsDigit(*p); ++p) {
+        value = value * 10 + (*p - '0');
+        if (value > INT_MAX) value = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative) value = -value;
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+double LineDoubleAt(const char* line, int position) {
+    const char* p = ValueStart(line, position);
+    if (p == nullptr) return 0.0;
+    while (IsBlank(*p)) ++p;
+    // Copy the longest plain decimal number ([sign]digits[.digits][e[sign]digits])
+    // so that the standard conversion never sees hexadecimal, "inf" or "nan".
+    char number[40];
+    int n = 0;
+    auto take = [&](char c) {
+        if (n < static_cast<int>(sizeof number) - 1) number[n++] = c;
+    };
+    if (*p == '+' || *p == '-') take(*p++);
+    bool digits = false;
+    for (; IsDigit(*p); ++p, digits = true) take(*p);
+    if (*p == '.') {
+        take(*p++);
+        for (; IsDigit(*p); ++p, digits = true) take(*p);
+    }
+    if (!digits) return 0.0;
+    if (*p == 'e' || *p == 'E') {
+        const char* q = p + 1;
+        if (*q == '+' || *q == '-') ++q;
+        if (IsDigit(*q)) {
+            for (; p < q; ++p) take(*p);
+            for (; IsDigit(*p); ++p) take(*p);
+        }
+    }
+    number[n] = '\0';
+    return std::strtod(number, nullptr);
+}
+
+std::string LineTextAt(const char* line, int position, int maxLength) {
+    const char* p = ValueStart(line, position);
+    if (p == nullptr || maxLength <= 0) return {};
+    std::size_t length = 0;
+    while (p[length] != '\0' && length < static_cast<std::size_t>(maxLength)) ++length;
+    return std::string(p, length);
+}
+
+void SendTracked(const char* command) {
+    SendThroughLastCommand(command);
+    awaitingReply = 1;  // also when no port is open: the supervisor retries later
+}
+
+void SendThroughLastCommand(const char* command) {
+    std::snprintf(lastCommand, kLastCommandSize, "%s", command != nullptr ? command : "");
+    if (comPort != 0) ComWrt(comPort, lastCommand, static_cast<int>(std::strlen(lastCommand)));
+}
+
+void SendStraight(const char* command) {
+    if (comPort != 0 && command != nullptr)
+        ComWrt(comPort, command, static_cast<int>(std::strlen(command)));
+}

@@ -1,0 +1,180 @@
+// The connection supervisor: driven by the main panel's one-second timer, it
+// reads the instrument's configuration in 22 steps, shows the link as
+// connected, re-sends unanswered commands, probes a silent link with the
+// keep-alive and reopens the port when the instrument stops answering.
+#include <cstring>
+
+#include "app/help.h"
+#include "app/state.h"
+#include "link/link.h"
+#include "link/protocol.h"
+#include "platform/platform.h"
+#include "ui/callbacks.h"
+#include "ui/kelvara_ids.h"
+
+namespace {
+
+// The configuration read, in the order the instrument is asked.
+constexpr const char* kConfigSequence[] = {
+    "WZ,2\r\n",  // keep-alive echo: the instrument answers at all
+    "RH\r\n",    // part number and pressure range code
+    "RK\r\n",    // firmware version
+    "RD\r\n",    // serial number
+    "RS\r\n",    // sample rate
+    "RL\r\n",    // burst length
+    "RI\r\n",    // burst interval
+    "RF\r\n",    // new-file interval
+    "RG\r\n",    // time tag
+    "RE\r\n",    // pressure sensor
+    "RC\r\n",    // temperature channel
+    "RW\r\n",    // water-temperature sensor
+    "RX\r\n",    // external pressure sensors
+    "RR\r\n",    // delayed-start switch
+    "RQ\r\n",    // delayed start time
+    "RT\r\n",    // instrument clock
+    "RM\r\n",    // local output
+    "RN\r\n",    // Bluetooth output
+    "RO\r\n",    // shore output
+    "RB\r\n",    // Bluetooth power
+    "RV\r\n",    // battery voltage
+    "RP\r\n",    // active flash-card file number
+};
+constexpr int kConfigSteps = static_cast<int>(sizeof kConfigSequence / sizeof *kConfigSequence);
+static_assert(kConfigSteps == 22);
+
+int configStep = 0;       // 1..22 while reading; stays 22 afterwards
+int supervisorTicks = 0;  // ticks since the last reset
+int lastStepSeen = 0;     // configStep at the previous tick of state 1
+int probeState = 0;       // 2 connected, 3 probing, 4 probe answered
+char pendingCommand[kLastCommandSize] = "";  // lastCommand found unanswered at a tick
+
+void ShowStatus(int panel, const char* text, int textColor, int captionColor) {
+    SetCtrlVal(panel, PANEL_STATUS, text);
+    SetCtrlAttribute(panel, PANEL_STATUS, ATTR_TEXT_COLOR, textColor);
+    SetCtrlAttribute(panel, PANEL_STATUSCAPTION, ATTR_TEXT_COLOR, captionColor);
+}
+
+void StartOver(int panel) {
+    ShowStatus(panel, "Not Connected", VAL_RED, VAL_RED);
+    SetCtrlAttribute(panel, PANEL_RESCAN, ATTR_VISIBLE, 0);
+    DimAllConfig(0);
+    GetAllConfig(1);
+    supervisorTicks = 0;
+    linkState = 1;
+    retryCount = 0;
+    lastStepSeen = 0;
+}
+
+void WhileReading() {
+    if (configStep == lastStepSeen) ReTryLast();  // no answer since the last tick
+    lastStepSeen = configStep;
+    if (supervisorTicks > 5) {
+        ReOpenComPort();
+        linkState = 0;
+    }
+}
+
+void ShowConnected(int panel) {
+    ShowStatus(panel, "Connected", VAL_GREEN, VAL_BLACK);
+    SetCtrlAttribute(panel, PANEL_RESCAN, ATTR_VISIBLE, 1);
+    SetCtrlAttribute(panel, PANEL_LINKLED, ATTR_DIMMED, 0);
+    linkState = 4;
+    retryCount = 0;
+    supervisorTicks = 0;
+    probeState = 2;
+}
+
+void WhileProbing() {
+    probeState = 3;
+    if (supervisorTicks > 4) {
+        linkState = 0;
+        ReOpenComPort();
+    } else {
+        SendStraight("WZ,2\r\n");  // lastCommand and awaitingReply stay as they are
+    }
+}
+
+void WhileConnected() {
+    if (probeState == 3) {  // the probe was answered
+        probeState = 4;
+        supervisorTicks = 0;
+    }
+    if (awaitingReply) {
+        // Hold the liveness count while a command is pending, so no probe
+        // interleaves; a command found pending at two ticks in a row is re-sent.
+        supervisorTicks = 0;
+        if (std::strcmp(pendingCommand, lastCommand) == 0)
+            ReTryLast();
+        else
+            std::memcpy(pendingCommand, lastCommand, kLastCommandSize);
+    } else {
+        pendingCommand[0] = '\0';
+    }
+    if (supervisorTicks >= 4) {
+        if (dataLineSeen)
+            dataLineSeen = 0;
+        else
+            linkState = 3;
+        supervisorTicks = 0;
+    }
+}
+
+}  // namespace
+
+int SecondTimer(int panel, int /*control*/, int event, void* /*callbackData*/,
+                int /*eventData1*/, int /*eventData2*/) {
+    // Every call is a tick, except the notice that the timer is being discarded
+    // at the program's end.
+    if (event == EVENT_DISCARD || comPort == 0) return 0;
+    ++supervisorTicks;
+    dataLineThisTick = 0;
+    switch (linkState) {
+        case 0: StartOver(panel); break;
+        case 1: WhileReading(); break;
+        case 2: ShowConnected(panel); break;
+        case 3: WhileProbing(); break;
+        case 4: WhileConnected(); break;
+        default: break;
+    }
+    return 0;
+}
+
+void GetAllConfig(int restart) {
+    if (restart) configStep = 0;
+    ++configStep;
+    awaitingReply = 1;
+    Delay(0.01);
+    const int step = configStep < kConfigSteps ? configStep : kConfigSteps;
+    SendThroughLastCommand(kConfigSequence[step - 1]);
+    if (configStep >= kConfigSteps) {
+        linkState = 2;
+        configStep = kConfigSteps;
+    }
+}
+
+void ReTryLast() {
+    if (++retryCount > 4) {
+        linkState = 0;
+        ReOpenComPort();
+        return;
+    }
+    if (comPort != 0) ComWrt(comPort, lastCommand, static_cast<int>(std::strlen(lastCommand)));
+    awaitingReply = 1;
+}
+
+void ReOpenComPort() {
+    if (comPort == 0) return;  // the port was given up meanwhile: nothing to reopen
+    CloseCom(comPort);
+    Delay(0.5);
+    // A failed open keeps the number: the supervisor, in state 0, tries again.
+    if (OpenInstrumentPort(comPort) < 0) return;
+    ShowPortOpen(mainPanel);
+    InstallDispatcher();
+}
+
+int ReScan(int /*panel*/, int /*control*/, int event, void* /*callbackData*/,
+           int /*eventData1*/, int /*eventData2*/) {
+    if (event == EVENT_COMMIT) linkState = 0;
+    if (event == EVENT_RIGHT_CLICK) ShowHelp(HELP_RESCAN);
+    return 0;
+}

@@ -1,0 +1,177 @@
+// The event queue and the timers: every callback of the program (control,
+// menu, panel, timer, serial) runs from here, one at a time. A callback that
+// is running is never interrupted: ProcessDue returns at once while one runs
+// (a modal popup's nested loop, a wait), and what fell due meanwhile runs
+// after it has returned.
+#include <algorithm>
+#include <deque>
+#include <limits>
+
+#include "platform/core_internal.h"
+#include "platform/platform.h"
+
+namespace core {
+namespace {
+
+constexpr double kNever = std::numeric_limits<double>::max();
+
+struct Event {
+    enum Type { Control, Menu, PanelEvent, Serial } type;
+    double time;
+    int panel = 0, control = 0, event = 0, data1 = 0, data2 = 0;
+};
+
+std::deque<Event> queue;
+int running = 0;  // callbacks (and modal popups) on the stack
+
+model::Control* EarliestDueTimer(double* due) {
+    model::Control* best = nullptr;
+    *due = kNever;
+    for (model::Panel* p : model::Panels())
+        for (auto& c : p->controls)
+            if (c.kind == model::Kind::Timer && c.enabled && c.nextDue < *due) {
+                best = &c;
+                *due = c.nextDue;
+            }
+    return best;
+}
+
+int PanelOfControl(const model::Control* control) {
+    for (model::Panel* p : model::Panels())
+        for (auto& c : p->controls)
+            if (&c == control) return p->handle;
+    return 0;
+}
+
+void RunEvent(const Event& e) {
+    CallbackScope scope;
+    switch (e.type) {
+        case Event::Control: {
+            model::Control* c = model::FindControl(e.panel, e.control);
+            if (c && c->callback)
+                c->callback(e.panel, e.control, e.event, nullptr, e.data1, e.data2);
+            break;
+        }
+        case Event::Menu: {
+            model::Panel* p = model::FindPanel(e.panel);
+            if (!p) break;
+            model::MenuItem* item = model::FindMenuItem(p->menuBar, e.control);
+            if (item && item->callback) item->callback(p->menuBar, e.control, nullptr, e.panel);
+            break;
+        }
+        case Event::PanelEvent: {
+            model::Panel* p = model::FindPanel(e.panel);
+            if (p && p->callback) p->callback(e.panel, e.event, nullptr, e.data1, e.data2);
+            break;
+        }
+        case Event::Serial:
+            RunSerialEvent(e.control);
+            break;
+    }
+}
+
+void Post(const Event& e) {
+    queue.push_back(e);
+    ScheduleWake();
+}
+
+}  // namespace
+
+CallbackScope::CallbackScope() { ++running; }
+CallbackScope::~CallbackScope() { --running; }
+bool CallbackRunning() { return running > 0; }
+
+double NextDueTime() {
+    double due = kNever;
+    EarliestDueTimer(&due);
+    if (!queue.empty()) due = std::min(due, queue.front().time);
+    return due;
+}
+
+void ScheduleWake() {
+    const double due = NextDueTime();
+    if (due < kNever) TheFace().wakeAt(due);
+}
+
+void ArmTimer(model::Control& timer) {
+    timer.nextDue = Now() + std::max(timer.interval, 0.0);
+    ScheduleWake();
+}
+
+void ProcessDue() {
+    if (running > 0) return;
+    for (;;) {
+        const double now = Now();
+        double timerDue = kNever;
+        model::Control* timer = EarliestDueTimer(&timerDue);
+        const bool eventReady = !queue.empty() && queue.front().time <= now;
+        const bool timerReady = timer && timerDue <= now;
+        if (!eventReady && !timerReady) break;
+        if (eventReady && (!timerReady || queue.front().time <= timerDue)) {
+            const Event e = queue.front();
+            queue.pop_front();
+            RunEvent(e);
+            continue;
+        }
+        // One tick, however late: the next falls one interval after this one
+        // was due, or one interval from now if that is already past.
+        const double interval = std::max(timer->interval, 1e-3);
+        timer->nextDue = timerDue + interval;
+        if (timer->nextDue <= now) timer->nextDue = now + interval;
+        const int panel = PanelOfControl(timer);
+        const int id = timer->id;
+        const CtrlCallbackPtr callback = timer->callback;
+        if (callback) {
+            CallbackScope scope;
+            callback(panel, id, EVENT_TIMER_TICK, nullptr, 0, 0);
+        }
+    }
+    ScheduleWake();
+}
+
+void PostControlEvent(int panel, int control, int event, int eventData1, int eventData2) {
+    Post({Event::Control, Now(), panel, control, event, eventData1, eventData2});
+}
+void PostMenuEvent(int panel, int menuItem) { Post({Event::Menu, Now(), panel, menuItem}); }
+void PostPanelEvent(int panel, int event) { Post({Event::PanelEvent, Now(), panel, 0, event}); }
+void PostSerialEvent(int portNumber) { Post({Event::Serial, Now(), 0, portNumber}); }
+
+void UserSetValue(int panel, int control, int value) {
+    if (model::Control* c = model::FindControl(panel, control)) StoreInt(*c, value);
+}
+void UserSetValue(int panel, int control, double value) {
+    if (model::Control* c = model::FindControl(panel, control)) StoreDouble(*c, value);
+}
+void UserSetValue(int panel, int control, const std::string& text) {
+    if (model::Control* c = model::FindControl(panel, control)) StoreText(*c, text);
+}
+void UserSetFocus(int panel, int control) {
+    if (model::Panel* p = model::FindPanel(panel)) p->activeControl = control;
+}
+
+void ResetEvents() {
+    queue.clear();
+    model::RemoveAllPanels();
+}
+
+}  // namespace core
+
+int InitRuntime(int argc, char** argv) { return core::TheFace().init(argc, argv) ? 1 : 0; }
+
+int GetScreenSize(int* height, int* width) {
+    int h = 0, w = 0;
+    core::TheFace().screenSize(&h, &w);
+    if (height) *height = h;
+    if (width) *width = w;
+    return 0;
+}
+
+int RunUserInterface() {
+    core::ProcessDue();
+    return core::TheFace().runEventLoop();
+}
+
+int QuitUserInterface(int returnCode) {
+    core::TheFace().quit(returnCode);
+    return 0;
+}

@@ -1,0 +1,567 @@
+#include "platform/qt/qt_panel_window.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "platform/model/face_interface.h"
+#include "platform/qt/qt_face_internal.h"
+#include "platform/qt/qt_strip_chart.h"
+#include "platform/qt/qt_widgets.h"
+
+namespace qtface {
+
+using model::Kind;
+
+namespace {
+
+constexpr int kCaptionHeight = 16;  // design pixels above a captioned control
+constexpr const char* kPanelProperty = "kelvaraPanel";
+constexpr const char* kControlProperty = "kelvaraControl";
+
+QColor Rgb(int rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb & 0xFFFFFF)); }
+QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+bool CaptionAbove(Kind k) {
+    return k == Kind::Ring || k == Kind::Numeric || k == Kind::Switch || k == Kind::Text ||
+           k == Kind::TextBox || k == Kind::Meter;
+}
+
+int ClampInt(double v) {
+    if (!(v == v)) return 0;
+    return static_cast<int>(std::clamp(v, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+}
+
+// The design rectangle scaled, edges rounded so neighbours stay neighbours.
+QRect Scaled(const QRect& r, double sx, double sy) {
+    const int l = static_cast<int>(std::lround(r.left() * sx));
+    const int t = static_cast<int>(std::lround(r.top() * sy));
+    const int rr = static_cast<int>(std::lround((r.left() + r.width()) * sx));
+    const int b = static_cast<int>(std::lround((r.top() + r.height()) * sy));
+    return QRect(l, t, std::max(1, rr - l), std::max(1, b - t));
+}
+
+void SetTextColor(QWidget* w, int rgb) {
+    QPalette pal = w->palette();
+    const QColor c = Rgb(rgb);
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(group, QPalette::Text, c);
+        pal.setColor(group, QPalette::WindowText, c);
+        pal.setColor(group, QPalette::ButtonText, c);
+    }
+    w->setPalette(pal);
+}
+
+}  // namespace
+
+// The panel's contents: re-places the controls when it is resized.
+class ContentsWidget : public QWidget {
+public:
+    explicit ContentsWidget(PanelWindow* window) : QWidget(window), window_(window) {}
+
+protected:
+    void resizeEvent(QResizeEvent*) override { window_->onContentsResized(); }
+
+private:
+    PanelWindow* window_;
+};
+
+PanelWindow::PanelWindow(const model::Panel& panel)
+    : handle_(panel.handle), designWidth_(panel.designWidth), designHeight_(panel.designHeight),
+      scaleContents_(panel.scaleContents) {
+    setObjectName(Q(panel.name));
+    contents_ = new ContentsWidget(this);
+    contents_->setObjectName(QStringLiteral("contents"));
+    contents_->setProperty(kPanelProperty, handle_);
+    contents_->setAutoFillBackground(true);
+    setCentralWidget(contents_);
+    baseFontPt_ = QApplication::font().pointSizeF() > 0 ? QApplication::font().pointSizeF() : 9.0;
+    buildMenus(panel);
+    if (designWidth_ <= 0) designWidth_ = panel.width > 0 ? panel.width : 800;
+    if (designHeight_ <= 0) designHeight_ = panel.height > 0 ? panel.height : 600;
+
+    for (const model::Decoration& d : panel.decorations) {
+        auto* frame = new QGroupBox(Q(d.label), contents_);
+        frame->setProperty(kPanelProperty, handle_);
+        frames_.emplace_back(frame, QRect(d.left, d.top, d.width, d.height));
+    }
+    for (const model::Control& c : panel.controls) buildControl(c);
+    qApp->installEventFilter(this);
+    applyPanel(panel);
+    relayout();
+}
+
+PanelWindow::~PanelWindow() {
+    if (qApp) qApp->removeEventFilter(this);
+}
+
+QSize PanelWindow::designContentsSize() const {
+    const int menuH = menuBar() ? menuBar()->sizeHint().height() : 0;
+    return QSize(designWidth_, std::max(1, designHeight_ - menuH));
+}
+
+QWidget* PanelWindow::controlWidget(int control) const {
+    if (control == 0) return contents_;
+    auto it = views_.find(control);
+    return it == views_.end() ? nullptr : it->second.widget;
+}
+
+// ---- building ---------------------------------------------------------------------
+
+void PanelWindow::buildMenus(const model::Panel& panel) {
+    for (const model::Menu& menu : panel.menus) {
+        QMenu* m = menuBar()->addMenu(Q(menu.label));
+        for (const model::MenuItem& item : menu.items) {
+            if (item.separator) {
+                m->addSeparator();
+                continue;
+            }
+            QAction* a = m->addAction(Q(item.label));
+            a->setObjectName(Q(item.name));
+            a->setCheckable(item.checkable);
+            a->setChecked(item.checked);
+            a->setEnabled(!item.dimmed);
+            const int id = item.id;
+            connect(a, &QAction::triggered, this, [this, a, id] {
+                // The item's callback decides the checked state; show the
+                // model's until it does.
+                if (const model::Panel* p = model::FindPanel(handle_)) {
+                    if (const model::MenuItem* mi = model::FindMenuItem(p->menuBar, id)) {
+                        QSignalBlocker block(a);
+                        a->setChecked(mi->checked);
+                    }
+                }
+                core::PostMenuEvent(handle_, id);
+                ScheduleProcessing();
+            });
+            actions_[id] = a;
+        }
+    }
+}
+
+void PanelWindow::buildControl(const model::Control& c) {
+    if (c.kind == Kind::Timer) return;
+    View v;
+    v.id = c.id;
+    v.kind = c.kind;
+    v.design = QRect(c.left, c.top, c.width, c.height);
+    switch (c.kind) {
+    case Kind::Ring: {
+        auto* w = new QComboBox(contents_);
+        w->setFocusPolicy(Qt::StrongFocus);
+        v.widget = w;
+        break;
+    }
+    case Kind::Numeric:
+        if (c.isDouble) {
+            auto* w = new QDoubleSpinBox(contents_);
+            w->setKeyboardTracking(false);
+            v.widget = w;
+        } else {
+            auto* w = new QSpinBox(contents_);
+            w->setKeyboardTracking(false);
+            v.widget = w;
+        }
+        if (c.indicator) {
+            auto* s = static_cast<QAbstractSpinBox*>(v.widget);
+            s->setReadOnly(true);
+            s->setButtonSymbols(QAbstractSpinBox::NoButtons);
+            s->setFocusPolicy(Qt::NoFocus);
+        }
+        static_cast<QAbstractSpinBox*>(v.widget)->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+        v.entry = !c.indicator;
+        break;
+    case Kind::Switch: v.widget = new SwitchWidget(contents_); break;
+    case Kind::Button: v.widget = new QPushButton(contents_); break;
+    case Kind::Toggle: {
+        auto* w = new QPushButton(contents_);
+        w->setCheckable(true);
+        v.widget = w;
+        break;
+    }
+    case Kind::Text: {
+        auto* w = new QLineEdit(contents_);
+        w->setReadOnly(c.indicator);
+        if (c.indicator) w->setFocusPolicy(Qt::ClickFocus);
+        v.widget = w;
+        v.entry = !c.indicator;
+        break;
+    }
+    case Kind::TextBox: {
+        auto* w = new QPlainTextEdit(contents_);
+        w->setReadOnly(!c.callback);
+        w->setLineWrapMode(QPlainTextEdit::NoWrap);
+        QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        w->document()->setDefaultFont(mono);
+        v.widget = w;
+        break;
+    }
+    case Kind::Meter: v.widget = new MeterWidget(contents_); break;
+    case Kind::StripChart: {
+        const int panel = handle_, id = c.id;
+        v.widget = new StripChartWidget(
+            [panel, id]() -> const model::ChartData* {
+                const model::Control* ctl = model::FindControl(panel, id);
+                return ctl ? &ctl->chart : nullptr;
+            },
+            contents_);
+        break;
+    }
+    case Kind::Led: v.widget = new LedWidget(contents_); break;
+    case Kind::Label: {
+        auto* w = new QLabel(contents_);
+        w->setTextFormat(Qt::PlainText);
+        v.widget = w;
+        break;
+    }
+    case Kind::Timer: return;
+    }
+    v.widget->setObjectName(Q(c.name));
+    v.widget->setProperty(kPanelProperty, handle_);
+    v.widget->setProperty(kControlProperty, c.id);
+    if (!c.label.empty() && (CaptionAbove(c.kind) || c.kind == Kind::Led)) {
+        v.caption = new QLabel(contents_);
+        v.caption->setTextFormat(Qt::PlainText);
+        v.caption->setObjectName(Q(c.name + "Caption"));
+        v.caption->setProperty(kPanelProperty, handle_);
+        v.caption->setProperty(kControlProperty, c.id);
+        v.caption->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    }
+    auto [it, inserted] = views_.emplace(c.id, v);
+    (void)inserted;
+    connectInput(it->second, c);
+    applyControl(c);
+}
+
+// ---- user input → core ---------------------------------------------------------------
+
+void PanelWindow::post(int control, int event, int data1, int data2) {
+    core::PostControlEvent(handle_, control, event, data1, data2);
+    ScheduleProcessing();
+}
+
+void PanelWindow::connectInput(View& view, const model::Control& c) {
+    const int id = view.id;
+    QWidget* w = view.widget;
+    switch (c.kind) {
+    case Kind::Ring: {
+        auto* combo = static_cast<QComboBox*>(w);
+        connect(combo, &QComboBox::activated, this, [this, id](int index) {
+            const model::Control* ctl = model::FindControl(handle_, id);
+            if (!ctl || index < 0 || index >= static_cast<int>(ctl->items.size())) return;
+            if (index == ctl->ringIndex) return;  // the same item again: no change
+            core::UserSetValue(handle_, id, ctl->items[index].value);
+            post(id, EVENT_COMMIT);
+        });
+        break;
+    }
+    case Kind::Numeric:
+        if (c.indicator) break;
+        if (c.isDouble) {
+            connect(static_cast<QDoubleSpinBox*>(w), &QDoubleSpinBox::valueChanged, this,
+                    [this, id](double v) {
+                        core::UserSetValue(handle_, id, v);
+                        post(id, EVENT_COMMIT);
+                    });
+        } else {
+            connect(static_cast<QSpinBox*>(w), &QSpinBox::valueChanged, this, [this, id](int v) {
+                core::UserSetValue(handle_, id, v);
+                post(id, EVENT_COMMIT);
+            });
+        }
+        break;
+    case Kind::Switch:
+        static_cast<SwitchWidget*>(w)->onUserToggle = [this, id](bool on) {
+            core::UserSetValue(handle_, id, on ? 1 : 0);
+            post(id, EVENT_COMMIT);
+        };
+        break;
+    case Kind::Toggle:
+        connect(static_cast<QPushButton*>(w), &QPushButton::clicked, this, [this, id](bool checked) {
+            core::UserSetValue(handle_, id, checked ? 1 : 0);
+            post(id, EVENT_COMMIT);
+        });
+        break;
+    case Kind::Button:
+        connect(static_cast<QPushButton*>(w), &QPushButton::clicked, this,
+                [this, id] { post(id, EVENT_COMMIT); });
+        break;
+    default: break;  // right clicks, keys and focus: eventFilter
+    }
+}
+
+PanelWindow::View* PanelWindow::viewOf(QObject* object) {
+    for (QObject* o = object; o; o = o->parent()) {
+        const QVariant panel = o->property(kPanelProperty);
+        if (!panel.isValid()) continue;
+        if (panel.toInt() != handle_) return nullptr;
+        const QVariant control = o->property(kControlProperty);
+        if (!control.isValid()) return nullptr;  // the panel itself or a frame
+        auto it = views_.find(control.toInt());
+        return it == views_.end() ? nullptr : &it->second;
+    }
+    return nullptr;
+}
+
+// Commits a typed value: spin boxes report it through valueChanged; a text
+// entry is compared with the model here. `always`: commit even when unchanged
+// (Enter).
+void PanelWindow::commitIfChanged(View& view, bool always) {
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(view.widget)) {
+        bool committed = false;
+        // valueChanged fires inside interpretText when the value changed.
+        QMetaObject::Connection watch;
+        if (auto* d = qobject_cast<QDoubleSpinBox*>(spin))
+            watch = connect(d, &QDoubleSpinBox::valueChanged, this, [&committed] { committed = true; });
+        else if (auto* i = qobject_cast<QSpinBox*>(spin))
+            watch = connect(i, &QSpinBox::valueChanged, this, [&committed] { committed = true; });
+        spin->interpretText();
+        disconnect(watch);
+        if (!committed && always) post(view.id, EVENT_COMMIT);
+        return;
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(view.widget)) {
+        const model::Control* ctl = model::FindControl(handle_, view.id);
+        const std::string text = edit->text().toStdString();
+        const bool changed = !ctl || ctl->text != text;
+        if (changed) core::UserSetValue(handle_, view.id, text);
+        if (changed || always) post(view.id, EVENT_COMMIT);
+    }
+}
+
+bool PanelWindow::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        auto* me = static_cast<QMouseEvent*>(event);
+        if (me->button() != Qt::RightButton) break;
+        View* v = viewOf(watched);
+        if (!v) break;
+        // Also on a dimmed control: its help is useful while it waits.
+        post(v->id, EVENT_RIGHT_CLICK);
+        return true;
+    }
+    case QEvent::ContextMenu:
+        if (viewOf(watched)) return true;  // the right click is the control's help
+        break;
+    case QEvent::KeyPress: {
+        if (watched != QApplication::focusWidget()) break;  // once, at the focus widget
+        View* v = viewOf(watched);
+        if (!v || !v->entry || !v->widget->isEnabled()) break;
+        auto* ke = static_cast<QKeyEvent*>(event);
+        const int key = ke->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Shift ||
+            key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta)
+            break;
+        post(v->id, EVENT_KEYPRESS, key);
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            commitIfChanged(*v, true);
+            return true;
+        }
+        break;
+    }
+    case QEvent::FocusOut: {
+        View* v = viewOf(watched);
+        if (!v || !v->entry) break;
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
+        if (v->widget->isEnabled()) commitIfChanged(*v, false);
+        post(v->id, EVENT_LOST_FOCUS);
+        break;
+    }
+    case QEvent::FocusIn: {
+        View* v = viewOf(watched);
+        if (v) core::UserSetFocus(handle_, v->id);
+        break;
+    }
+    default: break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void PanelWindow::closeEvent(QCloseEvent* e) {
+    // The program decides whether to end (it quits the event loop itself).
+    e->ignore();
+    core::PostPanelEvent(handle_, EVENT_CLOSE);
+    ScheduleProcessing();
+}
+
+// ---- model → widgets -------------------------------------------------------------------
+
+void PanelWindow::applyPanel(const model::Panel& panel) {
+    setWindowTitle(Q(panel.title));
+    const QSize size(panel.width > 0 ? panel.width : designWidth_,
+                     panel.height > 0 ? panel.height : designHeight_);
+    if (size != appliedSize_) {
+        appliedSize_ = size;
+        resize(size);
+    }
+    const QPoint pos(panel.left, panel.top);
+    if (pos != appliedPos_) {
+        appliedPos_ = pos;
+        move(pos);
+    }
+    if (panel.scaleContents != scaleContents_) {
+        scaleContents_ = panel.scaleContents;
+        if (scaleContents_) onContentsResized();
+    }
+}
+
+void PanelWindow::onContentsResized() {
+    if (!scaleContents_) return;  // controls keep their size and place
+    const QSize design = designContentsSize();
+    sx_ = static_cast<double>(contents_->width()) / design.width();
+    sy_ = static_cast<double>(contents_->height()) / design.height();
+    relayout();
+}
+
+void PanelWindow::relayout() {
+    QFont f = QApplication::font();
+    f.setPointSizeF(std::max(5.0, baseFontPt_ * std::min(sx_, sy_)));
+    contents_->setFont(f);
+    for (auto& [frame, r] : frames_) frame->setGeometry(Scaled(r, sx_, sy_));
+    for (auto& [id, v] : views_) placeView(v);
+}
+
+void PanelWindow::placeView(const View& v) {
+    v.widget->setGeometry(Scaled(v.design, sx_, sy_));
+    if (!v.caption) return;
+    const QRect& d = v.design;
+    if (v.kind == Kind::Led)
+        v.caption->setGeometry(Scaled(QRect(d.right() + 6, d.top(), 220, d.height()), sx_, sy_));
+    else
+        v.caption->setGeometry(
+            Scaled(QRect(d.left(), d.top() - kCaptionHeight, d.width() + 8, kCaptionHeight), sx_, sy_));
+}
+
+void PanelWindow::applyControl(const model::Control& c) {
+    auto it = views_.find(c.id);
+    if (it == views_.end()) return;
+    View& v = it->second;
+    QWidget* w = v.widget;
+    const QSignalBlocker block(w);
+    if (v.caption) {
+        v.caption->setText(Q(c.label));
+        v.caption->setVisible(c.visible);
+        v.caption->setEnabled(!c.dimmed);
+    }
+    SetTextColor(w, c.textColor);
+    switch (c.kind) {
+    case Kind::Ring: {
+        auto* combo = static_cast<QComboBox*>(w);
+        bool same = v.items.size() == c.items.size();
+        for (std::size_t i = 0; same && i < c.items.size(); ++i)
+            same = v.items[i].label == c.items[i].label && v.items[i].value == c.items[i].value;
+        if (!same) {
+            combo->clear();
+            for (const model::RingItem& item : c.items) combo->addItem(Q(item.label), item.value);
+            v.items = c.items;
+        }
+        const int index = c.ringIndex >= 0 && c.ringIndex < combo->count() ? c.ringIndex : -1;
+        if (combo->currentIndex() != index) combo->setCurrentIndex(index);
+        break;
+    }
+    case Kind::Numeric:
+        if (auto* d = qobject_cast<QDoubleSpinBox*>(w)) {
+            d->setDecimals(std::clamp(c.precision, 0, 12));
+            d->setRange(c.minValue, std::max(c.minValue, c.maxValue));
+            const double value = c.isDouble ? c.doubleValue : c.intValue;
+            if (d->value() != value) d->setValue(value);
+        } else if (auto* s = qobject_cast<QSpinBox*>(w)) {
+            s->setRange(ClampInt(c.minValue), std::max(ClampInt(c.minValue), ClampInt(c.maxValue)));
+            const int value = c.isDouble ? ClampInt(std::round(c.doubleValue)) : c.intValue;
+            if (s->value() != value) s->setValue(value);
+        }
+        break;
+    case Kind::Switch: {
+        auto* s = static_cast<SwitchWidget*>(w);
+        s->setTexts(Q(c.onText), Q(c.offText));
+        s->setOn(c.intValue != 0);
+        break;
+    }
+    case Kind::Button: static_cast<QPushButton*>(w)->setText(Q(c.label)); break;
+    case Kind::Toggle: {
+        auto* b = static_cast<QPushButton*>(w);
+        const bool on = c.intValue != 0;
+        b->setChecked(on);
+        const std::string& text = on ? c.onText : c.offText;
+        b->setText(Q(text.empty() ? c.label : text));
+        break;
+    }
+    case Kind::Text: {
+        auto* e = static_cast<QLineEdit*>(w);
+        const QString text = Q(c.text);
+        if (e->text() != text) e->setText(text);
+        break;
+    }
+    case Kind::TextBox: {
+        auto* e = static_cast<QPlainTextEdit*>(w);
+        const QString text = Q(c.text);
+        if (e->toPlainText() != text) e->setPlainText(text);
+        break;
+    }
+    case Kind::Meter:
+        static_cast<MeterWidget*>(w)->setValue(c.isDouble ? c.doubleValue : c.intValue, c.minValue,
+                                               c.maxValue, c.precision,
+                                               NumericRampColor(handle_, c.id));
+        break;
+    case Kind::StripChart: static_cast<StripChartWidget*>(w)->settingsChanged(); break;
+    case Kind::Led: static_cast<LedWidget*>(w)->setState(c.intValue != 0, c.onColor, c.offColor); break;
+    case Kind::Label: {
+        auto* l = static_cast<QLabel*>(w);
+        const QString text = Q(c.text.empty() ? c.label : c.text);
+        if (l->text() != text) l->setText(text);
+        break;
+    }
+    case Kind::Timer: break;
+    }
+    // Dimmed: greyed and deaf to input (right clicks still reach eventFilter).
+    if (w->isEnabled() == c.dimmed) w->setEnabled(!c.dimmed);
+    if (w->isVisibleTo(contents_) != c.visible) w->setVisible(c.visible);
+}
+
+void PanelWindow::removeControl(int control) {
+    auto it = views_.find(control);
+    if (it == views_.end()) return;
+    delete it->second.caption;
+    delete it->second.widget;
+    views_.erase(it);
+}
+
+void PanelWindow::applyMenuItem(const model::MenuItem& item) {
+    auto it = actions_.find(item.id);
+    if (it == actions_.end()) return;
+    const QSignalBlocker block(it->second);
+    it->second->setCheckable(item.checkable);
+    it->second->setChecked(item.checked);
+    it->second->setEnabled(!item.dimmed);
+    it->second->setText(Q(item.label));
+}
+
+void PanelWindow::chartPlotted(int control) {
+    auto it = views_.find(control);
+    if (it != views_.end() && it->second.kind == Kind::StripChart)
+        static_cast<StripChartWidget*>(it->second.widget)->dataChanged();
+}
+
+void PanelWindow::focusControl(int control) {
+    if (QWidget* w = controlWidget(control)) w->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace qtface

@@ -1,0 +1,86 @@
+// One panel of the model shown as a window of real widgets.
+//
+// Every control becomes a widget whose objectName is the control's name, placed
+// at its design coordinates times the present scale. The window reports the
+// user's actions to the layer's core (value, then commit; right click; key
+// press; focus) and follows every change of the model without reporting it back.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <map>
+#include <vector>
+
+#include "platform/model/model.h"
+
+class QAction;
+class QLabel;
+class QGroupBox;
+
+namespace qtface {
+
+class StripChartWidget;
+
+class PanelWindow : public QMainWindow {
+public:
+    explicit PanelWindow(const model::Panel& panel);
+    ~PanelWindow() override;
+
+    int handle() const { return handle_; }
+    // The widget showing a control (nullptr: none, e.g. a timer); 0 gives the
+    // panel's contents.
+    QWidget* controlWidget(int control) const;
+
+    void applyPanel(const model::Panel& panel);  // geometry, title, scale flag
+    void applyControl(const model::Control& control);
+    void removeControl(int control);
+    void applyMenuItem(const model::MenuItem& item);
+    void chartPlotted(int control);
+    void focusControl(int control);
+
+    // Design size of the contents area and the present scale (tests).
+    QSize designContentsSize() const;
+    double scaleX() const { return sx_; }
+    double scaleY() const { return sy_; }
+
+protected:
+    void closeEvent(QCloseEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct View {
+        int id = 0;
+        model::Kind kind = model::Kind::Label;
+        QRect design;           // left, top, width, height in design pixels
+        QWidget* widget = nullptr;
+        QLabel* caption = nullptr;
+        bool entry = false;     // numeric or text the user types into
+        std::vector<model::RingItem> items;  // rings: items as last shown
+    };
+
+    void buildMenus(const model::Panel& panel);
+    void buildControl(const model::Control& control);
+    void connectInput(View& view, const model::Control& control);
+    void relayout();
+    void placeView(const View& view);
+    View* viewOf(QObject* object);
+    void post(int control, int event, int data1 = 0, int data2 = 0);
+    void commitIfChanged(View& view, bool always);
+    void onContentsResized();
+
+    int handle_ = 0;
+    QWidget* contents_ = nullptr;
+    std::map<int, View> views_;
+    std::vector<std::pair<QGroupBox*, QRect>> frames_;
+    std::map<int, QAction*> actions_;
+    double sx_ = 1.0, sy_ = 1.0;
+    int designWidth_ = 0, designHeight_ = 0;
+    bool scaleContents_ = true;
+    double baseFontPt_ = 9.0;
+    QSize appliedSize_;
+    QPoint appliedPos_{-1, -1};
+    bool shownOnce_ = false;
+    friend class ContentsWidget;
+};
+
+}  // namespace qtface

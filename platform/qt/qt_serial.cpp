@@ -1,0 +1,136 @@
+#include "platform/qt/qt_serial.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <algorithm>
+#include <set>
+
+#include "platform/qt/qt_face_internal.h"
+
+namespace qtface {
+
+namespace {
+
+std::vector<QtSerialDevice*>& Devices() {
+    static std::vector<QtSerialDevice*> devices;
+    return devices;
+}
+
+// Ids of the devices alive now: a deferred report checks its device is still
+// there before it speaks (ports are reopened under the same number).
+std::set<std::uint64_t>& AliveIds() {
+    static std::set<std::uint64_t> ids;
+    return ids;
+}
+
+std::uint64_t NextId() {
+    static std::uint64_t next = 0;
+    return ++next;
+}
+
+QSerialPort::Parity ToParity(int parity) {
+    switch (parity) {
+    case 1: return QSerialPort::OddParity;
+    case 2: return QSerialPort::EvenParity;
+    case 3: return QSerialPort::MarkParity;
+    case 4: return QSerialPort::SpaceParity;
+    default: return QSerialPort::NoParity;
+    }
+}
+
+}  // namespace
+
+const std::vector<QtSerialDevice*>& OpenSerialDevices() { return Devices(); }
+
+QtSerialDevice* SerialDeviceOfPort(int portNumber) {
+    for (QtSerialDevice* d : Devices())
+        if (d->portNumber() == portNumber) return d;
+    return nullptr;
+}
+
+QtSerialDevice::QtSerialDevice(int portNumber) : portNumber_(portNumber), id_(NextId()) {
+    AliveIds().insert(id_);
+    QObject::connect(&port_, &QSerialPort::readyRead, [this] { readAvailable(); });
+    QObject::connect(&port_, &QSerialPort::errorOccurred, [this](QSerialPort::SerialPortError e) {
+        if (e == QSerialPort::ResourceError || e == QSerialPort::DeviceNotFoundError) reportLost();
+    });
+}
+
+QtSerialDevice::~QtSerialDevice() {
+    AliveIds().erase(id_);
+    auto& devices = Devices();
+    devices.erase(std::remove(devices.begin(), devices.end(), this), devices.end());
+    QObject::disconnect(&port_, nullptr, nullptr, nullptr);
+    if (port_.isOpen()) port_.close();
+}
+
+bool QtSerialDevice::open(const std::string& device, long baudRate, int parity, int dataBits,
+                          int stopBits, std::string* error) {
+    port_.setPortName(QString::fromStdString(device));
+    if (!port_.open(QIODevice::ReadWrite)) {
+        if (error) *error = port_.errorString().toStdString();
+        return false;
+    }
+    port_.setBaudRate(static_cast<qint32>(baudRate));
+    port_.setParity(ToParity(parity));
+    port_.setDataBits(dataBits == 5   ? QSerialPort::Data5
+                      : dataBits == 6 ? QSerialPort::Data6
+                      : dataBits == 7 ? QSerialPort::Data7
+                                      : QSerialPort::Data8);
+    port_.setStopBits(stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
+    port_.setFlowControl(QSerialPort::NoFlowControl);
+    port_.setReadBufferSize(0);  // the core keeps the input queue
+    port_.clearError();
+    Devices().push_back(this);
+    return true;
+}
+
+int QtSerialDevice::write(const char* data, int count) {
+    if (!usable_ || !port_.isOpen()) return -1;
+    if (count <= 0) return 0;
+    const qint64 n = port_.write(data, count);
+    if (n < 0) {
+        reportLost();
+        return -1;
+    }
+    // Hand the bytes to the device now rather than at the next turn of the
+    // event loop: the program often waits (Delay) right after a write.
+    port_.flush();
+    return static_cast<int>(n);
+}
+
+void QtSerialDevice::readAvailable() {
+    const QByteArray data = port_.readAll();
+    if (data.isEmpty()) return;
+    core::SerialBytesArrived(portNumber_, data.constData(), static_cast<int>(data.size()));
+    ScheduleProcessing();
+}
+
+bool QtSerialDevice::waitForBytes(int ms) {
+    if (!usable_ || !port_.isOpen()) return false;
+    if (port_.waitForReadyRead(std::max(0, ms))) return true;  // readyRead handed them over
+    const auto e = port_.error();
+    if (e != QSerialPort::NoError && e != QSerialPort::TimeoutError) {
+        reportLost();
+        return false;
+    }
+    port_.clearError();
+    return true;
+}
+
+void QtSerialDevice::reportLost() {
+    usable_ = false;
+    if (lostReported_) return;
+    lostReported_ = true;
+    // Reported from the event loop: the core may close (destroy) the device in
+    // answer, which must not happen inside one of this device's own calls.
+    const int number = portNumber_;
+    const std::uint64_t id = id_;
+    QTimer::singleShot(0, QCoreApplication::instance(), [number, id] {
+        if (!AliveIds().count(id)) return;
+        core::SerialDeviceLost(number);
+        ScheduleProcessing();
+    });
+}
+
+}  // namespace qtface

@@ -1,0 +1,210 @@
+#include "platform/qt/qt_strip_chart.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace qtface {
+
+void ReduceToColumns(const model::ChartData& data, int trace, std::int64_t firstPoint,
+                     std::int64_t count, int columns, ColumnExtremes* out) {
+    for (int c = 0; c < columns; ++c) out[c].any = false;
+    const std::int64_t pps = std::max(1, data.pointsPerScreen);
+    const std::size_t size = data.ring.size();
+    if (size == 0 || columns <= 0) return;
+    const std::size_t capacity = static_cast<std::size_t>(pps);
+    std::size_t index = static_cast<std::size_t>(firstPoint) % capacity;
+    for (std::int64_t k = 0; k < count; ++k) {
+        if (index < size) {
+            const double v = data.ring[index][trace];
+            const int c = static_cast<int>(k * columns / pps);
+            if (c >= 0 && c < columns) {
+                ColumnExtremes& e = out[c];
+                if (!e.any) {
+                    e = {v, v, v, v, true};
+                } else {
+                    e.last = v;
+                    if (v < e.min) e.min = v;
+                    if (v > e.max) e.max = v;
+                }
+            }
+        }
+        if (++index == capacity) index = 0;
+    }
+}
+
+namespace {
+
+// A step of 1, 2 or 5 times a power of ten giving about `wanted` intervals.
+double NiceStep(double span, int wanted) {
+    if (!(span > 0) || !std::isfinite(span)) return 1.0;
+    const double raw = span / std::max(1, wanted);
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    const double f = raw / power;
+    const double nice = f < 1.5 ? 1 : f < 3.5 ? 2 : f < 7.5 ? 5 : 10;
+    return nice * power;
+}
+
+// Digits after the point that show a step of the given size.
+int DigitsFor(double step) {
+    if (step >= 1.0) return 0;
+    return std::min(6, static_cast<int>(std::ceil(-std::log10(step) - 1e-9)));
+}
+
+// Keeps pixel coordinates within a sane range so wild values cannot overflow
+// the rasteriser; the plot clip hides what lies outside.
+double ClampY(double y, const QRect& plot) {
+    return std::clamp(y, static_cast<double>(plot.top() - 2), static_cast<double>(plot.bottom() + 2));
+}
+
+}  // namespace
+
+StripChartWidget::StripChartWidget(std::function<const model::ChartData*()> source,
+                                   QWidget* parent)
+    : QWidget(parent), source_(std::move(source)) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    repaintTimer_.setSingleShot(true);
+    QObject::connect(&repaintTimer_, &QTimer::timeout, this, [this] { update(); });
+    sinceLastPaint_.start();
+}
+
+void StripChartWidget::dataChanged() {
+    if (repaintTimer_.isActive()) return;  // a repaint is already on its way
+    const qint64 wait = kMinRepaintIntervalMs - sinceLastPaint_.elapsed();
+    repaintTimer_.start(static_cast<int>(std::max<qint64>(0, wait)));
+}
+
+void StripChartWidget::paintEvent(QPaintEvent*) {
+    sinceLastPaint_.restart();
+    QPainter p(this);
+    const QPalette& pal = palette();
+    p.fillRect(rect(), pal.color(QPalette::Window));
+    const model::ChartData* data = source_ ? source_() : nullptr;
+
+    const QFontMetrics fm(font());
+    const int lineH = fm.height();
+    const int left = fm.horizontalAdvance(QStringLiteral("-00000.00")) + lineH + 6;
+    const int top = lineH + 8;
+    const int bottom = 2 * lineH + 8;
+    const int right = 12;
+    const QRect plot(left, top, std::max(10, width() - left - right),
+                     std::max(10, height() - top - bottom));
+    p.fillRect(plot, Qt::white);
+    if (!data) return;
+
+    const int pps = std::max(1, data->pointsPerScreen);
+    const std::int64_t first = std::max<std::int64_t>(0, data->total - pps);
+    const std::int64_t count = data->total - first;
+
+    // ---- grid and labels ----
+    QPen gridPen(QColor(0xD8, 0xD8, 0xD8));
+    const QColor axisText = isEnabled() ? pal.color(QPalette::WindowText)
+                                        : pal.color(QPalette::Disabled, QPalette::WindowText);
+    const double yLo = data->yMin * data->yGain, yHi = data->yMax * data->yGain;
+    const double ySpan = yHi - yLo;
+    if (ySpan != 0 && std::isfinite(ySpan)) {
+        const double step = NiceStep(std::fabs(ySpan), std::max(2, plot.height() / (2 * lineH)));
+        const int digits = DigitsFor(step);
+        const double lo = std::min(yLo, yHi), hi = std::max(yLo, yHi);
+        for (double v = std::ceil(lo / step) * step; v <= hi + step * 1e-9; v += step) {
+            const double y = plot.bottom() - (v - yLo) / ySpan * plot.height();
+            p.setPen(gridPen);
+            p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+            p.setPen(axisText);
+            const QString label = QString::number(std::fabs(v) < step * 1e-6 ? 0.0 : v, 'f', digits);
+            p.drawText(QRectF(0, y - lineH / 2.0, left - 4, lineH), Qt::AlignRight | Qt::AlignVCenter,
+                       label);
+        }
+    }
+    const double xLo = first * data->xGain + data->xOffset;
+    const double xHi = (first + pps) * data->xGain + data->xOffset;
+    if (xHi != xLo && std::isfinite(xHi - xLo)) {
+        const int labelW = fm.horizontalAdvance(QStringLiteral("000000.0")) + 16;
+        const double step = NiceStep(std::fabs(xHi - xLo), std::max(2, plot.width() / labelW));
+        for (double v = std::ceil(xLo / step) * step; v <= xHi + step * 1e-9; v += step) {
+            const double x = plot.left() + (v - xLo) / (xHi - xLo) * plot.width();
+            p.setPen(gridPen);
+            p.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+            p.setPen(axisText);
+            p.drawText(QRectF(x - labelW / 2.0, plot.bottom() + 3, labelW, lineH), Qt::AlignCenter,
+                       QString::number(v, 'f', std::max(0, data->xPrecision)));
+        }
+    }
+    p.setPen(axisText);
+    p.drawText(QRect(plot.left(), plot.bottom() + 3 + lineH, plot.width(), lineH), Qt::AlignCenter,
+               QString::fromStdString(data->xName));
+    p.save();
+    p.translate(2, plot.center().y());
+    p.rotate(-90);
+    p.drawText(QRect(-plot.height() / 2, 0, plot.height(), lineH), Qt::AlignCenter,
+               QString::fromStdString(data->yName));
+    p.restore();
+
+    // ---- legend ----
+    int lx = plot.left();
+    for (int t = 0; t < model::kTraces; ++t) {
+        const QString name = QString::fromStdString(data->traceNames[t]);
+        if (name.isEmpty()) continue;
+        p.fillRect(QRect(lx, 4 + lineH / 2 - 2, 18, 4), QColor::fromRgb(data->traceColors[t]));
+        p.setPen(axisText);
+        p.drawText(QRect(lx + 22, 4, fm.horizontalAdvance(name) + 2, lineH), Qt::AlignVCenter, name);
+        lx += 22 + fm.horizontalAdvance(name) + 18;
+    }
+
+    // ---- traces ----
+    p.setClipRect(plot);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    for (int t = 0; t < model::kTraces; ++t) drawTrace(p, *data, t, plot, first, count);
+    p.setClipping(false);
+    p.setPen(QColor(0x80, 0x80, 0x80));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(plot.adjusted(0, 0, -1, -1));
+}
+
+void StripChartWidget::drawTrace(QPainter& p, const model::ChartData& data, int trace,
+                                 const QRect& plot, std::int64_t first, std::int64_t count) {
+    if (count <= 0) return;
+    const int pps = std::max(1, data.pointsPerScreen);
+    const double span = data.yMax - data.yMin;
+    if (span == 0 || !std::isfinite(span)) return;
+    const double yScale = plot.height() / span;
+    auto toY = [&](double v) { return ClampY(plot.bottom() - (v - data.yMin) * yScale, plot); };
+    const int columns = plot.width();
+    polyline_.clear();
+    if (pps > columns) {
+        // More points per screen than pixel columns: one vertical stroke per
+        // column from its lowest to its highest value, joined in time order.
+        if (columns_.size() < static_cast<std::size_t>(columns)) columns_.resize(columns);
+        if (polyline_.capacity() < static_cast<std::size_t>(2 * columns)) polyline_.reserve(2 * columns);
+        ReduceToColumns(data, trace, first, count, columns, columns_.data());
+        for (int c = 0; c < columns; ++c) {
+            const ColumnExtremes& e = columns_[c];
+            if (!e.any) continue;
+            const double x = plot.left() + c + 0.5;
+            // Enter the column at the end nearer its first value, leave at the
+            // end nearer its last, so the line stays continuous.
+            if (e.first <= e.last) {
+                polyline_.emplace_back(x, toY(e.min));
+                polyline_.emplace_back(x, toY(e.max));
+            } else {
+                polyline_.emplace_back(x, toY(e.max));
+                polyline_.emplace_back(x, toY(e.min));
+            }
+        }
+    } else {
+        if (polyline_.capacity() < static_cast<std::size_t>(pps)) polyline_.reserve(pps);
+        const double dx = pps > 1 ? static_cast<double>(plot.width() - 1) / (pps - 1) : 0.0;
+        for (std::int64_t k = 0; k < count; ++k)
+            polyline_.emplace_back(plot.left() + k * dx, toY(ChartValue(data, first + k, trace)));
+    }
+    QPen pen(QColor::fromRgb(data.traceColors[trace]));
+    pen.setWidth(1);
+    p.setPen(pen);
+    if (polyline_.size() == 1)
+        p.drawPoint(polyline_.front());
+    else
+        p.drawPolyline(polyline_.data(), static_cast<int>(polyline_.size()));
+}
+
+}  // namespace qtface

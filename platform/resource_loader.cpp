@@ -1,0 +1,570 @@
+// LoadPanel: reads a panel resource (JSON, docs/PANEL_RESOURCE.md) into the
+// panel model. Every name is checked against the names the program registered;
+// any fault leaves nothing loaded and LastLoadError() says where and what.
+#include <unistd.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QSet>
+#include <QString>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "platform/core_internal.h"
+#include "platform/platform.h"
+#include "platform/resource.h"
+
+namespace {
+
+struct CallbackName {
+    std::string name;
+    CtrlCallbackPtr control;
+    MenuCallbackPtr menu;
+    PanelCallbackPtr panel;
+};
+
+std::vector<NameIdBinding> registeredControls, registeredMenuItems;
+std::vector<std::string> nameStore;  // owns the registered names' text
+std::vector<CallbackName> registeredCallbacks;
+std::map<std::string, std::string> overrides;
+std::string lastLoadError;
+
+struct LoadError {
+    std::string message;
+};
+
+[[noreturn]] void Fail(const std::string& where, const std::string& what) {
+    throw LoadError{where.empty() ? what : where + ": " + what};
+}
+
+std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+std::string Quoted(const QString& s) { return Quoted(s.toStdString()); }
+
+const char* TypeName(const QJsonValue& v) {
+    switch (v.type()) {
+        case QJsonValue::Null: return "null";
+        case QJsonValue::Bool: return "a true/false value";
+        case QJsonValue::Double: return "a number";
+        case QJsonValue::String: return "a text";
+        case QJsonValue::Array: return "a list";
+        case QJsonValue::Object: return "an object";
+        default: return "nothing";
+    }
+}
+
+// Reads the fields of one JSON object, each at most once, and refuses fields
+// it does not know (a misspelt field would otherwise be silently ignored).
+// Fields whose name starts with "_" are comments.
+class Fields {
+public:
+    Fields(const QJsonObject& object, std::string where) : o_(object), where_(std::move(where)) {}
+    const std::string& where() const { return where_; }
+
+    bool has(const char* key) const { return o_.contains(QLatin1String(key)); }
+
+    QJsonValue take(const char* key) {
+        used_.insert(QString::fromLatin1(key));
+        return o_.value(QLatin1String(key));
+    }
+    [[noreturn]] void wrong(const char* key, const char* expected, const QJsonValue& v) {
+        Fail(where_, std::string("field ") + Quoted(std::string(key)) + ": expected " + expected +
+                         ", found " + TypeName(v));
+    }
+    QJsonValue required(const char* key) {
+        if (!has(key)) Fail(where_, std::string("required field ") + Quoted(std::string(key)) + " is missing");
+        return take(key);
+    }
+
+    std::string text(const char* key, const std::string& fallback = "") {
+        if (!has(key)) return fallback;
+        const QJsonValue v = take(key);
+        if (!v.isString()) wrong(key, "a text", v);
+        return v.toString().toStdString();
+    }
+    std::string requiredText(const char* key) {
+        const QJsonValue v = required(key);
+        if (!v.isString()) wrong(key, "a text", v);
+        return v.toString().toStdString();
+    }
+    double number(const char* key, double fallback) {
+        if (!has(key)) return fallback;
+        return AsNumber(key, take(key));
+    }
+    double AsNumber(const char* key, const QJsonValue& v) {
+        if (!v.isDouble()) wrong(key, "a number", v);
+        return v.toDouble();
+    }
+    int integer(const char* key, int fallback) {
+        if (!has(key)) return fallback;
+        return AsInteger(key, take(key));
+    }
+    int requiredInteger(const char* key) { return AsInteger(key, required(key)); }
+    int AsInteger(const char* key, const QJsonValue& v) {
+        const double d = AsNumber(key, v);
+        if (d != std::floor(d) || std::fabs(d) > 2147483647.0) wrong(key, "a whole number", v);
+        return static_cast<int>(d);
+    }
+    bool flag(const char* key, bool fallback) {
+        if (!has(key)) return fallback;
+        const QJsonValue v = take(key);
+        if (!v.isBool()) wrong(key, "true or false", v);
+        return v.toBool();
+    }
+    int color(const char* key, int fallback) {
+        if (!has(key)) return fallback;
+        return AsColor(key, take(key));
+    }
+    int AsColor(const char* key, const QJsonValue& v) {
+        const QString s = v.toString();
+        bool ok = v.isString() && s.size() == 7 && s[0] == QLatin1Char('#');
+        const int rgb = ok ? s.mid(1).toInt(&ok, 16) : 0;
+        if (!ok) Fail(where_, std::string("field ") + Quoted(std::string(key)) +
+                                  ": expected a colour \"#RRGGBB\", found " +
+                                  (v.isString() ? Quoted(s) : std::string(TypeName(v))));
+        return rgb;
+    }
+    QJsonArray list(const char* key) {
+        if (!has(key)) return {};
+        const QJsonValue v = take(key);
+        if (!v.isArray()) wrong(key, "a list", v);
+        return v.toArray();
+    }
+    QJsonObject object(const char* key) {
+        const QJsonValue v = take(key);
+        if (!v.isObject()) wrong(key, "an object", v);
+        return v.toObject();
+    }
+    void noOthers() const {
+        for (const QString& key : o_.keys())
+            if (!used_.contains(key) && !key.startsWith(QLatin1Char('_')))
+                Fail(where_, "unknown field " + Quoted(key));
+    }
+
+private:
+    QJsonObject o_;  // implicitly shared: a cheap copy
+    std::string where_;
+    QSet<QString> used_;
+};
+
+const std::map<std::string, model::Kind>& Kinds() {
+    using model::Kind;
+    static const std::map<std::string, Kind> kinds = {
+        {"ring", Kind::Ring},     {"numeric", Kind::Numeric},     {"switch", Kind::Switch},
+        {"button", Kind::Button}, {"toggle", Kind::Toggle},       {"text", Kind::Text},
+        {"textBox", Kind::TextBox}, {"meter", Kind::Meter},       {"stripChart", Kind::StripChart},
+        {"timer", Kind::Timer},   {"led", Kind::Led},             {"label", Kind::Label},
+    };
+    return kinds;
+}
+
+const CallbackName* FindCallback(const std::string& name) {
+    for (const CallbackName& c : registeredCallbacks)
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
+int FindId(const std::vector<NameIdBinding>& names, const std::string& name) {
+    for (const NameIdBinding& n : names)
+        if (name == n.name) return n.id;
+    return 0;
+}
+
+void ReadKindFields(Fields& f, model::Control& c) {
+    using model::Kind;
+    switch (c.kind) {
+        case Kind::Ring: {
+            const QJsonArray items = f.list("items");
+            for (int i = 0; i < items.size(); ++i) {
+                const QJsonArray pair = items[i].toArray();
+                if (!items[i].isArray() || pair.size() != 2 || !pair[0].isString() ||
+                    !pair[1].isDouble() || pair[1].toDouble() != std::floor(pair[1].toDouble()))
+                    Fail(f.where(), "field \"items\", entry " + std::to_string(i) +
+                                        ": expected [label, whole number]");
+                c.items.push_back({pair[0].toString().toStdString(), pair[1].toInt()});
+            }
+            if (f.has("value")) {
+                const int value = f.AsInteger("value", f.take("value"));
+                for (std::size_t i = 0; i < c.items.size(); ++i)
+                    if (c.items[i].value == value) c.ringIndex = static_cast<int>(i);
+                if (c.ringIndex < 0)
+                    Fail(f.where(), "field \"value\": no item holds the value " + std::to_string(value));
+            } else if (!c.items.empty()) {
+                c.ringIndex = 0;
+            }
+            if (c.ringIndex >= 0) c.intValue = c.items[static_cast<std::size_t>(c.ringIndex)].value;
+            break;
+        }
+        case Kind::Numeric:
+        case Kind::Meter: {
+            std::string type = c.kind == Kind::Meter ? "double" : f.text("type", "int");
+            if (type != "int" && type != "double")
+                Fail(f.where(), "field \"type\": expected \"int\" or \"double\", found " + Quoted(type));
+            c.isDouble = type == "double";
+            c.minValue = f.number("min", 0.0);
+            c.maxValue = f.number("max", 0.0);
+            c.precision = f.integer("precision", c.isDouble ? 2 : 0);
+            if (c.kind == Kind::Numeric) c.indicator = f.flag("indicator", false);
+            if (c.isDouble) c.doubleValue = f.number("value", 0.0);
+            else c.intValue = f.integer("value", 0);
+            if (c.kind == Kind::Meter && f.has("colorRamp")) {
+                Fields ramp(f.object("colorRamp"), f.where() + ", colorRamp");
+                const QJsonArray entries = ramp.list("entries");
+                if (entries.size() > kMaxColorMapEntries)
+                    Fail(ramp.where(), "at most " + std::to_string(kMaxColorMapEntries) + " entries");
+                for (int i = 0; i < entries.size(); ++i) {
+                    const QJsonArray pair = entries[i].toArray();
+                    if (!entries[i].isArray() || pair.size() != 2 || !pair[0].isDouble())
+                        Fail(ramp.where(), "entry " + std::to_string(i) +
+                                               ": expected [dataValue, \"#RRGGBB\"]");
+                    const double data = pair[0].toDouble();
+                    if (!c.ramp.empty() && data <= c.ramp.back().dataValue)
+                        Fail(ramp.where(), "entry " + std::to_string(i) +
+                                               ": data values must ascend");
+                    c.ramp.push_back({data, ramp.AsColor("entries", pair[1])});
+                }
+                c.hiColor = ramp.color("hiColor", c.hiColor);
+                ramp.noOthers();
+            }
+            if (c.kind == Kind::Numeric) core::StoreDouble(c, c.isDouble ? c.doubleValue : c.intValue);
+            break;
+        }
+        case Kind::Switch:
+        case Kind::Toggle:
+        case Kind::Led:
+            if (f.has("value")) {
+                const QJsonValue v = f.take("value");
+                if (v.isBool()) c.intValue = v.toBool();
+                else {
+                    const int i = f.AsInteger("value", v);
+                    if (i != 0 && i != 1) f.wrong("value", "0 or 1", v);
+                    c.intValue = i;
+                }
+            }
+            if (c.kind == Kind::Led) {
+                c.onColor = f.color("onColor", c.onColor);
+                c.offColor = f.color("offColor", c.offColor);
+            } else {
+                c.onText = f.text("onText", "On");
+                c.offText = f.text("offText", "Off");
+            }
+            break;
+        case Kind::Text:
+        case Kind::TextBox:
+        case Kind::Label:
+            c.text = f.text("value");
+            if (c.kind == Kind::Text) c.indicator = f.flag("indicator", false);
+            else c.indicator = c.kind == Kind::Label;
+            break;
+        case Kind::StripChart: {
+            model::ChartData& chart = c.chart;
+            chart.pointsPerScreen = f.integer("pointsPerScreen", chart.pointsPerScreen);
+            if (chart.pointsPerScreen < 1) Fail(f.where(), "field \"pointsPerScreen\": must be at least 1");
+            chart.xGain = f.number("xGain", chart.xGain);
+            chart.xOffset = f.number("xOffset", chart.xOffset);
+            chart.xName = f.text("xName");
+            chart.xPrecision = f.integer("xPrecision", chart.xPrecision);
+            chart.yGain = f.number("yGain", chart.yGain);
+            chart.yMin = f.number("yMin", chart.yMin);
+            chart.yMax = f.number("yMax", chart.yMax);
+            chart.yName = f.text("yName");
+            const QJsonArray traces = f.list("traces");
+            if (traces.size() > model::kTraces)
+                Fail(f.where(), "field \"traces\": at most " + std::to_string(model::kTraces) + " traces");
+            for (int i = 0; i < traces.size(); ++i) {
+                if (!traces[i].isObject())
+                    Fail(f.where(), "traces[" + std::to_string(i) + "]: expected an object");
+                const QJsonObject traceObject = traces[i].toObject();
+                Fields trace(traceObject, f.where() + ", traces[" + std::to_string(i) + "]");
+                chart.traceNames[static_cast<std::size_t>(i)] = trace.text("name");
+                chart.traceColors[static_cast<std::size_t>(i)] =
+                    trace.color("color", chart.traceColors[static_cast<std::size_t>(i)]);
+                trace.noOthers();
+            }
+            chart.ring.assign(static_cast<std::size_t>(chart.pointsPerScreen), {});
+            break;
+        }
+        case Kind::Timer: {
+            const QJsonValue interval = f.required("interval");
+            c.interval = f.AsNumber("interval", interval);
+            if (!(c.interval > 0)) Fail(f.where(), "field \"interval\": must be above 0 s");
+            c.enabled = f.flag("enabled", false);
+            break;
+        }
+        case Kind::Button:
+            break;
+    }
+}
+
+model::Control ReadControl(const QJsonObject& object, int index, const std::string& file) {
+    std::string where = file + ": controls[" + std::to_string(index) + "]";
+    Fields f(object, where);
+    model::Control c;
+    c.name = f.requiredText("name");
+    where += " " + Quoted(c.name);
+    Fields named(object, where);  // the same fields, named in messages
+    c.id = FindId(registeredControls, c.name);
+    if (c.id == 0) Fail(where, "the program knows no control of this name");
+    const std::string kind = named.requiredText("kind");
+    named.take("name");
+    const auto k = Kinds().find(kind);
+    if (k == Kinds().end()) Fail(where, "field \"kind\": unknown kind " + Quoted(kind));
+    c.kind = k->second;
+    c.label = named.text("label");
+    if (c.kind != model::Kind::Timer) {
+        c.left = named.requiredInteger("left");
+        c.top = named.requiredInteger("top");
+        c.width = named.requiredInteger("width");
+        c.height = named.requiredInteger("height");
+    }
+    const std::string callback = named.text("callback");
+    if (!callback.empty()) {
+        const CallbackName* cb = FindCallback(callback);
+        if (!cb || !cb->control)
+            Fail(where, "field \"callback\": the program has no control callback " + Quoted(callback));
+        c.callback = cb->control;
+    }
+    c.dimmed = named.flag("dimmed", false);
+    c.visible = named.flag("visible", true);
+    c.textColor = named.color("textColor", 0x000000);
+    if (named.has("value") && (c.kind == model::Kind::Button || c.kind == model::Kind::StripChart ||
+                               c.kind == model::Kind::Timer))
+        Fail(where, "field \"value\": a " + kind + " has no value");
+    ReadKindFields(named, c);
+    named.noOthers();
+    return c;
+}
+
+void ReadMenuBar(Fields& panelFields, model::Panel& panel, const std::string& file) {
+    const QJsonArray menus = panelFields.list("menuBar");
+    for (int m = 0; m < menus.size(); ++m) {
+        const std::string where = file + ": menuBar[" + std::to_string(m) + "]";
+        if (!menus[m].isObject()) Fail(where, "expected an object");
+        const QJsonObject menuObject = menus[m].toObject();
+        Fields mf(menuObject, where);
+        model::Menu menu;
+        menu.label = mf.requiredText("label");
+        const QJsonArray items = mf.list("items");
+        for (int i = 0; i < items.size(); ++i) {
+            std::string itemWhere = where + ", items[" + std::to_string(i) + "]";
+            if (!items[i].isObject()) Fail(itemWhere, "expected an object");
+            const QJsonObject itemObject = items[i].toObject();
+            Fields f(itemObject, itemWhere);
+            model::MenuItem item;
+            item.separator = f.flag("separator", false);
+            if (!item.separator) {
+                item.name = f.requiredText("name");
+                itemWhere += " " + Quoted(item.name);
+                item.id = FindId(registeredMenuItems, item.name);
+                if (item.id == 0) Fail(itemWhere, "the program knows no menu item of this name");
+                item.label = f.text("label");
+                const std::string callback = f.text("callback");
+                if (!callback.empty()) {
+                    const CallbackName* cb = FindCallback(callback);
+                    if (!cb || !cb->menu)
+                        Fail(itemWhere, "field \"callback\": the program has no menu callback " +
+                                            Quoted(callback));
+                    item.callback = cb->menu;
+                }
+                item.checkable = f.flag("checkable", false);
+                item.checked = f.flag("checked", false);
+                item.dimmed = f.flag("dimmed", false);
+                for (const model::Menu& other : panel.menus)
+                    for (const model::MenuItem& o : other.items)
+                        if (o.id == item.id && !o.separator) Fail(itemWhere, "named twice");
+                for (const model::MenuItem& o : menu.items)
+                    if (o.id == item.id && !o.separator) Fail(itemWhere, "named twice");
+            }
+            f.noOthers();
+            menu.items.push_back(std::move(item));
+        }
+        mf.noOthers();
+        panel.menus.push_back(std::move(menu));
+    }
+}
+
+std::unique_ptr<model::Panel> ReadPanel(const QJsonObject& object, const std::string& file) {
+    auto panel = std::make_unique<model::Panel>();
+    Fields f(object, file + ": panel");
+    panel->name = f.requiredText("name");
+    const std::string where = file + ": panel " + Quoted(panel->name);
+    Fields pf(object, where);
+    pf.take("name");
+    panel->title = pf.text("title");
+    panel->designWidth = panel->width = pf.requiredInteger("width");
+    panel->designHeight = panel->height = pf.requiredInteger("height");
+    panel->top = pf.integer("top", 0);
+    panel->left = pf.integer("left", 0);
+    panel->scaleContents = pf.flag("scaleContentsOnResize", true);
+    const std::string callback = pf.text("callback");
+    bool panelCallbackRegistered = false;
+    for (const CallbackName& c : registeredCallbacks) panelCallbackRegistered |= c.panel != nullptr;
+    if (!callback.empty()) {
+        const CallbackName* cb = FindCallback(callback);
+        if (!cb || !cb->panel)
+            Fail(where, "field \"callback\": the program has no panel callback " + Quoted(callback));
+        panel->callback = cb->panel;
+    } else if (panelCallbackRegistered) {
+        Fail(where, "required field \"callback\" is missing (the panel's close box needs it)");
+    }
+    ReadMenuBar(pf, *panel, file);
+    const QJsonArray decorations = pf.list("decorations");
+    for (int i = 0; i < decorations.size(); ++i) {
+        const std::string dwhere = file + ": decorations[" + std::to_string(i) + "]";
+        if (!decorations[i].isObject()) Fail(dwhere, "expected an object");
+        const QJsonObject decorationObject = decorations[i].toObject();
+        Fields d(decorationObject, dwhere);
+        model::Decoration decoration;
+        decoration.label = d.text("label");
+        decoration.left = d.requiredInteger("left");
+        decoration.top = d.requiredInteger("top");
+        decoration.width = d.requiredInteger("width");
+        decoration.height = d.requiredInteger("height");
+        d.noOthers();
+        panel->decorations.push_back(decoration);
+    }
+    const QJsonArray controls = pf.list("controls");
+    for (int i = 0; i < controls.size(); ++i) {
+        if (!controls[i].isObject())
+            Fail(file + ": controls[" + std::to_string(i) + "]", "expected an object");
+        model::Control c = ReadControl(controls[i].toObject(), i, file);
+        for (const model::Control& other : panel->controls)
+            if (other.id == c.id)
+                Fail(file + ": controls[" + std::to_string(i) + "] " + Quoted(c.name), "named twice");
+        panel->controls.push_back(std::move(c));
+    }
+    pf.noOthers();
+
+    std::string missing;
+    for (const NameIdBinding& n : registeredControls) {
+        bool found = false;
+        for (const model::Control& c : panel->controls) found |= c.id == n.id;
+        if (!found) missing += (missing.empty() ? "" : ", ") + Quoted(std::string(n.name));
+    }
+    if (!missing.empty()) Fail(where, "the program's controls " + missing + " are missing");
+    for (const NameIdBinding& n : registeredMenuItems) {
+        bool found = false;
+        for (const model::Menu& m : panel->menus)
+            for (const model::MenuItem& item : m.items) found |= !item.separator && item.id == n.id;
+        if (!found) missing += (missing.empty() ? "" : ", ") + Quoted(std::string(n.name));
+    }
+    if (!missing.empty()) Fail(where, "the program's menu items " + missing + " are missing");
+    return panel;
+}
+
+std::string ExecutableFolder() {
+    std::error_code error;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : exe.parent_path().string();
+}
+
+std::string ResolvePath(const std::string& resourceFile) {
+    const auto o = overrides.find(resourceFile);
+    if (o != overrides.end()) return o->second;
+    if (resourceFile.find('/') == std::string::npos) {
+        const std::string folder = ExecutableFolder();
+        if (!folder.empty()) {
+            const std::string beside = folder + "/" + resourceFile;
+            if (std::filesystem::exists(beside)) return beside;
+        }
+    }
+    return resourceFile;
+}
+
+std::string LineAndColumn(const QByteArray& text, int offset) {
+    int line = 1, column = 1;
+    for (int i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+std::unique_ptr<model::Panel> Load(const std::string& resourceFile, const std::string& panelName) {
+    const std::string path = ResolvePath(resourceFile);
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        Fail(path, "cannot be read: " + file.errorString().toStdString());
+    const QByteArray text = file.readAll();
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        Fail(path + ": " + LineAndColumn(text, parseError.offset),
+             "not valid JSON: " + parseError.errorString().toStdString());
+    if (!document.isObject()) Fail(path, "expected a JSON object at the top");
+    const QJsonObject root = document.object();
+    Fields top(root, path);
+    if (top.requiredText("format") != "kelvara-panel-resource")
+        Fail(path, "field \"format\": expected \"kelvara-panel-resource\"");
+    if (top.requiredInteger("version") != 1) Fail(path, "field \"version\": only version 1 is known");
+    const QJsonArray panels = top.list("panels");
+    top.noOthers();
+    for (int i = 0; i < panels.size(); ++i) {
+        if (!panels[i].isObject()) Fail(path + ": panels[" + std::to_string(i) + "]", "expected an object");
+        const QJsonObject panelObject = panels[i].toObject();
+        if (panelObject.value(QLatin1String("name")).toString().toStdString() == panelName)
+            return ReadPanel(panelObject, path);
+    }
+    Fail(path, "no panel named " + Quoted(panelName));
+}
+
+}  // namespace
+
+void RegisterResourceNames(const NameIdBinding* controls, int controlCount,
+                           const NameIdBinding* menuItems, int menuItemCount,
+                           const CallbackBinding* callbacks, int callbackCount) {
+    nameStore.clear();
+    nameStore.reserve(static_cast<std::size_t>(std::max(0, controlCount) + std::max(0, menuItemCount)));
+    auto copy = [](const NameIdBinding* from, int count, std::vector<NameIdBinding>* to) {
+        to->clear();
+        for (int i = 0; from && i < count; ++i) {
+            nameStore.emplace_back(from[i].name ? from[i].name : "");
+            to->push_back({nameStore.back().c_str(), from[i].id});
+        }
+    };
+    copy(controls, controlCount, &registeredControls);
+    copy(menuItems, menuItemCount, &registeredMenuItems);
+    registeredCallbacks.clear();
+    for (int i = 0; callbacks && i < callbackCount; ++i)
+        registeredCallbacks.push_back({callbacks[i].name ? callbacks[i].name : "", callbacks[i].control,
+                                       callbacks[i].menu, callbacks[i].panel});
+}
+
+const char* ControlName(int control) {
+    for (const NameIdBinding& n : registeredControls)
+        if (n.id == control) return n.name;
+    return "";
+}
+
+void OverrideResourceFile(const char* bareName, const char* path) {
+    if (!bareName) return;
+    if (!path || !*path) overrides.erase(bareName);
+    else overrides[bareName] = path;
+}
+
+int LoadPanel(int /*parentPanel*/, const char* resourceFile, const char* panelName) {
+    lastLoadError.clear();
+    std::unique_ptr<model::Panel> panel;
+    try {
+        panel = Load(resourceFile ? resourceFile : "", panelName ? panelName : "");
+    } catch (const LoadError& error) {
+        lastLoadError = error.message;
+        return -1;
+    }
+    model::Panel* p = panel.get();
+    const int handle = model::AddPanel(std::move(panel));
+    for (model::Control& c : p->controls)
+        if (c.kind == model::Kind::Timer && c.enabled) core::ArmTimer(c);
+    core::TheFace().panelLoaded(*p);
+    return handle;
+}
+
+const std::string& LastLoadError() { return lastLoadError; }

@@ -1,0 +1,260 @@
+// Serial ports: numbers bound to devices, input queues, the event-character
+// callback and the blocking reads.
+//
+// The input queue of a port never drops a byte: losing instrument data is a
+// fault, so the nominal queue size given at open is not a limit. When received
+// bytes hold the installed event character, one serial event is queued for
+// the port (at most one waits at a time); the callback runs from ProcessDue,
+// one callback at a time, and reads the queue itself.
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include "platform/core_internal.h"
+#include "platform/platform.h"
+
+namespace {
+
+struct Port {
+    std::unique_ptr<SerialDevice> device;  // null while closed
+    bool open = false;
+    bool lost = false;  // the device vanished while open
+    std::string input;  // received bytes; input[head..] wait to be read
+    std::size_t head = 0;
+    double timeout = 1.0;
+    ComCallbackPtr callback = nullptr;
+    void* callbackData = nullptr;
+    int eventMask = 0;
+    int eventCharacter = -1;
+    bool eventPending = false;
+    long arrivals = 0;
+
+    std::size_t waiting() const { return input.size() - head; }
+    void compact() {
+        if (head > 65536 && head * 2 > input.size()) {
+            input.erase(0, head);
+            head = 0;
+        }
+    }
+};
+
+std::map<int, Port> ports;
+
+// Device paths and their numbers, for the life of the process.
+std::map<std::string, int> numberOfDevice;
+std::vector<std::string> extraDevices;
+
+int FreeNumber() {
+    int n = 1;
+    for (;;) {
+        const bool taken = std::any_of(numberOfDevice.begin(), numberOfDevice.end(),
+                                       [n](const auto& e) { return e.second == n; });
+        if (!taken) return n;
+        ++n;
+    }
+}
+
+int NumberFor(const std::string& device) {
+    auto it = numberOfDevice.find(device);
+    if (it != numberOfDevice.end()) return it->second;
+    const int n = FreeNumber();
+    numberOfDevice[device] = n;
+    return n;
+}
+
+std::string DeviceOf(int number) {
+    for (const auto& [device, n] : numberOfDevice)
+        if (n == number) return device;
+    return {};
+}
+
+std::string BaseName(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+Port* OpenPort(int number) {
+    auto it = ports.find(number);
+    return it != ports.end() && it->second.open ? &it->second : nullptr;
+}
+
+}  // namespace
+
+namespace core {
+
+const std::vector<std::string>& ExtraDevices() { return extraDevices; }
+
+void SerialBytesArrived(int portNumber, const char* data, int count) {
+    Port* port = OpenPort(portNumber);
+    if (!port || !data || count <= 0) return;
+    port->compact();
+    port->input.append(data, static_cast<std::size_t>(count));
+    ++port->arrivals;
+    if (port->callback && (port->eventMask & LWRS_RXFLAG) && port->eventCharacter >= 0 &&
+        !port->eventPending &&
+        std::memchr(data, port->eventCharacter, static_cast<std::size_t>(count))) {
+        port->eventPending = true;
+        PostSerialEvent(portNumber);
+    }
+}
+
+void SerialDeviceLost(int portNumber) {
+    if (Port* port = OpenPort(portNumber)) port->lost = true;
+}
+
+void RunSerialEvent(int portNumber) {
+    Port* port = OpenPort(portNumber);
+    if (!port) return;
+    port->eventPending = false;
+    if (!port->callback || !(port->eventMask & LWRS_RXFLAG)) return;
+    const ComCallbackPtr callback = port->callback;
+    void* data = port->callbackData;
+    callback(portNumber, LWRS_RXFLAG, data);
+}
+
+long SerialArrivals(int portNumber) {
+    auto it = ports.find(portNumber);
+    return it == ports.end() ? 0 : it->second.arrivals;
+}
+
+void ResetSerial() {
+    ports.clear();
+    numberOfDevice.clear();
+    extraDevices.clear();
+}
+
+}  // namespace core
+
+int AddSerialDevice(const std::string& devicePath) {
+    if (std::find(extraDevices.begin(), extraDevices.end(), devicePath) == extraDevices.end())
+        extraDevices.push_back(devicePath);
+    return NumberFor(devicePath);
+}
+
+bool ListSerialPorts(std::vector<SerialPortEntry>* result) {
+    if (!result) return false;
+    result->clear();
+    for (const std::string& device : extraDevices) {
+        const int n = NumberFor(device);
+        result->push_back({BaseName(device) + " (COM" + std::to_string(n) + ")", n, device});
+    }
+    std::vector<SerialPortEntry> system;
+    if (!core::TheFace().listPorts(&system)) {
+        result->clear();
+        return false;
+    }
+    for (SerialPortEntry& e : system) {
+        if (std::find(extraDevices.begin(), extraDevices.end(), e.device) != extraDevices.end() &&
+            !e.device.empty())
+            continue;  // already listed first
+        if (e.device.empty()) e.device = "COM" + std::to_string(e.number);
+        if (e.number > 0) numberOfDevice[e.device] = e.number;  // the face fixes it
+        else e.number = NumberFor(e.device);
+        if (e.label.empty()) e.label = BaseName(e.device) + " (COM" + std::to_string(e.number) + ")";
+        result->push_back(e);
+    }
+    return true;
+}
+
+int OpenComConfig(int portNumber, const char* deviceName, long baudRate, int parity,
+                  int dataBits, int stopBits, int /*inputQueueSize*/, int /*outputQueueSize*/) {
+    if (portNumber <= 0) return -2;
+    std::string device = deviceName ? deviceName : "";
+    if (device.empty()) device = DeviceOf(portNumber);
+    if (device.empty()) {  // not listed yet: ask the machine
+        std::vector<SerialPortEntry> listed;
+        ListSerialPorts(&listed);
+        device = DeviceOf(portNumber);
+    }
+    if (device.empty()) return -2;  // no such port
+    CloseCom(portNumber);
+    Port& port = ports[portNumber];
+    port.device = core::TheFace().openSerial(portNumber, device, baudRate, parity, dataBits,
+                                             stopBits);
+    if (!port.device) return -3;  // held by another program, or gone
+    port.open = true;
+    port.lost = false;
+    port.input.clear();
+    port.head = 0;
+    port.eventPending = false;
+    port.callback = nullptr;
+    port.callbackData = nullptr;
+    port.eventMask = 0;
+    port.eventCharacter = -1;
+    return 0;
+}
+
+int CloseCom(int portNumber) {
+    Port* port = OpenPort(portNumber);
+    if (!port) return 0;  // closing a closed port is harmless
+    port->device.reset();
+    port->open = false;
+    port->lost = false;
+    port->input.clear();
+    port->head = 0;
+    port->callback = nullptr;
+    port->eventPending = false;
+    return 0;
+}
+
+int ComWrt(int portNumber, const char* buffer, int count) {
+    Port* port = OpenPort(portNumber);
+    if (!port || !port->device || port->lost || !buffer) return -1;
+    if (count < 0) count = static_cast<int>(std::strlen(buffer));
+    if (count == 0) return 0;
+    const int written = port->device->write(buffer, count);
+    if (written < 0) port->lost = true;
+    return written < 0 ? -1 : written;
+}
+
+int GetInQLen(int portNumber) {
+    Port* port = OpenPort(portNumber);
+    return port ? static_cast<int>(port->waiting()) : -1;
+}
+
+int FlushInQ(int portNumber) {
+    Port* port = OpenPort(portNumber);
+    if (!port) return -1;
+    port->input.clear();
+    port->head = 0;
+    return 0;
+}
+
+int SetComTime(int portNumber, double timeoutSeconds) {
+    if (portNumber <= 0 || timeoutSeconds < 0) return -1;
+    ports[portNumber].timeout = timeoutSeconds;
+    return 0;
+}
+
+int ComRdTerm(int portNumber, char* buffer, int maxCount, int terminationByte) {
+    Port* port = OpenPort(portNumber);
+    if (!port || !buffer || maxCount < 0) return -1;
+    const double deadline = core::Now() + port->timeout;
+    int stored = 0;
+    while (stored < maxCount) {
+        port = OpenPort(portNumber);  // a wait may have let the device go
+        if (!port) break;
+        if (port->waiting() > 0) {
+            const char byte = port->input[port->head++];
+            if (static_cast<unsigned char>(byte) == static_cast<unsigned char>(terminationByte))
+                break;
+            buffer[stored++] = byte;
+            continue;
+        }
+        if (port->lost || core::Now() >= deadline) break;
+        core::TheFace().waitForSerial(portNumber, deadline);
+    }
+    if (Port* p = OpenPort(portNumber)) p->compact();
+    return stored;
+}
+
+int InstallComCallback(int portNumber, int eventMask, int /*notifyCount*/, int eventCharacter,
+                       ComCallbackPtr callback, void* callbackData) {
+    Port* port = OpenPort(portNumber);
+    if (!port) return -1;
+    port->callback = callback;
+    port->callbackData = callbackData;
+    port->eventMask = callback ? eventMask : 0;
+    port->eventCharacter = eventCharacter & 0xFF;
+    return 0;
+}

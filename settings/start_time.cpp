@@ -1,0 +1,156 @@
+// The delayed start: the instrument holds back all sampling until its clock
+// passes the start date and time. The switch turns it on or off; the five
+// fields hold the start time, sent as one command whichever field changed.
+#include <cstdio>
+
+#include "app/help.h"
+#include "app/state.h"
+#include "link/protocol.h"
+#include "platform/platform.h"
+#include "settings/settings.h"
+#include "ui/callbacks.h"
+#include "ui/kelvara_ids.h"
+
+namespace {
+
+constexpr int kStartFields[] = {PANEL_STARTYEAR, PANEL_STARTMONTH, PANEL_STARTDAY,
+                                PANEL_STARTHOUR, PANEL_STARTMINUTE};
+
+int ValueOf(int panel, int control)
+{
+    int value = 0;
+    GetCtrlVal(panel, control, &value);
+    return value;
+}
+
+// The day field's maximum follows the year and the month.
+void LimitStartDay(int panel)
+{
+    int days = DaysInMonth(ValueOf(panel, PANEL_STARTYEAR), ValueOf(panel, PANEL_STARTMONTH));
+    SetCtrlAttribute(panel, PANEL_STARTDAY, ATTR_MAX_VALUE, days);
+}
+
+int StartField(int panel, int control, int event, bool limitsDay)
+{
+    switch (event) {
+    case EVENT_COMMIT:
+        if (limitsDay)
+            LimitStartDay(panel);
+        EndEditing(panel, control, PANEL_STARTTIMEHINT);
+        SetStartTime();
+        break;
+    case EVENT_RIGHT_CLICK:
+        StartTimePopup();
+        break;
+    case EVENT_KEYPRESS:
+        ShowEditing(panel, control, PANEL_STARTTIMEHINT);
+        break;
+    case EVENT_LOST_FOCUS:
+        EndEditing(panel, control, PANEL_STARTTIMEHINT);
+        break;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int DaysInMonth(int year, int month)
+{
+    switch (month) {
+    case 4:
+    case 6:
+    case 9:
+    case 11:
+        return 30;
+    case 2:
+        // The instrument's calendar has no century rule: 2100 is a leap year.
+        return year % 4 == 0 ? 29 : 28;
+    default:
+        return 31;
+    }
+}
+
+void SetStartTime()
+{
+    int panel = mainPanel;
+    int month = ValueOf(panel, PANEL_STARTMONTH);
+    int year = ValueOf(panel, PANEL_STARTYEAR);
+    int day = ValueOf(panel, PANEL_STARTDAY);
+    // A day past the month's end is sent as its last day; the field keeps it.
+    if (day > DaysInMonth(year, month))
+        day = DaysInMonth(year, month);
+    int hour = ValueOf(panel, PANEL_STARTHOUR);
+    int minute = ValueOf(panel, PANEL_STARTMINUTE);
+    for (int field : kStartFields)
+        SetCtrlAttribute(panel, field, ATTR_DIMMED, 1);
+    char command[48];
+    std::snprintf(command, sizeof command, "WQ,%02i-%02i-%02iT%02i:%02i\r\n", year - 2000, month,
+                  day, hour, minute);
+    SendTracked(command);
+}
+
+void StartTimeReadBack(const char* line)
+{
+    int year = LineIntAt(line, 4);
+    int month = LineIntAt(line, 9);
+    int day = LineIntAt(line, 12);
+    int hour = LineIntAt(line, 15);
+    int minute = LineIntAt(line, 18);
+    // The instrument reports the start one minute earlier than it is shown.
+    if (++minute >= 60) {
+        minute = 0;
+        if (++hour >= 24) {
+            hour = 0;
+            if (++day > DaysInMonth(year, month)) {
+                day = 1;
+                if (++month > 12) {
+                    month = 1;
+                    ++year;
+                }
+            }
+        }
+    }
+    int panel = mainPanel;
+    const int values[] = {year, month, day, hour, minute};
+    for (int i = 0; i < 5; ++i) {
+        if (kStartFields[i] == PANEL_STARTDAY)
+            LimitStartDay(panel);  // so that the panel takes the day as it is
+        SetCtrlVal(panel, kStartFields[i], values[i]);
+        SetCtrlAttribute(panel, kStartFields[i], ATTR_DIMMED, 0);
+    }
+    SetCtrlAttribute(panel, PANEL_STARTTIMEHINT, ATTR_DIMMED, 0);
+}
+
+int FileStartTime(int panel, int control, int event, void*, int, int)
+{
+    if (event == EVENT_COMMIT)
+        WriteAndConfirm(panel, control, "WR", SETTING_SWITCH);
+    else if (event == EVENT_RIGHT_CLICK)
+        StartTimePopup();
+    return 0;
+}
+
+int StartYear(int panel, int control, int event, void*, int, int)
+{
+    return StartField(panel, control, event, true);
+}
+
+int StartMonth(int panel, int control, int event, void*, int, int)
+{
+    return StartField(panel, control, event, true);
+}
+
+int StartDay(int panel, int control, int event, void*, int, int)
+{
+    return StartField(panel, control, event, false);
+}
+
+int StartHour(int panel, int control, int event, void*, int, int)
+{
+    return StartField(panel, control, event, false);
+}
+
+int StartMinute(int panel, int control, int event, void*, int, int)
+{
+    return StartField(panel, control, event, false);
+}

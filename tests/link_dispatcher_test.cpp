@@ -1,0 +1,357 @@
+// The reply dispatcher: one table of lines in and the controls, flags and bytes
+// that come out, then framing and faults.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "link/link.h"
+#include "link/protocol.h"
+#include "platform/resource.h"
+#include "tests/harness/harness.h"
+
+namespace {
+
+constexpr int kAny = -99999;
+const char* const kNoText = nullptr;
+
+struct Expect {
+    int control;
+    int dimmed;             // 1 dimmed, 0 enabled
+    int value = kAny;       // int value, or the ring index for the sample rate
+    const char* text = kNoText;
+};
+
+struct ReplyCase {
+    const char* line;                            // as received, without its CR
+    std::function<void(int panel)> setup;        // control values before the line
+    int linkStateBefore;
+    std::vector<Expect> expect;
+    int awaitingAfter;                           // awaitingReply before is always 1
+    const char* written;                         // bytes written in reaction
+    int linkStateAfter = kAny;
+};
+
+const int kClockFields[] = {PANEL_SETYEAR, PANEL_SETMONTH, PANEL_SETDAY,
+                            PANEL_SETHOUR, PANEL_SETMINUTE, PANEL_SETSECOND};
+const int kStartFields[] = {PANEL_STARTYEAR, PANEL_STARTMONTH, PANEL_STARTDAY,
+                            PANEL_STARTHOUR, PANEL_STARTMINUTE};
+
+auto Set(int control, int value) {
+    return [=](int panel) { SetCtrlVal(panel, control, value); };
+}
+auto Nothing() {
+    return [](int) {};
+}
+
+std::vector<Expect> All(const int* controls, int count, int dimmed) {
+    std::vector<Expect> e;
+    for (int i = 0; i < count; ++i) e.push_back({controls[i], dimmed});
+    return e;
+}
+
+// "RG\r\n" is the pending command in every row: a row that leaves the command
+// unanswered writes it again.
+const char* const kResend = "RG\r\n";
+
+const ReplyCase kReplyCases[] = {
+    // echoes of written settings: answered whatever the value
+    {"$WS,8", Set(PANEL_SAMPLERATE, 8), 4, {{PANEL_SAMPLERATE, 0}}, 0, ""},
+    {"$WS,16", Set(PANEL_SAMPLERATE, 8), 4, {{PANEL_SAMPLERATE, 1}}, 0, ""},
+    {"$WL,5", Set(PANEL_BURSTLENGTH, 5), 4, {{PANEL_BURSTLENGTH, 0}}, 0, ""},
+    {"$WI,3", Set(PANEL_BURSTINTERVAL, 4), 4, {{PANEL_BURSTINTERVAL, 1}}, 0, ""},
+    {"$WF,1", Set(PANEL_NEWFILE, 1), 4, {{PANEL_NEWFILE, 0}}, 0, ""},
+    {"$WX,2", Set(PANEL_EXTPRESSURESENSORS, 2), 4, {{PANEL_EXTPRESSURESENSORS, 0}}, 0, ""},
+    {"$WG,2", Set(PANEL_TIMETAG, 0), 4, {{PANEL_TIMETAG, 0}}, 0, ""},
+    {"$WG,1", Set(PANEL_TIMETAG, 0), 4, {{PANEL_TIMETAG, 1}}, 0, ""},
+    {"$WC,1", Set(PANEL_TEMPSENSOR, 1), 4, {{PANEL_TEMPSENSOR, 0}}, 0, ""},
+    {"$WW,2", Set(PANEL_WATERTEMP, 0), 4, {{PANEL_WATERTEMP, 0}}, 0, ""},
+    {"$WR,1", Set(PANEL_FILESTARTTIME, 1), 4, {{PANEL_FILESTARTTIME, 0}}, 0, ""},
+    {"$WB,2", Set(PANEL_BLUEPOWER, 1), 4, {{PANEL_BLUEPOWER, 1}}, 0, ""},
+    // the pressure-sensor echo asks for the temperature channel, not awaited
+    {"$WE,1", Set(PANEL_PRESSURESENSOR, 1), 4, {{PANEL_PRESSURESENSOR, 0}}, 0, "RC\r\n"},
+    {"$WT,1", Nothing(), 4, All(kClockFields, 6, 0), 0, ""},
+    {"$WT,0", Nothing(), 4, All(kClockFields, 6, 1), 1, kResend},
+    {"$WQ,1", Nothing(), 4, All(kStartFields, 5, 0), 0, ""},
+    {"$WQ,2", Nothing(), 4, All(kStartFields, 5, 1), 1, kResend},
+    {"$WA,1", Nothing(), 4, {}, 1, kResend},
+    // the keep-alive echo: the whole line must match
+    {"$WZ,2", Nothing(), 4, {}, 0, "", 4},
+    {"$WZ,2", Nothing(), 3, {}, 1, kResend, 4},  // ends the probe, leaves the flag
+    {"$WZ,20", Nothing(), 3, {}, 1, kResend, 3},
+    {"$WZ,3", Nothing(), 4, {}, 1, kResend, 4},
+    // output switches take the instrument's state
+    {"$OL,1", Set(PANEL_OUTPUTLOCAL, 0), 4, {{PANEL_OUTPUTLOCAL, 0, 1}}, 0, ""},
+    {"$OS,2", Set(PANEL_OUTPUTSHORE, 1), 4, {{PANEL_OUTPUTSHORE, 0, 0}}, 0, ""},
+    {"$OB,7", Set(PANEL_OUTPUTBLUE, 1), 4, {{PANEL_OUTPUTBLUE, 1, 1}}, 1, kResend},
+    {"$OX,1", Nothing(), 4, {}, 1, kResend},
+    // read replies
+    {"$RK,1.07", Nothing(), 4, {{PANEL_FIRMWAREVERSION, 0, kAny, "1.07"}}, 0, ""},
+    {"$RD,24-03-05-001", Nothing(), 4, {{PANEL_SERIALNUMBER, 0, kAny, "24-03-05-001"}}, 0, ""},
+    {"$RS,32", Nothing(), 4, {{PANEL_SAMPLERATE, 0, 5}}, 0, ""},
+    {"$RS,16", Nothing(), 4, {{PANEL_SAMPLERATE, 0, 4}}, 0, ""},
+    {"$RS,2", Nothing(), 4, {{PANEL_SAMPLERATE, 0, 1}}, 0, ""},
+    {"$RS,1", Nothing(), 4, {{PANEL_SAMPLERATE, 0, 0}}, 0, ""},
+    {"$RS,64", Nothing(), 4, {{PANEL_SAMPLERATE, 0, 0}}, 0, ""},
+    {"$RS,0", Nothing(), 4, {{PANEL_SAMPLERATE, 0, 0}}, 0, ""},
+    {"$RL,30", Nothing(), 4, {{PANEL_BURSTLENGTH, 0, 30}}, 0, ""},
+    {"$RI,60", Nothing(), 4, {{PANEL_BURSTINTERVAL, 0, 60}}, 0, ""},
+    {"$RF,7", Nothing(), 4, {{PANEL_NEWFILE, 0, 7}}, 0, ""},
+    {"$RX,15", Nothing(), 4, {{PANEL_EXTPRESSURESENSORS, 0, 15}}, 0, ""},
+    {"$RX,16", Set(PANEL_EXTPRESSURESENSORS, 4), 4, {{PANEL_EXTPRESSURESENSORS, 1, 0}}, 0, ""},
+    {"$RX,-1", Set(PANEL_EXTPRESSURESENSORS, 4), 4, {{PANEL_EXTPRESSURESENSORS, 1, 0}}, 0, ""},
+    {"$RG,1", Set(PANEL_TIMETAG, 0), 4, {{PANEL_TIMETAG, 0, 1}}, 0, ""},
+    {"$RG,3", Set(PANEL_TIMETAG, 0), 4, {{PANEL_TIMETAG, 1, 0}}, 1, kResend},
+    {"$RE,2", Set(PANEL_PRESSURESENSOR, 1), 4, {{PANEL_PRESSURESENSOR, 0, 0}}, 0, ""},
+    {"$RR,1", Nothing(), 4, {{PANEL_FILESTARTTIME, 0, 1}}, 0, ""},
+    {"$RM,2", Set(PANEL_OUTPUTLOCAL, 1), 4, {{PANEL_OUTPUTLOCAL, 0, 0}}, 0, ""},
+    {"$RN,1", Nothing(), 4, {{PANEL_OUTPUTBLUE, 0, 1}}, 0, ""},
+    {"$RB,1", Nothing(), 4, {{PANEL_BLUEPOWER, 0, 1}}, 0, ""},
+    {"$RB,0", Nothing(), 4, {{PANEL_BLUEPOWER, 1}}, 1, kResend},
+    // optional sensors and port: 0 means absent
+    {"$RC,0", Set(PANEL_TEMPSENSOR, 1), 4, {{PANEL_TEMPSENSOR, 1, 0}}, 0, ""},
+    {"$RC,1", Nothing(), 4, {{PANEL_TEMPSENSOR, 0, 1}}, 0, ""},
+    {"$RW,2", Set(PANEL_WATERTEMP, 1), 4, {{PANEL_WATERTEMP, 0, 0}}, 0, ""},
+    {"$RW,5", Nothing(), 4, {{PANEL_WATERTEMP, 1}}, 1, kResend},
+    {"$RO,0", Set(PANEL_OUTPUTSHORE, 1), 4, {{PANEL_OUTPUTSHORE, 1, 0}}, 0, ""},
+    {"$RT,2024-03-05T14:07:09", Nothing(), 4,
+     {{PANEL_SETYEAR, 0, 2024}, {PANEL_SETMONTH, 0, 3}, {PANEL_SETDAY, 0, 5},
+      {PANEL_SETHOUR, 0, 14}, {PANEL_SETMINUTE, 0, 7}, {PANEL_SETSECOND, 0, 9},
+      {PANEL_SYNCTOPC, 0}, {PANEL_SETCLOCK, 0}, {PANEL_READCLOCK, 0}, {PANEL_COMPCLOCK, 0}},
+     0, ""},
+    {"$RV,16.20", Nothing(), 4, {{PANEL_BATTERYVOLTAGE, 0}, {PANEL_READBATTERY, 0}}, 0, ""},
+    {"$RA,1", Nothing(), 4, {}, 1, kResend},
+    // other "$" lines are unanswered
+    {"$", Nothing(), 4, {}, 1, kResend},
+    {"$XY,1", Nothing(), 4, {}, 1, kResend},
+};
+
+class Dispatcher : public ::testing::Test {
+protected:
+    void SetUp() override {
+        h.openPort();
+        // The supervisor stays out of the way: every byte written is the
+        // dispatcher's.
+        SetCtrlAttribute(h.panel(), PANEL_SECONDTIMER, ATTR_ENABLED, 0);
+        DimAllConfig(0);
+        SendTracked("RG\r\n");
+        h.written();
+        linkState = 4;
+    }
+    void receive(const std::string& bytes) {
+        h.send(bytes);
+        headless::RunPending();
+    }
+    KelvaraHarness h;
+};
+
+TEST_F(Dispatcher, ReactionTable) {
+    for (const ReplyCase& c : kReplyCases) {
+        SCOPED_TRACE(std::string("line ") + c.line + " in state " + std::to_string(c.linkStateBefore));
+        DimAllConfig(0);
+        c.setup(h.panel());
+        SendTracked("RG\r\n");
+        h.written();
+        linkState = c.linkStateBefore;
+        retryCount = 2;
+
+        receive(std::string(c.line) + "\r");
+
+        for (const Expect& e : c.expect) {
+            SCOPED_TRACE(ControlName(e.control));
+            EXPECT_EQ(h.dimmed(e.control), e.dimmed != 0);
+            if (e.value != kAny) {
+                const int actual = e.control == PANEL_SAMPLERATE
+                                       ? h.intAttr(e.control, ATTR_CTRL_INDEX)
+                                       : h.intVal(e.control);
+                EXPECT_EQ(actual, e.value);
+            }
+            if (e.text != kNoText) { EXPECT_EQ(h.textVal(e.control), e.text); }
+        }
+        EXPECT_EQ(awaitingReply, c.awaitingAfter);
+        EXPECT_EQ(retryCount, c.awaitingAfter ? 3 : 0);  // a re-send counts, an answer resets
+        EXPECT_EQ(h.written(), c.written);
+        if (c.linkStateAfter != kAny) { EXPECT_EQ(linkState, c.linkStateAfter); }
+        EXPECT_STREQ(lastCommand, "RG\r\n");
+    }
+}
+
+TEST_F(Dispatcher, RefusedSettingIsNotResentByTheSupervisor) {
+    SetCtrlVal(h.panel(), PANEL_SAMPLERATE, 8);
+    SendTracked("WS,8\r\n");
+    h.written();
+    receive("$WS,16\r");
+    SetCtrlAttribute(h.panel(), PANEL_SECONDTIMER, ATTR_ENABLED, 1);
+    h.advance(5.0);
+    EXPECT_TRUE(h.dimmed(PANEL_SAMPLERATE));
+    EXPECT_EQ(h.written().find("WS,8"), std::string::npos);
+}
+
+TEST_F(Dispatcher, PartNumberSetsTheRangeCodeAndTheChartGain) {
+    struct {
+        const char* line;
+        int code;
+        double gain;
+    } cases[] = {
+        {"$RH,TKLM-031-118C-3-RQS", 3, 3.0},
+        {"$RH,TKLM-031-118C-1-RQS", 1, 1.0},
+        {"$RH,TKLM-031-118C-2-RQS", 2, 10.0},
+        {"$RH,TKLM-031-118C-10RQS", 10, 10.0},
+        {"$RH,TKLM", 0, 10.0},  // a short part number: no code
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        plotSource = 0;
+        receive(std::string(c.line) + "\r");
+        EXPECT_EQ(h.textVal(PANEL_PARTNUMBER), LineTextAt(c.line, 4));
+        EXPECT_FALSE(h.dimmed(PANEL_PARTNUMBER));
+        EXPECT_EQ(instrumentPressureRange, c.code);
+        EXPECT_EQ(pressureRange, c.code);
+        EXPECT_DOUBLE_EQ(h.doubleAttr(PANEL_CHARTRAWDATA, ATTR_YAXIS_GAIN), c.gain);
+        EXPECT_DOUBLE_EQ(h.doubleAttr(PANEL_CHARTPROCESSEDDATA, ATTR_YAXIS_GAIN), c.gain);
+        EXPECT_EQ(awaitingReply, 0);
+    }
+    // While a file is played back only the instrument's code changes.
+    plotSource = 1;
+    pressureRange = filePressureRange = 1;
+    receive("$RH,TKLM-031-118C-3-RQS\r");
+    EXPECT_EQ(instrumentPressureRange, 3);
+    EXPECT_EQ(pressureRange, 1);
+    EXPECT_DOUBLE_EQ(h.doubleAttr(PANEL_CHARTRAWDATA, ATTR_YAXIS_GAIN), 10.0);
+}
+
+TEST_F(Dispatcher, RepliesHandedToTheirOwnersCountAsAnswers) {
+    const char* lines[] = {"$RQ,2024-12-31T23:59", "$RZ,2026-03-05T07:04:10", "$RP,5", "$WP,6"};
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        SendTracked("RG\r\n");
+        h.written();
+        receive(std::string(line) + "\r");
+        EXPECT_EQ(awaitingReply, 0);
+        EXPECT_EQ(h.written(), "");
+    }
+    EXPECT_EQ(h.intVal(PANEL_ACTIVEFILENUMBER), 6);
+}
+
+TEST_F(Dispatcher, AnswersDriveTheConfigurationRead) {
+    linkState = 1;
+    GetAllConfig(1);
+    EXPECT_EQ(h.written(), "WZ,2\r\n");
+    const double before = headless::Now();
+    receive("$WZ,2\r");
+    EXPECT_EQ(h.written(), "RH\r\n");
+    EXPECT_NEAR(headless::Now() - before, 0.01, 1e-6);
+    // A pending read answered with a value outside the accepted set is asked again.
+    receive("$RH,TKLM-031-118C-1-RQS\r$RK,1\r$RD,1\r$RS,8\r$RL,1\r$RI,2\r$RF,0\r$RG,9\r");
+    EXPECT_EQ(h.written(), "RK\r\nRD\r\nRS\r\nRL\r\nRI\r\nRF\r\nRG\r\nRG\r\n");
+    EXPECT_EQ(linkState, 1);
+}
+
+TEST_F(Dispatcher, ELineResendsTheLastCommand) {
+    awaitingReply = 0;
+    const double before = headless::Now();
+    receive("E,bad command\r");
+    EXPECT_EQ(h.written(), "RG\r\n");
+    EXPECT_EQ(awaitingReply, 1);
+    EXPECT_NEAR(headless::Now() - before, 0.05, 1e-6);
+}
+
+TEST_F(Dispatcher, DataLinesAreShownPlottedRecordedAndMarkedAlive) {
+    const std::string path = ::testing::TempDir() + "link_recording.csv";
+    std::remove(path.c_str());
+    recordingFile = CVI_OpenFile(path.c_str(), VAL_WRITE_ONLY, VAL_TRUNCATE, VAL_BINARY);
+    ASSERT_GT(recordingFile, 0);
+    recordingOn = 1;
+    dataLineSeen = dataLineThisTick = 0;
+    plotSource = 1;  // a file is played back: shown and recorded, not plotted
+    receive("D1,C1,+1.00234\r");
+    EXPECT_EQ(h.textVal(PANEL_OUTPUTDATA), "D1,C1,+1.00234");
+    EXPECT_EQ(dataLineSeen, 1);
+    EXPECT_EQ(dataLineThisTick, 1);
+    EXPECT_EQ(awaitingReply, 1);  // no answer check for data lines
+    EXPECT_EQ(h.written(), "");
+    CVI_CloseFile(recordingFile);
+    recordingOn = 0;
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    EXPECT_EQ(content.str(), "D1,C1,+1.00234\r\n");
+}
+
+TEST_F(Dispatcher, FramingLongLinesAndEmptyLines) {
+    // 30 characters: a data line of 25, then "$WZ,2" read as a line of its own.
+    const std::string first25 = "D1,C1,+1.0023400000000000";
+    ASSERT_EQ(first25.size(), 25u);
+    receive(first25 + "$WZ,2\r");
+    EXPECT_EQ(h.textVal(PANEL_OUTPUTDATA), first25);
+    EXPECT_EQ(awaitingReply, 0);
+    EXPECT_EQ(h.written(), "");
+
+    // Two CRs in a row: the empty line between them is ignored.
+    SendTracked("RL\r\n");
+    h.written();
+    receive("\r\r$RL,9\r");
+    EXPECT_EQ(h.intVal(PANEL_BURSTLENGTH), 9);
+    EXPECT_EQ(awaitingReply, 0);
+    EXPECT_EQ(h.written(), "");
+}
+
+TEST_F(Dispatcher, NoiseAndOverlongLinesNeverCrash) {
+    awaitingReply = 0;
+    std::string noise;
+    unsigned seed = 12345;
+    for (int i = 0; i < 4000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        char c = static_cast<char>((seed >> 16) & 0xFF);
+        if (c == '$' || c == 'E') c = 'x';  // noise that looks like nothing
+        noise += c;
+    }
+    noise += "\r" + std::string(300, 'D') + "\r" + std::string(300, 'z') + "\r";
+    receive(noise);
+    EXPECT_EQ(awaitingReply, 0);
+    EXPECT_EQ(h.written(), "");
+    // The line still works afterwards.
+    SendTracked("RI\r\n");
+    h.written();
+    receive("$RI,12\r");
+    EXPECT_EQ(h.intVal(PANEL_BURSTINTERVAL), 12);
+    EXPECT_EQ(awaitingReply, 0);
+}
+
+TEST_F(Dispatcher, RepeatedRefusalsReopenThePortAndTheLoopEnds) {
+    // Five unanswered replies in one burst: the fifth re-send attempt reopens the
+    // port inside the loop; what was still queued is gone with the old port.
+    retryCount = 0;
+    receive("$RG,3\r$RG,3\r$RG,3\r$RG,3\r$RG,3\r$RL,44\r");
+    EXPECT_EQ(linkState, 0);
+    EXPECT_EQ(h.written(), "RG\r\nRG\r\nRG\r\nRG\r\n");
+    EXPECT_TRUE(headless::PortIsOpen(KelvaraHarness::kPort));
+    EXPECT_NE(h.intVal(PANEL_BURSTLENGTH), 44);
+    // The dispatcher is installed on the reopened port.
+    receive("$RL,45\r");
+    EXPECT_EQ(h.intVal(PANEL_BURSTLENGTH), 45);
+}
+
+TEST_F(Dispatcher, AHungUpPortIsKeptForTheSupervisorToRetry) {
+    headless::VanishPort(KelvaraHarness::kPort, true);
+    for (int i = 0; i < 5; ++i) ReTryLast();  // writes fail; the fifth attempt reopens, in vain
+    EXPECT_EQ(linkState, 0);
+    EXPECT_EQ(comPort, KelvaraHarness::kPort);
+    EXPECT_FALSE(headless::PortIsOpen(KelvaraHarness::kPort));
+    headless::VanishPort(KelvaraHarness::kPort, false);
+    SetCtrlAttribute(h.panel(), PANEL_SECONDTIMER, ATTR_ENABLED, 1);
+    h.advance(10.0);  // the supervisor starts over and, unanswered, reopens the port
+    EXPECT_TRUE(headless::PortIsOpen(KelvaraHarness::kPort));
+}
+
+TEST_F(Dispatcher, IgnoresEventsOtherThanTheLineEnd) {
+    h.send("$RL,77\r");
+    ComCallback(KelvaraHarness::kPort, 1, nullptr);
+    EXPECT_NE(h.intVal(PANEL_BURSTLENGTH), 77);
+}
+
+}  // namespace
