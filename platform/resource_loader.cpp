@@ -122,6 +122,7 @@ public:
     int AsColor(const char* key, const QJsonValue& v) {
         const QString s = v.toString();
         bool ok = v.isString() && s.size() == 7 && s[0] == QLatin1Char('#');
+        for (int i = 1; ok && i < s.size(); ++i) ok = QStringLiteral("0123456789abcdefABCDEF").contains(s[i]);
         const int rgb = ok ? s.mid(1).toInt(&ok, 16) : 0;
         if (!ok) Fail(where_, std::string("field ") + Quoted(std::string(key)) +
                                   ": expected a colour \"#RRGGBB\", found " +
