@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "app/state.h"
+#include "link/link.h"
 #include "platform/platform.h"
 #include "platform/resource.h"
 #include "ui/bindings.h"
