@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "tests/qt/pump.h"
 #include "platform/qt/qt_strip_chart.h"
 #include "platform/qt/qt_widgets.h"
 #include "platform/resource.h"
@@ -66,17 +67,6 @@ int Count(int id, int event) {
     int n = 0;
     for (const Recorded& r : g_events) n += r.id == id && r.event == event;
     return n;
-}
-
-// Runs the event loop until `done` holds or `ms` have passed.
-bool Pump(int ms, const std::function<bool()>& done = [] { return false; }) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (done()) return true;
-    }
-    return done();
 }
 
 void Key(QWidget* w, int key, const QString& text = QString()) {
@@ -177,7 +167,7 @@ TEST_F(QtPanel, AUserChangeReachesTheCallbackOnceAndModelChangesAreNotEchoed) {
     const CommitCase cases[] = {
         {"RawPlotXAsis", PANEL_RAWPLOTXASIS, [](QWidget* w) { Key(w, Qt::Key_Down); }, 5, 2},
         {"RawStartStop", PANEL_RAWSTARTSTOP, [](QWidget* w) { Click(w, Qt::LeftButton); }, 1, 0},
-        {"UpLoadFileNumber", PANEL_UPLOADFILENUMBER,
+        {"NewFile", PANEL_NEWFILE,
          [](QWidget* w) {
              w->setFocus();
              ASSERT_TRUE(Pump(1000, [w] { return w->hasFocus(); }));
@@ -188,8 +178,7 @@ TEST_F(QtPanel, AUserChangeReachesTheCallbackOnceAndModelChangesAreNotEchoed) {
          7, 3},
         {"UpLoadFile", PANEL_UPLOADFILE, [](QWidget* w) { Click(w, Qt::LeftButton); }, 1, 0},
     };
-    SetCtrlAttribute(panel, PANEL_UPLOADFILENUMBER, ATTR_DIMMED, 0);
-    SetCtrlAttribute(panel, PANEL_UPLOADFILENUMBER, ATTR_MAX_VALUE, 50);
+    SetCtrlAttribute(panel, PANEL_NEWFILE, ATTR_DIMMED, 0);
     SetCtrlAttribute(panel, PANEL_UPLOADFILE, ATTR_DIMMED, 0);
     Pump(20);
     for (const CommitCase& c : cases) {
@@ -213,7 +202,7 @@ TEST_F(QtPanel, AUserChangeReachesTheCallbackOnceAndModelChangesAreNotEchoed) {
         GetCtrlVal(panel, c.control, &value);
         EXPECT_EQ(value, c.programValue);
     }
-    EXPECT_EQ(widget<QSpinBox>("UpLoadFileNumber")->value(), 3);
+    EXPECT_EQ(widget<QSpinBox>("NewFile")->value(), 3);
     EXPECT_EQ(widget<QComboBox>("RawPlotXAsis")->currentIndex(), 2);
 }
 
