@@ -9,6 +9,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -312,6 +314,23 @@ TEST_F(QtPanel, ModelChangesReachTheWidgets) {
     EXPECT_EQ(widget<QComboBox>("ComPort")->count(), 2);
     EXPECT_TRUE(window->findChild<QAction*>("FileStop")->isEnabled());
     EXPECT_TRUE(g_events.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QtPanel, PrintingAChartOrThePanelToAFileRendersThatWidget) {
+    const std::string dir = QDir::tempPath().toStdString() + "/kelvara_qt_print_" +
+                            std::to_string(QCoreApplication::applicationPid());
+    QDir().mkpath(QString::fromStdString(dir));
+    const std::string chart = dir + "/chart.pdf", whole = dir + "/panel.pdf";
+    EXPECT_EQ(PrintCtrl(panel, PANEL_CHARTRAWDATA, chart.c_str(), 1, 0), 0);
+    EXPECT_EQ(PrintPanel(panel, whole.c_str(), 1, VAL_VISIBLE_AREA, 0), 0);
+    EXPECT_GT(QFileInfo(QString::fromStdString(chart)).size(), 0);
+    EXPECT_GT(QFileInfo(QString::fromStdString(whole)).size(), 0);
+    EXPECT_LT(PrintCtrl(panel, PANEL_SECONDTIMER, chart.c_str(), 1, 0), 0);  // a timer has no look
+    QDir(QString::fromStdString(dir)).removeRecursively();
 }
 
 }  // namespace
