@@ -45,6 +45,7 @@ struct Engine::Impl {
     // Sampling schedule: sample j falls at engine time baseNow + j / rate and
     // on the instrument's second baseSec + j / rate.
     int rate = 0;
+    int plannedRate = 0;  // the state's rate the plan was made for
     long long baseSec = 0;
     double baseNow = 0.0;
     long long next = 0;
@@ -112,9 +113,10 @@ struct Engine::Impl {
     // Re-plans the samples when the rate or the clock has changed.
     void reschedule(double now) {
         const State& s = state;
-        if (rate == s.sampleRate && baseSec == s.clockBaseSec && baseNow == s.clockBaseNow) return;
+        if (plannedRate == s.sampleRate && baseSec == s.clockBaseSec && baseNow == s.clockBaseNow) return;
         const bool clockSet = baseSec != s.clockBaseSec || baseNow != s.clockBaseNow;
-        rate = std::max(1, s.sampleRate);
+        plannedRate = s.sampleRate;
+        rate = std::clamp(s.sampleRate, 1, 1000);
         baseSec = s.clockBaseSec;
         baseNow = s.clockBaseNow;
         // After a clock set the first sample falls on the set second itself;
@@ -380,7 +382,7 @@ struct Engine::Impl {
         if (upload.stalled) t = std::min(t, upload.stallUntil);
         if (hungUp) t = std::min(t, hangupUntil);
         if (streaming()) {
-            if (rate != state.sampleRate || baseSec != state.clockBaseSec || baseNow != state.clockBaseNow)
+            if (plannedRate != state.sampleRate || baseSec != state.clockBaseSec || baseNow != state.clockBaseNow)
                 return now;  // re-planning due
             t = std::min(t, slotTime(firstSampledSlot(next)));
         }
