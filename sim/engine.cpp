@@ -50,6 +50,7 @@ struct Engine::Impl {
     double baseNow = 0.0;
     long long next = 0;
     bool sampling = false;        // the previous sample period was sampled
+    bool streamed = false;        // ... and went out on the line
     long long interval = LLONG_MIN;  // the burst interval of that period
     std::string wireLines, flashLines;
 
@@ -167,13 +168,18 @@ struct Engine::Impl {
         const long long sec = slotSecond(j);
         if (!IsSampling(s, sec)) {
             sampling = false;
+            streamed = false;
             next = firstSampledSlot(j);
             return;
         }
         const double t = slotTime(j);
         const long long iv = IntervalOf(s, sec);
-        const bool tagNow = s.timeTag && (!sampling || iv != interval);
+        // A stream that begins (sampling starts, an output is switched on)
+        // begins with the date and time, as does every burst interval.
+        const bool streamingNow = streaming();
+        const bool tagNow = s.timeTag && (!sampling || iv != interval || (streamingNow && !streamed));
         sampling = true;
+        streamed = streamingNow;
         interval = iv;
 
         // A new file every newFileDays days, at midnight.
@@ -197,7 +203,7 @@ struct Engine::Impl {
         s.lastSample.pressure = p;
         ++s.samplePeriods;
 
-        if (streaming()) {
+        if (streamingNow) {
             const Faults& f = s.faults;
             if (f.noiseEvery > 0 && s.samplePeriods % f.noiseEvery == 0) send(noiseBytes(), t);
             if (f.longLineEvery > 0 && s.samplePeriods % f.longLineEvery == 0)
