@@ -44,13 +44,18 @@ std::map<int, Port> ports;
 std::map<std::string, int> numberOfDevice;
 std::vector<std::string> extraDevices;
 
+// The lowest number neither given to a device nor fixed by the face for one
+// of the machine's ports.
 int FreeNumber() {
-    int n = 1;
-    for (;;) {
-        const bool taken = std::any_of(numberOfDevice.begin(), numberOfDevice.end(),
-                                       [n](const auto& e) { return e.second == n; });
+    std::vector<SerialPortEntry> system;
+    core::TheFace().listPorts(&system);
+    for (int n = 1;; ++n) {
+        const bool taken =
+            std::any_of(numberOfDevice.begin(), numberOfDevice.end(),
+                        [n](const auto& e) { return e.second == n; }) ||
+            std::any_of(system.begin(), system.end(),
+                        [n](const SerialPortEntry& e) { return e.number == n; });
         if (!taken) return n;
-        ++n;
     }
 }
 

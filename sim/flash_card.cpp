@@ -64,7 +64,9 @@ const std::string* FindFile(State& s, int number) {
     FlashCard& card = s.flash;
     if (number == card.activeNumber) return &card.active;
     auto pending = card.pending.find(number);
-    if (pending != card.pending.end()) {
+    if (pending != card.pending.end() && card.closed.count(number)) {
+        card.pending.erase(pending);  // replaced by a file put there since
+    } else if (pending != card.pending.end()) {
         // Recorded with today's sensors and the sea of that time.
         const PreloadedFile spec = pending->second;
         card.pending.erase(pending);

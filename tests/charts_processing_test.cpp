@@ -101,7 +101,9 @@ TEST_F(ProcessingTest, TideAveragesTwoPeriodsThenFilters) {
         const double bar = 1.0 + 0.01 * n;
         pressure(bar);
         sum += bar * kSaltWaterMetresPerBar;
-        if (n < 19) EXPECT_TRUE(h.visible(PANEL_TIDEAVERAGING)) << n;
+        if (n < 19) {
+            EXPECT_TRUE(h.visible(PANEL_TIDEAVERAGING)) << n;
+        }
     }
     EXPECT_FALSE(h.visible(PANEL_TIDEAVERAGING));
     EXPECT_DOUBLE_EQ(tideLevel[0], sum / 20);
@@ -111,7 +113,7 @@ TEST_F(ProcessingTest, TideAveragesTwoPeriodsThenFilters) {
     EXPECT_DOUBLE_EQ(h.doubleVal(PANEL_PROCESSEDVALUE1), 0.0);
 
     pressure(2.0);
-    const double want = 0.9975 * (sum / 20) + 0.0025 * 2.0 * kSaltWaterMetresPerBar;
+    const double want = 0.995 * (sum / 20) + 0.005 * 2.0 * kSaltWaterMetresPerBar;  // N = 20
     EXPECT_NEAR(tideLevel[0], want, 1e-12);
     feed("D1,C0,2");
     EXPECT_NEAR(h.doubleVal(PANEL_PROCESSEDVALUE1), want, 1e-12);

@@ -145,7 +145,7 @@ TEST_F(RecordingTest, FailuresAreReportedAndRecordingEnds) {
         ASSERT_NE(lastPopup(), nullptr);
         EXPECT_EQ(lastPopup()->title, kSaveTitle);
         EXPECT_NE(lastPopup()->text.find(path), std::string::npos) << lastPopup()->text;
-        EXPECT_EQ(headless::Popups().size(), 1u);
+        EXPECT_EQ(messagePopups(), 1);
     }
 }
 

@@ -109,6 +109,11 @@ protected:
             if (p.title == title) return true;
         return false;
     }
+    int messagePopups() const {
+        int count = 0;
+        for (const auto& p : headless::Popups()) count += p.kind == headless::Popup::Message;
+        return count;
+    }
     const headless::Popup* lastPopup() const {
         return headless::Popups().empty() ? nullptr : &headless::Popups().back();
     }

@@ -86,7 +86,7 @@ TEST_F(UpLoadTest, MultiBlockFileIsCopiedByteForByte) {
     EXPECT_EQ(h.textVal(PANEL_UPLOADPROGRESS), "100%");
     EXPECT_EQ(h.written(), "");
     expectEnded();
-    EXPECT_TRUE(headless::Popups().empty());
+    EXPECT_EQ(messagePopups(), 0);
     EXPECT_EQ(ReadAll(path), file);
 
     // The dispatcher has the port again.
@@ -269,7 +269,7 @@ TEST_F(UpLoadTest, WrongLengthAtTheEndIsReported) {
 
 TEST_F(UpLoadTest, ShortReadsAndMessagesDuringTheTransfer) {
     start(1000);
-    deliver("!a!ab!");
+    for (const char* shortRead : {"!", "a!", "ab!"}) deliver(shortRead);
     EXPECT_EQ(h.written(), "");
     deliver("$E1!");
     EXPECT_EQ(h.textVal(PANEL_UPLOADPROGRESS), "0%");

@@ -491,7 +491,8 @@ void PanelWindow::applyControl(const model::Control& c) {
         break;
     case Kind::Switch: {
         auto* s = static_cast<SwitchWidget*>(w);
-        s->setTexts(Q(c.onText), Q(c.offText));
+        const bool plain = c.onText.empty() && c.offText.empty();
+        s->setTexts(plain ? QStringLiteral("On") : Q(c.onText), plain ? QStringLiteral("Off") : Q(c.offText));
         s->setOn(c.intValue != 0);
         break;
     }

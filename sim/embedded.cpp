@@ -1,0 +1,69 @@
+// The simulated instrument of `kelvara --simulate`: the engine on a
+// pseudo-terminal of its own, run in real time and paced on its own thread.
+#include "sim/embedded.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <ctime>
+#include <memory>
+#include <thread>
+
+#include "sim/engine.h"
+#include "sim/line_runner.h"
+#include "sim/serial_line.h"
+
+namespace {
+
+struct Embedded {
+    std::unique_ptr<sim::Engine> engine;
+    sim::SerialLine line;
+    std::atomic<bool> stop{false};
+    int wake[2] = {-1, -1};
+    std::thread thread;
+};
+
+std::unique_ptr<Embedded> gEmbedded;
+
+std::string LocalNow() {
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &tm);
+    return buf;
+}
+
+}  // namespace
+
+std::string StartEmbeddedSimulator() {
+    if (gEmbedded) return gEmbedded->line.path();
+    auto e = std::make_unique<Embedded>();
+    sim::Config config;
+    config.paced = true;
+    config.clockStart = LocalNow();  // a deployed logger keeps roughly the right time
+    e->engine = std::make_unique<sim::Engine>(config);
+    std::string error;
+    if (!e->line.openPty(&error)) return {};
+    if (pipe2(e->wake, O_NONBLOCK | O_CLOEXEC) != 0) return {};
+    Embedded* raw = e.get();
+    e->thread = std::thread([raw] {
+        sim::LineRunner runner(*raw->engine, raw->line, nullptr, sim::RunnerOptions{});
+        runner.run(raw->stop, raw->wake[0]);
+    });
+    gEmbedded = std::move(e);
+    return gEmbedded->line.path();
+}
+
+void StopEmbeddedSimulator() {
+    if (!gEmbedded) return;
+    gEmbedded->stop.store(true);
+    const char c = 's';
+    [[maybe_unused]] ssize_t n = write(gEmbedded->wake[1], &c, 1);
+    if (gEmbedded->thread.joinable()) gEmbedded->thread.join();
+    gEmbedded->line.close();
+    close(gEmbedded->wake[0]);
+    close(gEmbedded->wake[1]);
+    gEmbedded.reset();
+}

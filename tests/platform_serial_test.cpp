@@ -1,0 +1,214 @@
+// Serial ports on the headless line: reads, the event-character callback,
+// port numbers and failures.
+#include <cstring>
+
+#include "tests/platform_small_panel.h"
+
+namespace {
+
+constexpr int kPort = 4;
+
+struct SerialLog {
+    static inline std::vector<std::string> lines;
+    static inline std::vector<double> times;
+    static inline int calls = 0;
+    // Reads every complete line, as the reply dispatcher does.
+    static void ReadLines(int port, int eventMask, void*) {
+        ++calls;
+        EXPECT_EQ(eventMask, LWRS_RXFLAG);
+        while (GetInQLen(port) > 0) {
+            char line[26];
+            const int n = ComRdTerm(port, line, 25, '\r');
+            lines.emplace_back(line, static_cast<std::size_t>(n));
+            times.push_back(headless::Now());
+        }
+    }
+    static void Other(int, int, void*) { lines.push_back("other"); }
+    static void Reset() {
+        lines.clear();
+        times.clear();
+        calls = 0;
+    }
+};
+
+void OpenLine() {
+    headless::Use();
+    SerialLog::Reset();
+    headless::AddPort("ttyS3 (COM4)", kPort, "/dev/ttyS3");
+    ASSERT_EQ(OpenComConfig(kPort, "", 115200, 0, 8, 1, 4096, -1), 0);
+}
+
+// A far end that sends scripted bytes at given times.
+struct ScriptedFarEnd : headless::FarEnd {
+    std::vector<std::pair<double, std::string>> script;
+    std::string received;
+    void Receive(const std::string& bytes, double) override { received += bytes; }
+    std::size_t next = 0;
+    void Play(std::vector<std::pair<double, std::string>> s) {
+        script = std::move(s);
+        next = 0;
+    }
+    std::string Poll(double now) override {
+        std::string out;
+        for (; next < script.size() && script[next].first <= now; ++next) out += script[next].second;
+        return out;
+    }
+    double NextEventTime(double) override {
+        return next < script.size() ? script[next].first : 1e300;
+    }
+};
+
+TEST(Serial, ComRdTermStopsAtTheCountTheTerminatorOrTheTimeOut) {
+    struct Case {
+        const char* sent;
+        int maxCount;
+        const char* expected;
+        int leftInQueue;
+        double waited;
+    };
+    const Case cases[] = {
+        {"abc\rdef\r", 25, "abc", 4, 0.0},   // terminator consumed, not stored
+        {"abcdef\r", 4, "abcd", 3, 0.0},     // count reached first
+        {"\r", 25, "", 0, 0.0},              // empty line
+        {"abc", 25, "abc", 0, 1.0},          // no terminator: the port's time-out
+        {"", 25, "", 0, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sent);
+        OpenLine();
+        headless::SendToProgram(kPort, c.sent);
+        char buffer[32] = {};
+        const double start = headless::Now();
+        const int n = ComRdTerm(kPort, buffer, c.maxCount, '\r');
+        EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(n)), c.expected);
+        EXPECT_EQ(GetInQLen(kPort), c.leftInQueue);
+        EXPECT_DOUBLE_EQ(headless::Now() - start, c.waited);
+    }
+}
+
+TEST(Serial, ComRdTermWaitsForTheRestOfALineAndHonoursSetComTime) {
+    OpenLine();
+    ScriptedFarEnd farEnd;
+    farEnd.Play({{0.3, "$RS,"}, {0.5, "16\r"}});
+    headless::AttachFarEnd(kPort, &farEnd);
+    char buffer[32];
+    int n = ComRdTerm(kPort, buffer, 25, '\r');
+    EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(n)), "$RS,16");
+    EXPECT_DOUBLE_EQ(headless::Now(), 0.5);  // returned as soon as the CR came
+
+    SetComTime(kPort, 0.25);
+    farEnd.Play({{2.0, "late\r"}});
+    n = ComRdTerm(kPort, buffer, 25, '\r');
+    EXPECT_EQ(n, 0);
+    EXPECT_DOUBLE_EQ(headless::Now(), 0.75);
+    headless::AttachFarEnd(kPort, nullptr);
+}
+
+TEST(Serial, TheEventCharacterQueuesOneCallbackThatRunsWhenNothingElseRuns) {
+    OpenLine();
+    ASSERT_EQ(InstallComCallback(kPort, LWRS_RXFLAG, 50, '\r', SerialLog::ReadLines, nullptr), 0);
+    headless::SendToProgram(kPort, "D1,C1,+1.0");
+    headless::RunPending();
+    EXPECT_EQ(SerialLog::calls, 0);  // no CR yet
+    headless::SendToProgram(kPort, "0234\rD2,");
+    headless::SendToProgram(kPort, "C1,+2\r");  // a second CR while one event waits
+    EXPECT_EQ(SerialLog::calls, 0);             // queued, not run
+    headless::RunPending();
+    EXPECT_EQ(SerialLog::calls, 1);
+    EXPECT_EQ(SerialLog::lines, (std::vector<std::string>{"D1,C1,+1.00234", "D2,C1,+2"}));
+
+    // Replaced: the new callback gets the next event; null uninstalls.
+    InstallComCallback(kPort, LWRS_RXFLAG, 600, '!', SerialLog::Other, nullptr);
+    headless::SendToProgram(kPort, "x\r");
+    headless::RunPending();
+    EXPECT_EQ(SerialLog::lines.size(), 2u);
+    headless::SendToProgram(kPort, "!");
+    headless::RunPending();
+    EXPECT_EQ(SerialLog::lines.back(), "other");
+    InstallComCallback(kPort, LWRS_RXFLAG, 600, '!', nullptr, nullptr);
+    headless::SendToProgram(kPort, "!");
+    headless::RunPending();
+    EXPECT_EQ(SerialLog::lines.size(), 3u);
+}
+
+TEST(Serial, BytesArrivingDuringACallbackWaitAndNoneIsLost) {
+    const int panel = small::Load();
+    headless::AddPort("ttyS3 (COM4)", kPort, "/dev/ttyS3");
+    ASSERT_EQ(OpenComConfig(kPort, "", 115200, 0, 8, 1, 4096, -1), 0);
+    InstallComCallback(kPort, LWRS_RXFLAG, 50, '\r', SerialLog::ReadLines, nullptr);
+    SerialLog::Reset();
+    // A far end streaming 20,000 lines (far beyond the nominal 4096-byte
+    // queue) while a callback blocks the interface for 2 s.
+    ScriptedFarEnd farEnd;
+    for (int i = 0; i < 20000; ++i)
+        farEnd.script.emplace_back(0.5 + i * 1e-4, "D1,C1," + std::to_string(i) + "\r");
+    headless::AttachFarEnd(kPort, &farEnd);
+    small::onControl = [](int, int) {
+        Delay(2.0);
+        EXPECT_EQ(SerialLog::calls, 0);
+    };
+    headless::Commit(panel, small::BUTTON);
+    EXPECT_EQ(SerialLog::lines.size(), 15001u);  // all that came by the callback's end
+    headless::Advance(1.0);
+    ASSERT_EQ(SerialLog::lines.size(), 20000u);
+    for (int i = 0; i < 20000; i += 997)
+        EXPECT_EQ(SerialLog::lines[static_cast<std::size_t>(i)], "D1,C1," + std::to_string(i));
+    EXPECT_DOUBLE_EQ(SerialLog::times.front(), 2.0);  // after the callback, not during it
+    headless::AttachFarEnd(kPort, nullptr);
+}
+
+TEST(Serial, WritesReachTheFarEndAndFailOnAClosedOrVanishedPort) {
+    OpenLine();
+    ScriptedFarEnd farEnd;
+    headless::AttachFarEnd(kPort, &farEnd);
+    EXPECT_EQ(ComWrt(kPort, "RS\r\n", 4), 4);
+    EXPECT_EQ(ComWrt(kPort, "RL\r\n", -1), 4);
+    EXPECT_EQ(farEnd.received, "RS\r\nRL\r\n");
+    EXPECT_EQ(headless::TakeWritten(kPort), "RS\r\nRL\r\n");
+    EXPECT_EQ(headless::TakeWritten(kPort), "");
+    ASSERT_EQ(headless::Writes(kPort).size(), 2u);
+
+    headless::VanishPort(kPort, true);
+    EXPECT_LT(ComWrt(kPort, "RS\r\n", 4), 0);
+    EXPECT_LT(OpenComConfig(kPort, "", 115200, 0, 8, 1, 4096, -1), 0);  // reopen fails
+    EXPECT_FALSE(headless::PortIsOpen(kPort));
+    EXPECT_EQ(CloseCom(kPort), 0);
+    EXPECT_EQ(CloseCom(kPort), 0);  // closing a closed port is harmless
+    EXPECT_LT(ComWrt(kPort, "RS\r\n", 4), 0);
+    EXPECT_LT(GetInQLen(kPort), 0);
+    char buffer[4];
+    EXPECT_LT(ComRdTerm(kPort, buffer, 4, '\r'), 0);
+    EXPECT_LT(ComWrt(99, "x", 1), 0);  // never opened
+
+    headless::VanishPort(kPort, false);
+    headless::HoldPort(kPort, true);  // another program has it
+    EXPECT_LT(OpenComConfig(kPort, "", 115200, 0, 8, 1, 4096, -1), 0);
+    headless::HoldPort(kPort, false);
+    EXPECT_EQ(OpenComConfig(kPort, "", 115200, 0, 8, 1, 4096, -1), 0);
+    headless::SendToProgram(kPort, "abc");
+    EXPECT_EQ(FlushInQ(kPort), 0);
+    EXPECT_EQ(GetInQLen(kPort), 0);
+    headless::AttachFarEnd(kPort, nullptr);
+}
+
+TEST(Serial, PortsKeepTheirNumbersAndNamedDevicesComeFirst) {
+    headless::Use();
+    headless::AddPort("ttyS0 (COM1)", 1, "/dev/ttyS0");
+    headless::AddPort("ttyUSB0 (COM5)", 5, "/dev/ttyUSB0");
+    const int pty = AddSerialDevice("/dev/pts/7");
+    EXPECT_EQ(AddSerialDevice("/dev/pts/7"), pty);  // same device, same number
+    std::vector<SerialPortEntry> ports;
+    ASSERT_TRUE(ListSerialPorts(&ports));
+    ASSERT_EQ(ports.size(), 3u);
+    EXPECT_EQ(ports[0].device, "/dev/pts/7");
+    EXPECT_EQ(ports[0].label, "7 (COM" + std::to_string(pty) + ")");
+    EXPECT_EQ(ports[1].label, "ttyS0 (COM1)");
+    EXPECT_EQ(ports[2].number, 5);
+    EXPECT_NE(pty, 1);
+    EXPECT_NE(pty, 5);
+    ASSERT_TRUE(ListSerialPorts(&ports));
+    EXPECT_EQ(ports[0].number, pty);
+    EXPECT_LT(OpenComConfig(42, "", 115200, 0, 8, 1, 4096, -1), 0);  // no such port
+}
+
+}  // namespace

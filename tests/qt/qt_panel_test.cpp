@@ -1,0 +1,328 @@
+// The main panel shown by the Qt face: widgets named after their controls, user
+// actions reaching the callbacks exactly once, dimmed controls, scaling.
+//
+// The callbacks bound here only record what reaches them, so the tests see the
+// face's work alone.
+#include <gtest/gtest.h>
+
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QWindow>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/qt/qt_strip_chart.h"
+#include "platform/qt/qt_widgets.h"
+#include "platform/resource.h"
+#include "ui/callbacks.h"
+#include "ui/kelvara_ids.h"
+
+namespace {
+
+struct Recorded {
+    int id;     // control, menu item, or 0 for the panel
+    int event;  // control/panel event; -1 for a menu selection
+};
+std::vector<Recorded> g_events;
+
+int RecordCtrl(int, int control, int event, void*, int, int) {
+    if (event != EVENT_TIMER_TICK) g_events.push_back({control, event});
+    return 0;
+}
+void RecordMenu(int, int item, void*, int) { g_events.push_back({item, -1}); }
+int RecordPanel(int, int event, void*, int, int) {
+    g_events.push_back({0, event});
+    return 0;
+}
+
+#define NAME_ID(id, name) {name, id},
+const NameIdBinding kControls[] = {KELVARA_CONTROLS(NAME_ID)};
+const NameIdBinding kMenuItems[] = {KELVARA_MENU_ITEMS(NAME_ID)};
+#undef NAME_ID
+#define BIND_CTRL(fn) {#fn, RecordCtrl, nullptr, nullptr},
+#define BIND_MENU(fn) {#fn, nullptr, RecordMenu, nullptr},
+const CallbackBinding kCallbacks[] = {
+    KELVARA_CONTROL_CALLBACKS(BIND_CTRL) KELVARA_MENU_CALLBACKS(BIND_MENU){"panelCB", nullptr,
+                                                                           nullptr, RecordPanel},
+};
+#undef BIND_CTRL
+#undef BIND_MENU
+
+int Count(int id, int event) {
+    int n = 0;
+    for (const Recorded& r : g_events) n += r.id == id && r.event == event;
+    return n;
+}
+
+// Runs the event loop until `done` holds or `ms` have passed.
+bool Pump(int ms, const std::function<bool()>& done = [] { return false; }) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (done()) return true;
+    }
+    return done();
+}
+
+void Key(QWidget* w, int key, const QString& text = QString()) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+    QApplication::sendEvent(w, &release);
+}
+
+// A click as the window system delivers it: to the window, at the place of
+// the widget's centre, so the window picks the receiver (also a dimmed one).
+void Click(QWidget* w, Qt::MouseButton button) {
+    QWidget* top = w->window();
+    QWindow* handle = top->windowHandle();
+    ASSERT_NE(handle, nullptr);
+    const QPointF local = w->mapTo(top, w->rect().center());
+    const QPointF global = w->mapToGlobal(w->rect().center());
+    QMouseEvent press(QEvent::MouseButtonPress, local, local, global, button, button,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, local, global, button, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(handle, &press);
+    QApplication::sendEvent(handle, &release);
+}
+
+class QtPanel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterResourceNames(kControls, static_cast<int>(std::size(kControls)), kMenuItems,
+                              static_cast<int>(std::size(kMenuItems)), kCallbacks,
+                              static_cast<int>(std::size(kCallbacks)));
+        panel = LoadPanel(0, KELVARA_UIR_PATH, KELVARA_MAIN_PANEL);
+        ASSERT_GT(panel, 0) << LastLoadError();
+        ASSERT_GE(DisplayPanel(panel), 0);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* mw = qobject_cast<QMainWindow*>(w); mw && mw->objectName() == KELVARA_MAIN_PANEL)
+                window = mw;
+        ASSERT_NE(window, nullptr);
+        window->activateWindow();
+        Pump(2000, [this] { return window->isActiveWindow() && window->isVisible(); });
+        g_events.clear();
+    }
+    void TearDown() override {
+        if (panel > 0) DiscardPanel(panel);
+        Pump(20);
+    }
+    template <class W = QWidget>
+    W* widget(const char* name) {
+        return window->findChild<W*>(QString::fromLatin1(name));
+    }
+
+    int panel = 0;
+    QMainWindow* window = nullptr;
+};
+
+TEST_F(QtPanel, EveryControlAndMenuItemHasANamedWidgetOfItsKind) {
+    const std::string timers = " SecondTimer ReadFileTimer UpLoadTimer ";
+    for (const NameIdBinding& c : kControls) {
+        if (timers.find(std::string(" ") + c.name + " ") != std::string::npos) continue;
+        EXPECT_NE(widget(c.name), nullptr) << c.name;
+    }
+    for (const NameIdBinding& m : kMenuItems)
+        EXPECT_NE(window->findChild<QAction*>(QString::fromLatin1(m.name)), nullptr) << m.name;
+
+    EXPECT_NE(widget<QComboBox>("ComPort"), nullptr);
+    EXPECT_NE(widget<QSpinBox>("BurstLength"), nullptr);
+    EXPECT_NE(widget<QDoubleSpinBox>("Trace1SensorDepth"), nullptr);
+    EXPECT_NE(widget<qtface::SwitchWidget>("RawStartStop"), nullptr);
+    EXPECT_NE(widget<qtface::MeterWidget>("BatteryVoltage"), nullptr);
+    EXPECT_NE(widget<qtface::LedWidget>("LinkLed"), nullptr);
+    EXPECT_NE(widget<qtface::StripChartWidget>("ChartProcessedData"), nullptr);
+    EXPECT_NE(widget<QPlainTextEdit>("HeaderBox"), nullptr);
+    ASSERT_NE(widget<QPushButton>("UpLoadFile"), nullptr);
+    EXPECT_TRUE(widget<QPushButton>("UpLoadFile")->isCheckable());
+
+    // The resting state the panel resource gives.
+    ASSERT_NE(widget<QLineEdit>("Status"), nullptr);
+    EXPECT_EQ(widget<QLineEdit>("Status")->text(), "Not Connected");
+    EXPECT_FALSE(widget("ChangeComport")->isVisible());
+    EXPECT_FALSE(widget("SampleRate")->isEnabled());
+    EXPECT_TRUE(widget("RawPlotXAsis")->isEnabled());
+    EXPECT_EQ(widget<QComboBox>("ComPort")->itemText(0), "Select COM? port");
+    EXPECT_DOUBLE_EQ(widget<QDoubleSpinBox>("Trace2WavePeriod")->value(), 5.0);
+    auto* scale = window->findChild<QAction*>("ViewScale");
+    EXPECT_TRUE(scale->isCheckable() && scale->isChecked());
+    EXPECT_FALSE(window->findChild<QAction*>("FileStop")->isEnabled());
+}
+
+struct CommitCase {
+    const char* name;
+    int control;
+    std::function<void(QWidget*)> act;  // the user's action on the widget
+    int expectedValue;                  // GetCtrlVal afterwards (int view)
+    int programValue;                   // a value the program then sets
+};
+
+TEST_F(QtPanel, AUserChangeReachesTheCallbackOnceAndModelChangesAreNotEchoed) {
+    const CommitCase cases[] = {
+        {"RawPlotXAsis", PANEL_RAWPLOTXASIS, [](QWidget* w) { Key(w, Qt::Key_Down); }, 5, 2},
+        {"RawStartStop", PANEL_RAWSTARTSTOP, [](QWidget* w) { Click(w, Qt::LeftButton); }, 1, 0},
+        {"UpLoadFileNumber", PANEL_UPLOADFILENUMBER,
+         [](QWidget* w) {
+             w->setFocus();
+             ASSERT_TRUE(Pump(1000, [w] { return w->hasFocus(); }));
+             w->findChild<QLineEdit*>()->selectAll();
+             Key(QApplication::focusWidget(), Qt::Key_7, "7");
+             Key(QApplication::focusWidget(), Qt::Key_Return);
+         },
+         7, 3},
+        {"UpLoadFile", PANEL_UPLOADFILE, [](QWidget* w) { Click(w, Qt::LeftButton); }, 1, 0},
+    };
+    SetCtrlAttribute(panel, PANEL_UPLOADFILENUMBER, ATTR_DIMMED, 0);
+    SetCtrlAttribute(panel, PANEL_UPLOADFILENUMBER, ATTR_MAX_VALUE, 50);
+    SetCtrlAttribute(panel, PANEL_UPLOADFILE, ATTR_DIMMED, 0);
+    Pump(20);
+    for (const CommitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_events.clear();
+        QWidget* w = widget(c.name);
+        ASSERT_NE(w, nullptr);
+        c.act(w);
+        EXPECT_TRUE(Pump(2000, [&] { return Count(c.control, EVENT_COMMIT) >= 1; }));
+        Pump(100);  // a second commit would have arrived by now
+        EXPECT_EQ(Count(c.control, EVENT_COMMIT), 1);
+        int value = -1;
+        GetCtrlVal(panel, c.control, &value);
+        EXPECT_EQ(value, c.expectedValue);
+
+        // The program setting the value shows it and reports nothing back.
+        g_events.clear();
+        SetCtrlVal(panel, c.control, c.programValue);
+        Pump(100);
+        EXPECT_EQ(Count(c.control, EVENT_COMMIT), 0);
+        GetCtrlVal(panel, c.control, &value);
+        EXPECT_EQ(value, c.programValue);
+    }
+    EXPECT_EQ(widget<QSpinBox>("UpLoadFileNumber")->value(), 3);
+    EXPECT_EQ(widget<QComboBox>("RawPlotXAsis")->currentIndex(), 2);
+}
+
+TEST_F(QtPanel, TypingInAnEntryReportsKeysThenCommitThenLostFocus) {
+    SetCtrlAttribute(panel, PANEL_TRACE1WAVEPERIOD, ATTR_DIMMED, 0);
+    Pump(20);
+    auto* spin = widget<QDoubleSpinBox>("Trace1WavePeriod");
+    spin->setFocus();
+    ASSERT_TRUE(Pump(1000, [spin] { return spin->hasFocus(); }));
+    spin->findChild<QLineEdit*>()->selectAll();
+    Key(QApplication::focusWidget(), Qt::Key_7, "7");
+    Pump(50);
+    EXPECT_EQ(Count(PANEL_TRACE1WAVEPERIOD, EVENT_KEYPRESS), 1);
+    EXPECT_EQ(Count(PANEL_TRACE1WAVEPERIOD, EVENT_COMMIT), 0);  // not before Enter or leaving
+
+    widget("RawPlotXAsis")->setFocus();  // leave the entry: commit, then lost focus
+    ASSERT_TRUE(Pump(2000, [] { return Count(PANEL_TRACE1WAVEPERIOD, EVENT_LOST_FOCUS) == 1; }));
+    Pump(50);
+    EXPECT_EQ(Count(PANEL_TRACE1WAVEPERIOD, EVENT_COMMIT), 1);
+    double period = 0;
+    GetCtrlVal(panel, PANEL_TRACE1WAVEPERIOD, &period);
+    EXPECT_DOUBLE_EQ(period, 7.0);
+    std::vector<int> order;
+    for (const Recorded& r : g_events)
+        if (r.id == PANEL_TRACE1WAVEPERIOD) order.push_back(r.event);
+    EXPECT_EQ(order, (std::vector<int>{EVENT_KEYPRESS, EVENT_COMMIT, EVENT_LOST_FOCUS}));
+}
+
+TEST_F(QtPanel, ADimmedControlRefusesInputButAnswersARightClick) {
+    QWidget* rate = widget("SampleRate");
+    QWidget* sensor = widget("PressureSensor");
+    ASSERT_FALSE(rate->isEnabled());
+    int before = 0;
+    GetCtrlVal(panel, PANEL_SAMPLERATE, &before);
+    Key(rate, Qt::Key_Down);
+    Click(sensor, Qt::LeftButton);
+    Pump(150);
+    EXPECT_EQ(Count(PANEL_SAMPLERATE, EVENT_COMMIT), 0);
+    EXPECT_EQ(Count(PANEL_PRESSURESENSOR, EVENT_COMMIT), 0);
+    int after = 0, sensorOn = 0;
+    GetCtrlVal(panel, PANEL_SAMPLERATE, &after);
+    GetCtrlVal(panel, PANEL_PRESSURESENSOR, &sensorOn);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(sensorOn, 0);
+
+    Click(rate, Qt::RightButton);
+    EXPECT_TRUE(Pump(2000, [] { return Count(PANEL_SAMPLERATE, EVENT_RIGHT_CLICK) == 1; }));
+
+    // Enabled again by the program, it takes input.
+    SetCtrlAttribute(panel, PANEL_PRESSURESENSOR, ATTR_DIMMED, 0);
+    Pump(20);
+    Click(sensor, Qt::LeftButton);
+    EXPECT_TRUE(Pump(2000, [] { return Count(PANEL_PRESSURESENSOR, EVENT_COMMIT) == 1; }));
+}
+
+TEST_F(QtPanel, ScaleContentsOnResizeScalesControlsOnlyWhileOn) {
+    QWidget* chart = widget("ChartRawData");
+    const QRect full = chart->geometry();
+    const QSize fullWindow = window->size();
+
+    window->resize(fullWindow.width() / 2, fullWindow.height());
+    ASSERT_TRUE(Pump(2000, [&] { return chart->width() != full.width(); }));
+    EXPECT_NEAR(chart->width(), full.width() / 2.0, 3);
+    EXPECT_NEAR(chart->x(), full.x() / 2.0, 3);
+
+    SetPanelAttribute(panel, ATTR_SCALE_CONTENTS_ON_RESIZE, 0);
+    const QRect half = chart->geometry();
+    window->resize(fullWindow);
+    Pump(200);
+    EXPECT_EQ(chart->geometry(), half);  // off: size and place kept
+
+    SetPanelAttribute(panel, ATTR_SCALE_CONTENTS_ON_RESIZE, 1);
+    ASSERT_TRUE(Pump(2000, [&] { return chart->geometry() != half; }));
+    EXPECT_NEAR(chart->width(), full.width(), 3);
+}
+
+TEST_F(QtPanel, MenuAndCloseBoxGoToTheProgramWhichDecides) {
+    QAction* scale = window->findChild<QAction*>("ViewScale");
+    scale->trigger();
+    EXPECT_TRUE(Pump(2000, [] { return Count(MENUBAR_VIEW_SCALE, -1) == 1; }));
+    // The recording callback did not toggle the item: it stays as the model has it.
+    EXPECT_TRUE(scale->isChecked());
+
+    window->close();
+    EXPECT_TRUE(Pump(2000, [] { return Count(0, EVENT_CLOSE) == 1; }));
+    EXPECT_TRUE(window->isVisible());  // only QuitUserInterface ends the program
+}
+
+TEST_F(QtPanel, ModelChangesReachTheWidgets) {
+    SetCtrlVal(panel, PANEL_STATUS, "Connected");
+    SetCtrlAttribute(panel, PANEL_STATUS, ATTR_TEXT_COLOR, VAL_GREEN);
+    SetCtrlAttribute(panel, PANEL_RESCAN, ATTR_VISIBLE, 1);
+    SetCtrlAttribute(panel, PANEL_SAMPLERATE, ATTR_DIMMED, 0);
+    SetCtrlVal(panel, PANEL_SAMPLERATE, 16);
+    ClearListCtrl(panel, PANEL_COMPORT);
+    InsertListItem(panel, PANEL_COMPORT, -1, "Select COM? port", 0);
+    InsertListItem(panel, PANEL_COMPORT, -1, "ttyUSB0 (COM3)", 3);
+    SetMenuBarAttribute(GetPanelMenuBar(panel), MENUBAR_FILE_STOP, ATTR_MENU_DIMMED, 0);
+    Pump(50);
+    auto* status = widget<QLineEdit>("Status");
+    EXPECT_EQ(status->text(), "Connected");
+    EXPECT_EQ(status->palette().color(QPalette::Text), QColor(0, 153, 0));
+    EXPECT_TRUE(widget("ReScan")->isVisible());
+    auto* rate = widget<QComboBox>("SampleRate");
+    EXPECT_TRUE(rate->isEnabled());
+    EXPECT_EQ(rate->currentText(), "16 Hz");
+    EXPECT_EQ(widget<QComboBox>("ComPort")->count(), 2);
+    EXPECT_TRUE(window->findChild<QAction*>("FileStop")->isEnabled());
+    EXPECT_TRUE(g_events.empty());
+}
+
+}  // namespace
