@@ -1,5 +1,7 @@
-// Cost of one data line through RawDataPlot on the headless face, with the
-// processing on for all four traces.
+// Cost of one data line through RawDataPlot with the processing on for all
+// four traces. The panel model runs under the layer's face of last resort (no
+// widgets, nothing recorded), so the figures are the program's own work plus
+// the panel model's bookkeeping.
 //   build/bench_charts [--benchmark_repetitions=5]
 #include <benchmark/benchmark.h>
 
@@ -11,7 +13,6 @@
 #include "charts/charts.h"
 #include "charts/processing.h"
 #include "charts/raw_chart.h"
-#include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "ui/bindings.h"
 #include "ui/kelvara_ids.h"
@@ -23,11 +24,10 @@ std::string ResourcePath() {
     return path.substr(0, path.rfind("/bench/")) + "/ui/Kelvara.uir";
 }
 
-// The main panel on the headless face; raw plotting and processing on, trace i
+// The main panel; raw plotting and processing on, trace i
 // on the pressure of device `devices[i]` in processing mode `modes[i]`, the
 // averaging of every trace finished with a 32 Hz stream.
 void Prepare(const int (&devices)[4], const int (&modes)[4]) {
-    headless::Use();
     ResetSharedState();
     ResetChartState();
     RegisterKelvaraResourceNames();
@@ -88,14 +88,7 @@ void BM_SamplePeriodOfFiveDevicesPerLine(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
         RawDataPlot(lines[n]);
-        if (++n == 9) {
-            n = 0;
-            // Keep the headless face's record of the charts from growing.
-            state.PauseTiming();
-            ClearStripChart(mainPanel, PANEL_CHARTRAWDATA);
-            ClearStripChart(mainPanel, PANEL_CHARTPROCESSEDDATA);
-            state.ResumeTiming();
-        }
+        if (++n == 9) n = 0;
     }
     state.SetItemsProcessed(state.iterations());
 }

@@ -1,6 +1,7 @@
 // Sampling and sensors: the device budget (devices x rate <= 128), the burst
 // limits and the entry hints.
 #include <cctype>
+#include <ostream>
 
 #include "tests/settings_fixture.h"
 
@@ -35,6 +36,8 @@ const BudgetCase kBudgetCases[] = {
     {"a sensor switched off from an over-budget set", 1, 1, 1, 15, 32, PANEL_TEMPSENSOR, 0,
      "WC,2\r\n", 0},
 };
+
+void PrintTo(const BudgetCase& c, std::ostream* os) { *os << c.name; }
 
 class DeviceBudget : public SettingsTest, public ::testing::WithParamInterface<BudgetCase> {};
 
