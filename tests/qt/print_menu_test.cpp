@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMainWindow>
@@ -38,15 +39,18 @@ bool Pump(int ms, const std::function<bool()>& done) {
 }
 
 // Answers the next print dialog as a user would: "print to file" with the
-// given PDF, or cancel when pdf is empty.
-void AnswerNextPrintDialog(const QString& pdf, bool* answered) {
+// given PDF, or cancel when pdf is empty. Notes whether the wait cursor was
+// on while the dialog was open.
+void AnswerNextPrintDialog(const QString& pdf, bool* answered, bool* waitCursorOn) {
     auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, pdf, answered] {
+    QObject::connect(timer, &QTimer::timeout, [timer, pdf, answered, waitCursorOn] {
         auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
         if (dialog == nullptr) return;
         timer->stop();
         timer->deleteLater();
         *answered = true;
+        const QCursor* cursor = QApplication::overrideCursor();
+        *waitCursorOn = cursor != nullptr && cursor->shape() == Qt::WaitCursor;
         if (pdf.isEmpty()) {
             dialog->reject();
             return;
@@ -97,13 +101,14 @@ protected:
     // facts (pages 0 when nothing was printed).
     PdfFacts PrintThrough(const char* menuItem, bool print) {
         const QString pdf = dir.filePath(QString(menuItem) + ".pdf");
-        bool answered = false;
-        AnswerNextPrintDialog(print ? pdf : QString(), &answered);
+        bool answered = false, waitCursorOn = false;
+        AnswerNextPrintDialog(print ? pdf : QString(), &answered, &waitCursorOn);
         auto* action = window->findChild<QAction*>(menuItem);
         EXPECT_NE(action, nullptr) << menuItem;
         if (action == nullptr) return {};
         action->trigger();
         EXPECT_TRUE(Pump(20000, [&] { return answered; })) << "no print dialog";
+        EXPECT_TRUE(waitCursorOn) << "no wait cursor while printing";
         Pump(20000, [&] { return QApplication::overrideCursor() == nullptr; });
         EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor stayed";
         if (!print) return {};
