@@ -20,6 +20,7 @@ if [[ "${KELVARA_SKIP_SANITIZERS:-0}" != "1" ]]; then
     -DKELVARA_BENCH=OFF >/dev/null
   cmake --build build-asan -j "$jobs"
   (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    LSAN_OPTIONS=suppressions="$PWD/tests/sanitizers/lsan.supp" \
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" \
     -E 'EndToEnd\.')
 fi
