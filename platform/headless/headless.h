@@ -76,7 +76,8 @@ struct FarEnd {
 // Adds a port the machine offers (listed in ListSerialPorts).
 int AddPort(const std::string& label, int number, const std::string& device = "");
 void AttachFarEnd(int portNumber, FarEnd* farEnd);  // not owned; nullptr detaches
-// Puts bytes into the port's input queue now (if the port is open).
+// Puts bytes into the port's input queue now (if the port is open); the
+// serial callback runs at the next Advance, RunPending or user action.
 void SendToProgram(int portNumber, const std::string& bytes);
 // Bytes the program wrote to the port since the last call.
 std::string TakeWritten(int portNumber);
@@ -91,8 +92,10 @@ void VanishPort(int portNumber, bool gone);  // unplugged: writes fail, reopen f
 bool PortIsOpen(int portNumber);
 
 // ---- files ------------------------------------------------------------------------
-// Makes the next write to a handle opened after this call fail (-1).
-void FailWritesFrom(int nthWrite);  // 0 disables
+// Counting the writes to file handles opened after this call from 1, the
+// nth and every later one fail (-1), as on a full or removed disk. Handles
+// opened before are not affected; 0 disables.
+void FailWritesFrom(int nthWrite);
 
 // ---- printing ----------------------------------------------------------------------
 struct PrintJob {

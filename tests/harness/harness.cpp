@@ -28,6 +28,9 @@ KelvaraHarness::KelvaraHarness(int screenHeight, int screenWidth) {
 }
 
 KelvaraHarness::~KelvaraHarness() {
+    // A confirm or file popup nobody scripted an answer for is a test fault.
+    for (const std::string& popup : headless::UnexpectedPopups())
+        ADD_FAILURE() << "unexpected popup: " << popup;
     headless::AttachFarEnd(kPort, nullptr);
     if (panel_ > 0) TearDownMainPanel(panel_);
 }
