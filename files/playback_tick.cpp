@@ -77,11 +77,17 @@ void JumpTo(bool forward) {
 }
 
 // The tick interval for the file's rate and the chosen speed; a rate or a
-// speed of 0 or less gives none, and the previous interval stays.
+// speed of 0 or less gives none, and the previous interval stays. Setting the
+// interval re-arms the timer from now, so it is set only when it changes:
+// re-arming on every tick would add each tick's own run time to the period
+// and play slower than the file's pace.
 void SetTickInterval() {
     if (playbackSampleRate <= 0.0 || playbackSpeed <= 0) return;
     const double interval = (1.0 / playbackSampleRate) / playbackSpeed;
-    SetCtrlAttribute(mainPanel, PANEL_READFILETIMER, ATTR_INTERVAL, interval);
+    double current = 0.0;
+    GetCtrlAttribute(mainPanel, PANEL_READFILETIMER, ATTR_INTERVAL, &current);
+    if (current != interval)
+        SetCtrlAttribute(mainPanel, PANEL_READFILETIMER, ATTR_INTERVAL, interval);
 }
 
 }  // namespace

@@ -1,0 +1,109 @@
+// Uploads from the simulated instrument over the in-memory line, on the
+// virtual clock: the copy must equal the card's file byte for byte, through
+// damaged blocks and a stalled block, and play back with its range code.
+#include "app/state.h"
+#include "sim/state.h"
+#include "tests/files_support.h"
+#include "ui/callbacks.h"
+
+namespace files_test {
+namespace {
+
+class UpLoadSimTest : public FilesTest {
+protected:
+    void SetUp() override {
+        sim = &h.attachSimulator();
+        card().closed[2] = FileHeader('3', 4) + DataLines(300, 4);  // about 13 KB, 26 blocks
+        card().activeNumber = 3;
+        sim->state().partNumber = "KEL-100-200-AB3";
+        h.openPort();
+        for (int i = 0; i < 200 && linkState != 4; ++i) h.advance(0.1);
+        ASSERT_EQ(linkState, 4) << "the simulated instrument did not connect";
+        ASSERT_FALSE(h.dimmed(PANEL_UPLOADFILE));
+        path = dir.file("card2.csv");
+    }
+    sim::FlashCard& card() { return sim->state().flash; }
+    // Asks for file 2 and waits (virtual time) until the transfer has ended.
+    void upload() {
+        h.commit(PANEL_UPLOADFILENUMBER, 2);
+        headless::AnswerFileSelect(VAL_NEW_FILE_SELECTED, path);
+        h.commit(PANEL_UPLOADFILE, 1);
+        h.advance(0.1);
+        ASSERT_EQ(h.intAttr(PANEL_UPLOADTIMER, ATTR_ENABLED), 1) << "the transfer did not start";
+        for (int i = 0; i < 3000 && h.intVal(PANEL_UPLOADFILE) == 1; ++i) h.advance(0.1);
+        ASSERT_EQ(h.intVal(PANEL_UPLOADFILE), 0) << "the transfer did not end";
+    }
+    sim::Engine* sim = nullptr;
+    std::string path;
+};
+
+TEST_F(UpLoadSimTest, CopiesTheCardFileThroughDamageAndStalls) {
+    struct Case {
+        const char* what;
+        void (*fault)(sim::Faults&);
+    };
+    for (const Case& c : {
+             Case{"clean", [](sim::Faults&) {}},
+             Case{"damaged blocks", [](sim::Faults& f) {
+                  f.badBlocks = {1, 7, 26};
+                  f.badBlockRepeat = 4;  // four bad sendings, then a good one
+              }},
+             Case{"stalled block", [](sim::Faults& f) {
+                  f.stallSeconds = 5.0;  // two watchdog expiries
+                  f.stallBlock = 3;
+              }},
+         }) {
+        SCOPED_TRACE(c.what);
+        headless::ClearPopups();
+        sim->state().faults = sim::Faults{};
+        c.fault(sim->state().faults);
+        upload();
+        EXPECT_EQ(h.textVal(PANEL_UPLOADPROGRESS), "100%");
+        EXPECT_EQ(messagePopups(), 0);
+        EXPECT_EQ(ReadAll(path), card().closed[2]);
+        for (int i = 0; i < 200 && linkState != 4; ++i) h.advance(0.1);  // the link comes back
+        EXPECT_EQ(linkState, 4);
+    }
+}
+
+TEST_F(UpLoadSimTest, HopelessLinesEndTheTransferWithAStop) {
+    struct Case {
+        const char* what;
+        void (*fault)(sim::Faults&);
+    };
+    for (const Case& c : {
+             Case{"fifth bad block", [](sim::Faults& f) {
+                  f.badBlocks = {3};
+                  f.badBlockRepeat = 5;
+              }},
+             Case{"fourth expiry", [](sim::Faults& f) {
+                  f.stallSeconds = 9.0;
+                  f.stallBlock = 3;
+              }},
+         }) {
+        SCOPED_TRACE(c.what);
+        sim->state().faults = sim::Faults{};
+        c.fault(sim->state().faults);
+        h.written();
+        upload();
+        EXPECT_NE(h.written().find("of,4\r\n"), std::string::npos);
+        EXPECT_EQ(ReadAll(path), card().closed[2].substr(0, 1024));  // blocks 1 and 2 stay
+        for (int i = 0; i < 200 && linkState != 4; ++i) h.advance(0.1);
+    }
+}
+
+TEST_F(UpLoadSimTest, UploadedFilePlaysBack) {
+    upload();
+    plotSource = 1;
+    rawPlotOn = 1;
+    headless::AnswerFileSelect(VAL_EXISTING_FILE_SELECTED, path);
+    h.menu(MENUBAR_FILE_OPEN);
+    EXPECT_EQ(filePressureRange, 3);
+    EXPECT_EQ(pressureRange, 3);
+    for (int i = 0; i < 3; ++i)
+        ReadFileTimer(h.panel(), PANEL_READFILETIMER, EVENT_TIMER_TICK, nullptr, 0, 0);
+    EXPECT_EQ(h.textVal(PANEL_TIMEDISPLAY), PeriodTime(1));
+}
+
+}  // namespace
+}  // namespace files_test
