@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in build/, then
 # again under AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/.
-# KELVARA_SKIP_SANITIZERS=1 skips the second run.
+# KELVARA_SKIP_SANITIZERS=1 skips the second run. The sanitizer run leaves out
+# the end-to-end tests over a pseudo-terminal (suites named *EndToEnd), which
+# run in real time and are covered by the first run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs=$(nproc)
+# ccache (when installed) finds earlier results in any clone of the project.
+export CCACHE_BASEDIR="$PWD"
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
@@ -17,5 +21,5 @@ if [[ "${KELVARA_SKIP_SANITIZERS:-0}" != "1" ]]; then
   cmake --build build-asan -j "$jobs"
   (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" \
-    -E 'EndToEnd|Qt')
+    -E 'EndToEnd\.')
 fi
