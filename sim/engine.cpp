@@ -229,6 +229,7 @@ struct Engine::Impl {
         if (state.faults.silence || hungUp || bytes.empty()) return;
         state.bytesQueued += bytes.size();
         wire.push(bytes, t);
+        state.wireIdleAt = wire.idleAt();
     }
 
     void reply(const std::string& line, double t) {

@@ -34,11 +34,11 @@ bool Fail(std::string* error, const std::string& message) {
 
 }  // namespace
 
-bool SetFault(Faults& f, const std::string& spec, std::string* error) {
-    const size_t eq = spec.find('=');
-    const std::string name = spec.substr(0, eq);
+bool SetFault(Faults& f, const std::string& setting, std::string* error) {
+    const size_t eq = setting.find('=');
+    const std::string name = setting.substr(0, eq);
     const bool hasValue = eq != std::string::npos;
-    const std::string value = hasValue ? spec.substr(eq + 1) : std::string();
+    const std::string value = hasValue ? setting.substr(eq + 1) : std::string();
     const std::string bad = "bad value for fault " + name + ": '" + value + "'";
     if (name == "silence") {
         f.silence = true;

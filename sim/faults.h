@@ -24,7 +24,7 @@ struct Faults {
 
 // Switches a fault on: "NAME" or "NAME=VALUE". False (and *error) when the
 // name or value is not understood.
-bool SetFault(Faults& faults, const std::string& spec, std::string* error = nullptr);
+bool SetFault(Faults& faults, const std::string& setting, std::string* error = nullptr);
 // Switches it off again ("all" clears every fault).
 bool ClearFault(Faults& faults, const std::string& name, std::string* error = nullptr);
 // The faults in force, as "NAME=VALUE" words ("none" when none).

@@ -68,20 +68,20 @@ const std::string* FindFile(State& s, int number) {
         card.pending.erase(pending);  // replaced by a file put there since
     } else if (pending != card.pending.end()) {
         // Recorded with today's sensors and the sea of that time.
-        const PreloadedFile spec = pending->second;
+        const PreloadedFile planned = pending->second;
         card.pending.erase(pending);
         // The file's own rate stands in for the present one while it is made.
         const int presentRate = s.sampleRate;
-        s.sampleRate = spec.sampleRate;
-        std::string bytes = FileHeader(s, spec.start);
+        s.sampleRate = planned.sampleRate;
+        std::string bytes = FileHeader(s, planned.start);
         std::string wire;
-        const double startSea = double(ToSeconds(spec.start) - s.clockBaseSec);
-        const long long startSec = ToSeconds(spec.start);
-        for (int i = 0; i < spec.periods; ++i) {
-            const bool tag = s.timeTag && i % (spec.sampleRate * 60) == 0;
-            const CivilTime t = FromSeconds(startSec + i / spec.sampleRate);
+        const double startSea = double(ToSeconds(planned.start) - s.clockBaseSec);
+        const long long startSec = ToSeconds(planned.start);
+        for (int i = 0; i < planned.periods; ++i) {
+            const bool tag = s.timeTag && i % (planned.sampleRate * 60) == 0;
+            const CivilTime t = FromSeconds(startSec + i / planned.sampleRate);
             wire.clear();
-            AppendSamplePeriod(s, spec.sampleRate, startSea + double(i) / spec.sampleRate, tag ? &t : nullptr,
+            AppendSamplePeriod(s, planned.sampleRate, startSea + double(i) / planned.sampleRate, tag ? &t : nullptr,
                                wire, bytes);
         }
         s.sampleRate = presentRate;

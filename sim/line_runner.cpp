@@ -120,6 +120,10 @@ void LineRunner::run(const std::atomic<bool>& stop, int wakeFd) {
         if (!pending_.empty()) wait = std::min(wait, 0.01);
         if (!line_.isOpen()) wait = std::min(wait, 0.1);
         wait = std::max(wait, kShortestWait);
+        // The last paced bytes of a burst leave on time, not up to a
+        // shortest wait late.
+        const double idle = engine_.state().wireIdleAt - t;
+        if (idle > 0.0 && idle < wait) wait = idle;
 
         pollfd fds[3];
         int n = 0;

@@ -86,6 +86,7 @@ struct State {
     bool uploading = false;
     unsigned long long samplePeriods = 0;  // sample periods taken
     unsigned long long bytesQueued = 0;    // bytes handed to the wire
+    double wireIdleAt = -1e300;            // paced: when the last of them will have left
 
     // ---- derived values ----
     int deviceCount() const;  // sensors sampled (the budget: count x rate <= 128)

@@ -19,6 +19,8 @@ public:
     // When the next byte will have left; a large value when nothing waits.
     double nextTime() const;
     bool empty() const { return segments_.empty(); }
+    // When the last byte handed over so far will have left (paced).
+    double idleAt() const { return free_; }
     void clear();
 
 private:

@@ -8,7 +8,7 @@
 
 namespace {
 
-void Fault(SimDriver& sim, const std::string& spec) { ASSERT_TRUE(sim::SetFault(sim.state().faults, spec)) << spec; }
+void Fault(SimDriver& sim, const std::string& setting) { ASSERT_TRUE(sim::SetFault(sim.state().faults, setting)) << setting; }
 
 TEST(SimFaults, NamesAndValuesAreChecked) {
     sim::Faults f;

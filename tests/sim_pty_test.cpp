@@ -63,7 +63,16 @@ TEST(SimPty, EmbeddedSimulatorAnswersAndSurvivesAReopen) {
     EXPECT_NE(ReadUntil(fd, "$WZ,2\r").find("$WZ,2\r"), std::string::npos);
     close(fd);
     StopEmbeddedSimulator();
-    EXPECT_NE(access(path.c_str(), F_OK), 0);  // the pseudo-terminal is gone
+    // Stopped and started again, it answers on its new line. (Whether the old
+    // path is gone is not asked: a parallel test may get the same number.)
+    const std::string again = StartEmbeddedSimulator();
+    ASSERT_FALSE(again.empty());
+    fd = OpenRaw(again);
+    ASSERT_GE(fd, 0);
+    Write(fd, "RS\r\n");
+    EXPECT_NE(ReadUntil(fd, "$RS,4\r").find("$RS,4\r"), std::string::npos);
+    close(fd);
+    StopEmbeddedSimulator();
 }
 
 TEST(SimPty, HangupClosesTheLineAndReopensItAtTheLink) {
