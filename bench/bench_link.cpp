@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "platform/platform.h"
 #include "platform/resource.h"
 #include "sim/engine.h"
+#include "tests/qt/link_e2e_support.h"
 #include "ui/kelvara_ids.h"
 
 namespace {
@@ -35,19 +35,10 @@ private:
     sim::Engine& engine_;
 };
 
-// The panel resource of the source tree (the build directory sits inside it),
-// or the copy beside the executable.
-std::string ResourcePath() {
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    for (const auto& candidate : {exe / "../ui/Kelvara.uir", exe / "Kelvara.uir"})
-        if (std::filesystem::exists(candidate)) return candidate.string();
-    return "Kelvara.uir";
-}
-
 int StartPanel() {
     headless::Use();
     ResetSharedState();
-    OverrideResourceFile("Kelvara.uir", ResourcePath().c_str());
+    OverrideResourceFile("Kelvara.uir", link_e2e::ResourcePath().c_str());
     char program[] = "kelvara";
     char* argv[] = {program, nullptr};
     const int panel = PrepareMainPanel(1, argv);

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,6 +33,10 @@ std::string ExecutableDir() {
     const auto slash = s.rfind('/');
     return slash == std::string::npos ? "." : s.substr(0, slash);
 }
+
+// CPU seconds (user + system) of the last start, start to end: on a loaded
+// machine the wall time mostly measures waiting for a core.
+double lastCpuSeconds = 0;
 
 // Seconds from fork to the "panel shown" line; negative on failure.
 double TimeOneStart(const std::string& program) {
@@ -68,7 +73,12 @@ double TimeOneStart(const std::string& program) {
     // The program ends by itself through its close box; make sure it does.
     int status = 0;
     for (int i = 0; i < 100; ++i) {
-        if (waitpid(pid, &status, WNOHANG) == pid) return shown;
+        rusage usage{};
+        if (wait4(pid, &status, WNOHANG, &usage) == pid) {
+            lastCpuSeconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 +
+                             usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
+            return shown;
+        }
         usleep(50000);
     }
     std::fprintf(stderr, "bench_startup: kelvara did not end after showing its panel\n");
@@ -99,7 +109,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     TimeOneStart(program);  // warm the file cache and the font cache
-    std::vector<double> times;
+    std::vector<double> times, cpu;
     for (int i = 0; i < 5; ++i) {
         const double t = TimeOneStart(program);
         if (t < 0) {
@@ -107,11 +117,15 @@ int main(int argc, char** argv) {
             return 1;
         }
         times.push_back(t);
+        cpu.push_back(lastCpuSeconds);
     }
+    std::sort(cpu.begin(), cpu.end());
     std::vector<double> sorted = times;
     std::sort(sorted.begin(), sorted.end());
     std::printf("kelvara start to panel shown:");
     for (double t : times) std::printf(" %.3f", t);
-    std::printf(" s; median %.3f s (goal <= 0.5 s) %s\n", sorted[2], sorted[2] <= 0.5 ? "OK" : "SLOW");
+    std::printf(" s; median %.3f s (goal <= 0.5 s) %s; CPU time of a whole run (start, show, "
+                "end) median %.3f s\n",
+                sorted[2], sorted[2] <= 0.5 ? "OK" : "SLOW", cpu[2]);
     return 0;
 }

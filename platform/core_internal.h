@@ -27,6 +27,8 @@ struct CallbackScope {
 // The earliest time at which ProcessDue has something to run (a queued event:
 // the time it was queued; a timer: its due time); a huge value for nothing.
 double NextDueTime();
+// Something can run now (no callback runs and an event or tick is due).
+bool SomethingDue();
 // Tells the face when to call ProcessDue next.
 void ScheduleWake();
 

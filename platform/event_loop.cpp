@@ -19,9 +19,11 @@ struct Event {
     enum Type { Control, Menu, PanelEvent, Serial } type;
     double time;
     int panel = 0, control = 0, event = 0, data1 = 0, data2 = 0;
+    long seq = 0;  // order of queuing
 };
 
 std::deque<Event> queue;
+long nextSeq = 0;
 int running = 0;  // callbacks (and modal popups) on the stack
 
 model::Control* EarliestDueTimer(double* due) {
@@ -70,7 +72,8 @@ void RunEvent(const Event& e) {
     }
 }
 
-void Post(const Event& e) {
+void Post(Event e) {
+    e.seq = nextSeq++;
     queue.push_back(e);
     ScheduleWake();
 }
@@ -98,8 +101,15 @@ void ArmTimer(model::Control& timer) {
     ScheduleWake();
 }
 
+// One pass: what was due when it began, earliest first, each timer at most
+// once. What falls due during the pass (a serial event queued during a wait,
+// a second tick) waits for the next pass, so the face's own loop gets a turn
+// (repaints, reading the devices) even while data streams without pause; the
+// pass ends at the first such item, so nothing overtakes it.
 void ProcessDue() {
     if (running > 0) return;
+    const long queuedBefore = nextSeq;
+    std::vector<const model::Control*> ticked;
     for (;;) {
         const double now = Now();
         double timerDue = kNever;
@@ -108,11 +118,14 @@ void ProcessDue() {
         const bool timerReady = timer && timerDue <= now;
         if (!eventReady && !timerReady) break;
         if (eventReady && (!timerReady || queue.front().time <= timerDue)) {
+            if (queue.front().seq >= queuedBefore) break;
             const Event e = queue.front();
             queue.pop_front();
             RunEvent(e);
             continue;
         }
+        if (std::find(ticked.begin(), ticked.end(), timer) != ticked.end()) break;
+        ticked.push_back(timer);
         // One tick, however late: the next falls one interval after this one
         // was due, or one interval from now if that is already past.
         const double interval = std::max(timer->interval, 1e-3);
@@ -128,6 +141,8 @@ void ProcessDue() {
     }
     ScheduleWake();
 }
+
+bool SomethingDue() { return running == 0 && NextDueTime() <= Now(); }
 
 void PostControlEvent(int panel, int control, int event, int eventData1, int eventData2) {
     Post({Event::Control, Now(), panel, control, event, eventData1, eventData2});

@@ -122,6 +122,7 @@ public:
     int AsColor(const char* key, const QJsonValue& v) {
         const QString s = v.toString();
         bool ok = v.isString() && s.size() == 7 && s[0] == QLatin1Char('#');
+        for (int i = 1; ok && i < s.size(); ++i) ok = QStringLiteral("0123456789abcdefABCDEF").contains(s[i]);
         const int rgb = ok ? s.mid(1).toInt(&ok, 16) : 0;
         if (!ok) Fail(where_, std::string("field ") + Quoted(std::string(key)) +
                                   ": expected a colour \"#RRGGBB\", found " +
@@ -201,9 +202,13 @@ void ReadKindFields(Fields& f, model::Control& c) {
         }
         case Kind::Numeric:
         case Kind::Meter: {
-            std::string type = c.kind == Kind::Meter ? "double" : f.text("type", "int");
-            if (type != "int" && type != "double")
-                Fail(f.where(), "field \"type\": expected \"int\" or \"double\", found " + Quoted(type));
+            const bool meter = c.kind == Kind::Meter;
+            const std::string type = f.text("type", meter ? "double" : "int");
+            if (type != "double" && (meter || type != "int"))
+                Fail(f.where(), std::string("field \"type\": expected ") +
+                                    (meter ? "\"double\" (a meter shows a double)"
+                                           : "\"int\" or \"double\"") +
+                                    ", found " + Quoted(type));
             c.isDouble = type == "double";
             c.minValue = f.number("min", 0.0);
             c.maxValue = f.number("max", 0.0);

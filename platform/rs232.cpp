@@ -153,8 +153,12 @@ bool ListSerialPorts(std::vector<SerialPortEntry>* result) {
             !e.device.empty())
             continue;  // already listed first
         if (e.device.empty()) e.device = "COM" + std::to_string(e.number);
-        if (e.number > 0) numberOfDevice[e.device] = e.number;  // the face fixes it
-        else e.number = NumberFor(e.device);
+        if (e.number > 0) {
+            numberOfDevice[e.device] = e.number;  // the face fixes number and label
+        } else {
+            e.number = NumberFor(e.device);
+            e.label.clear();
+        }
         if (e.label.empty()) e.label = BaseName(e.device) + " (COM" + std::to_string(e.number) + ")";
         result->push_back(e);
     }

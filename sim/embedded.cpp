@@ -6,12 +6,12 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <ctime>
 #include <memory>
 #include <thread>
 
 #include "sim/engine.h"
 #include "sim/line_runner.h"
+#include "sim/local_time.h"
 #include "sim/serial_line.h"
 
 namespace {
@@ -26,15 +26,6 @@ struct Embedded {
 
 std::unique_ptr<Embedded> gEmbedded;
 
-std::string LocalNow() {
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &tm);
-    return buf;
-}
-
 }  // namespace
 
 std::string StartEmbeddedSimulator() {
@@ -42,7 +33,7 @@ std::string StartEmbeddedSimulator() {
     auto e = std::make_unique<Embedded>();
     sim::Config config;
     config.paced = true;
-    config.clockStart = LocalNow();  // a deployed logger keeps roughly the right time
+    config.clockStart = sim::LocalNowIso();  // a deployed logger keeps roughly the right time
     e->engine = std::make_unique<sim::Engine>(config);
     std::string error;
     if (!e->line.openPty(&error)) return {};

@@ -45,10 +45,12 @@ struct Engine::Impl {
     // Sampling schedule: sample j falls at engine time baseNow + j / rate and
     // on the instrument's second baseSec + j / rate.
     int rate = 0;
+    int plannedRate = 0;  // the state's rate the plan was made for
     long long baseSec = 0;
     double baseNow = 0.0;
     long long next = 0;
     bool sampling = false;        // the previous sample period was sampled
+    bool streamed = false;        // ... and went out on the line
     long long interval = LLONG_MIN;  // the burst interval of that period
     std::string wireLines, flashLines;
 
@@ -112,9 +114,10 @@ struct Engine::Impl {
     // Re-plans the samples when the rate or the clock has changed.
     void reschedule(double now) {
         const State& s = state;
-        if (rate == s.sampleRate && baseSec == s.clockBaseSec && baseNow == s.clockBaseNow) return;
+        if (plannedRate == s.sampleRate && baseSec == s.clockBaseSec && baseNow == s.clockBaseNow) return;
         const bool clockSet = baseSec != s.clockBaseSec || baseNow != s.clockBaseNow;
-        rate = std::max(1, s.sampleRate);
+        plannedRate = s.sampleRate;
+        rate = std::clamp(s.sampleRate, 1, 1000);
         baseSec = s.clockBaseSec;
         baseNow = s.clockBaseNow;
         // After a clock set the first sample falls on the set second itself;
@@ -165,13 +168,18 @@ struct Engine::Impl {
         const long long sec = slotSecond(j);
         if (!IsSampling(s, sec)) {
             sampling = false;
+            streamed = false;
             next = firstSampledSlot(j);
             return;
         }
         const double t = slotTime(j);
         const long long iv = IntervalOf(s, sec);
-        const bool tagNow = s.timeTag && (!sampling || iv != interval);
+        // A stream that begins (sampling starts, an output is switched on)
+        // begins with the date and time, as does every burst interval.
+        const bool streamingNow = streaming();
+        const bool tagNow = s.timeTag && (!sampling || iv != interval || (streamingNow && !streamed));
         sampling = true;
+        streamed = streamingNow;
         interval = iv;
 
         // A new file every newFileDays days, at midnight.
@@ -195,7 +203,7 @@ struct Engine::Impl {
         s.lastSample.pressure = p;
         ++s.samplePeriods;
 
-        if (streaming()) {
+        if (streamingNow) {
             const Faults& f = s.faults;
             if (f.noiseEvery > 0 && s.samplePeriods % f.noiseEvery == 0) send(noiseBytes(), t);
             if (f.longLineEvery > 0 && s.samplePeriods % f.longLineEvery == 0)
@@ -380,7 +388,7 @@ struct Engine::Impl {
         if (upload.stalled) t = std::min(t, upload.stallUntil);
         if (hungUp) t = std::min(t, hangupUntil);
         if (streaming()) {
-            if (rate != state.sampleRate || baseSec != state.clockBaseSec || baseNow != state.clockBaseNow)
+            if (plannedRate != state.sampleRate || baseSec != state.clockBaseSec || baseNow != state.clockBaseNow)
                 return now;  // re-planning due
             t = std::min(t, slotTime(firstSampledSlot(next)));
         }

@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "sim/engine.h"
 #include "sim/faults.h"
 #include "sim/line_runner.h"
+#include "sim/local_time.h"
 #include "sim/serial_line.h"
 #include "sim/state.h"
 #include "sim/wire_log.h"
@@ -87,21 +87,13 @@ void Pair(const char* text, const char* option, double& a, double& b) {
     b = Number(comma + 1, option);
 }
 
-std::string LocalNow() {
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &tm);
-    return buf;
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     sim::Config config;
     config.paced = true;
-    config.clockStart = LocalNow();
+    config.clockStart = sim::LocalNowIso();
     std::string linkPath, devicePath, logPath;
     std::vector<std::string> faults;
 

@@ -89,7 +89,10 @@ struct State {
 
     // ---- derived values ----
     int deviceCount() const;  // sensors sampled (the budget: count x rate <= 128)
-    bool anyOutput() const { return outputLocal || outputBluetooth || (outputShore && shorePortFitted); }
+    // Bluetooth output reaches nobody while the transceiver is off.
+    bool anyOutput() const {
+        return outputLocal || (outputBluetooth && bluetoothPower) || (outputShore && shorePortFitted);
+    }
     double clockSeconds(double now) const { return double(clockBaseSec) + (now - clockBaseNow); }
     CivilTime clockAt(double now) const;
     double seaTime(double now) const { return now - anchorNow; }

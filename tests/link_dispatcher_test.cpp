@@ -348,6 +348,21 @@ TEST_F(Dispatcher, AHungUpPortIsKeptForTheSupervisorToRetry) {
     EXPECT_TRUE(headless::PortIsOpen(KelvaraHarness::kPort));
 }
 
+TEST_F(Dispatcher, AfterTheUploadHandOffNothingMoreIsReadOrResent) {
+    for (int c : {PANEL_OUTPUTLOCAL, PANEL_OUTPUTBLUE, PANEL_OUTPUTSHORE}) SetCtrlVal(h.panel(), c, 0);
+    SetCtrlVal(h.panel(), PANEL_SAMPLERATE, 8);
+    SetCtrlAttribute(h.panel(), PANEL_UPLOADFILENUMBER, ATTR_MAX_VALUE, 10);
+    SetCtrlVal(h.panel(), PANEL_UPLOADFILENUMBER, 2);
+    SetCtrlAttribute(h.panel(), PANEL_UPLOADFILE, ATTR_DIMMED, 0);
+    h.commit(PANEL_UPLOADFILE, 1);
+    ASSERT_EQ(h.written(), "OI,0002\r\n");
+    headless::AnswerFileSelect(VAL_NEW_FILE_SELECTED, ::testing::TempDir() + "link_upload.csv");
+    awaitingReply = 1;  // something was pending: the answer check would re-send lastCommand
+    receive("$OI,500\r");
+    EXPECT_EQ(h.written(), "OF,2,0002\r\n");  // the transfer's command, once
+    EXPECT_EQ(retryCount, 0);
+}
+
 TEST_F(Dispatcher, IgnoresEventsOtherThanTheLineEnd) {
     h.send("$RL,77\r");
     ComCallback(KelvaraHarness::kPort, 1, nullptr);

@@ -13,7 +13,7 @@
 class ScriptedInstrument : public headless::FarEnd {
 public:
     ScriptedInstrument() {
-        replies_ = {
+        replies = {
             {"WZ,2", "$WZ,2"},
             {"RH", "$RH,TKLM-031-118C-1-RQS"},
             {"RK", "$RK,1.07"},
@@ -42,7 +42,7 @@ public:
     bool answering = true;       // false: a port with nothing (alive) behind it
     double streamPeriod = 0.0;   // > 0: a data line every so many seconds
     std::map<std::string, int> drop;  // command -> how many times to ignore it
-    std::map<std::string, std::string> replies_;
+    std::map<std::string, std::string> replies;
     std::vector<std::string> commands;  // every command received, in order
 
     void Receive(const std::string& bytes, double now) override {
@@ -88,8 +88,8 @@ public:
 
 private:
     std::string Answer(const std::string& command) const {
-        auto it = replies_.find(command);
-        if (it != replies_.end()) return it->second;
+        auto it = replies.find(command);
+        if (it != replies.end()) return it->second;
         if (command.rfind("WT", 0) == 0 || command.rfind("WQ", 0) == 0)
             return "$" + command.substr(0, 2) + ",1";
         return "$" + command;  // echo of a write or an output command

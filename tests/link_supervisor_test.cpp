@@ -70,7 +70,8 @@ TEST(SupervisorRoad, ReadsTheWholeConfigurationFromTheSimulatorThenShowsConnecte
     connectedAt = headless::Now();
 
     const auto& writes = headless::Writes(kPort);
-    ASSERT_GE(writes.size(), kConfigRead.size());
+    // The answer to "RP" ends the read: nothing follows it.
+    ASSERT_EQ(writes.size(), kConfigRead.size());
     for (std::size_t i = 0; i < kConfigRead.size(); ++i) {
         EXPECT_EQ(writes[i].bytes, kConfigRead[i]) << "step " << i + 1;
         if (i > 0) {

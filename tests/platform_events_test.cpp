@@ -1,5 +1,6 @@
 // One callback at a time: the event queue, timers, waits and modal popups on
 // the virtual clock.
+#include "platform/model/face_interface.h"
 #include "tests/platform_small_panel.h"
 
 namespace {
@@ -148,6 +149,38 @@ TEST(Events, QuitEndsTheEventLoop) {
     EXPECT_DOUBLE_EQ(headless::Now(), 3.0);
     EXPECT_EQ(headless::QuitCalls(), 1);
     (void)panel;
+}
+
+}  // namespace
+
+namespace {
+
+int serialCalls = 0;
+void CountSerial(int port, int, void*) {
+    ++serialCalls;
+    FlushInQ(port);
+}
+
+// One pass of ProcessDue ends at what fell due during it, so the face's own
+// loop gets a turn (repaints, device reads) even while data streams without
+// pause; the next pass runs it.
+TEST(Events, APassRunsWhatWasDueWhenItBeganAndTheRestWaitsForTheNext) {
+    const int panel = small::Load();
+    headless::AddPort("ttyS1 (COM2)", 2, "/dev/ttyS1");
+    ASSERT_EQ(OpenComConfig(2, "", 115200, 0, 8, 1, 4096, -1), 0);
+    InstallComCallback(2, LWRS_RXFLAG, 50, '\r', CountSerial, nullptr);
+    serialCalls = 0;
+    small::onControl = [](int, int) {
+        headless::SendToProgram(2, "D1,C1,5\r");
+        Delay(1.5);  // the tick due at 1 s falls due too
+    };
+    core::PostControlEvent(panel, small::BUTTON, EVENT_COMMIT);
+    core::ProcessDue();
+    EXPECT_EQ(serialCalls, 0);
+    EXPECT_EQ(small::calls, (std::vector<std::string>{"control 1 event 1"}));
+    headless::RunPending();
+    EXPECT_EQ(serialCalls, 1);
+    EXPECT_EQ(small::calls.back(), "timer 10");  // once, after the serial event
 }
 
 }  // namespace

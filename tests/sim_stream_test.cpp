@@ -48,12 +48,15 @@ TEST(SimStream, FirstPeriodCarriesTheTimeTagThenOneLinePerSensor) {
 
 TEST(SimStream, OutputSwitchedOnStartsAStreamWithATimeTag) {
     SimDriver sim;
-    EXPECT_EQ(sim.wait(2.0), "");  // outputs off: silent
+    EXPECT_EQ(sim.wait(2.0), "");  // outputs off: silent, though sampling for the card
     sim.ask("OL,1");
-    const auto periods = Periods(sim.wait(0.25));
+    auto periods = Periods(sim.wait(0.25));
     ASSERT_EQ(periods.size(), 1u);
-    // Sampling ran all along (the flash card), so the tag came at the start:
-    // the stream shows the sensors only.
+    ASSERT_EQ(periods[0].size(), 6u);
+    EXPECT_EQ(periods[0][1], "D1,C8,2026-03-05");
+    EXPECT_EQ(periods[0][2], "D1,C9,07:04:11");
+    periods = Periods(sim.wait(0.25));
+    ASSERT_EQ(periods.size(), 1u);
     EXPECT_EQ(periods[0].size(), 4u);
     sim.ask("OL,2");
     EXPECT_EQ(sim.wait(2.0), "");

@@ -56,6 +56,12 @@ struct ChartLog {
 class HeadlessFace;
 HeadlessFace& TheHeadless();
 
+// Runs passes of ProcessDue until nothing is due at this instant, as the
+// event loop would without a pause between them.
+void RunDue() {
+    for (int passes = 0; passes < 1000000 && core::SomethingDue(); ++passes) core::ProcessDue();
+}
+
 class LineDevice final : public SerialDevice {
 public:
     explicit LineDevice(int number) : number_(number) {}
@@ -130,7 +136,7 @@ public:
     void travel(double target, bool runCallbacks, const std::function<bool()>& stop) {
         int spins = 0;
         for (;;) {
-            if (runCallbacks) core::ProcessDue();
+            if (runCallbacks) RunDue();
             if (stop && stop()) return;
             double next = nextFarEndTime();
             if (runCallbacks && !core::CallbackRunning()) next = std::min(next, core::NextDueTime());
@@ -149,7 +155,7 @@ public:
         }
         if (now_ < target) now_ = target;
         pollFarEnds();
-        if (runCallbacks) core::ProcessDue();
+        if (runCallbacks) RunDue();
     }
 
     void sleep(double seconds) override {
@@ -284,7 +290,7 @@ model::Control* ActionTarget(int panel, int control) {
 int PostAndRun(int panel, int control, int event, int data1 = 0) {
     if (!model::FindControl(panel, control)) return -1;
     core::PostControlEvent(panel, control, event, data1);
-    core::ProcessDue();
+    RunDue();
     return 0;
 }
 
@@ -316,7 +322,7 @@ void Advance(double seconds) {
 }
 void RunPending() {
     TheHeadless().pollFarEnds();
-    core::ProcessDue();
+    RunDue();
 }
 
 // ---- the user's actions ----------------------------------------------------------
@@ -363,7 +369,7 @@ int LostFocus(int panel, int control) {
 int ClosePanel(int panel) {
     if (!model::FindPanel(panel)) return -1;
     core::PostPanelEvent(panel, EVENT_CLOSE);
-    core::ProcessDue();
+    RunDue();
     return 0;
 }
 
@@ -372,7 +378,7 @@ int SelectMenu(int panel, int menuItem) {
     model::MenuItem* item = p ? model::FindMenuItem(p->menuBar, menuItem) : nullptr;
     if (!item || item->dimmed) return -1;
     core::PostMenuEvent(panel, menuItem);
-    core::ProcessDue();
+    RunDue();
     return 0;
 }
 

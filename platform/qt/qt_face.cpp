@@ -250,8 +250,7 @@ public:
         if (!systemPorts) return false;
         systemPorts->clear();
         for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-            SerialPortEntry e;
-            e.label = info.portName().toStdString();
+            SerialPortEntry e;  // the core numbers and labels it ("ttyUSB0 (COM3)")
             e.device = info.systemLocation().toStdString();
             systemPorts->push_back(std::move(e));
         }

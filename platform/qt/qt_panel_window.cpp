@@ -360,6 +360,15 @@ bool PanelWindow::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::ContextMenu:
         if (viewOf(watched)) return true;  // the right click is the control's help
         break;
+    case QEvent::Wheel: {
+        // Scrolling past a ring or a numeric must not change a setting of the
+        // instrument: the wheel steps a control only once it has the focus.
+        View* v = viewOf(watched);
+        if (v && (v->kind == Kind::Ring || v->kind == Kind::Numeric) && !v->widget->hasFocus() &&
+            !v->widget->isAncestorOf(QApplication::focusWidget()))
+            return true;
+        break;
+    }
     case QEvent::KeyPress: {
         if (watched != QApplication::focusWidget()) break;  // once, at the focus widget
         View* v = viewOf(watched);

@@ -80,6 +80,9 @@ int QtPrintWidget(QWidget* widget, const std::string& fileName, bool scaleToPrin
     QPainter painter;
     if (!painter.begin(&printer)) return -3;
     const double scale = PrintScale(*widget, printer, scaleToPrintArea, areaHeight, areaWidth);
+    // A picture keeps no bounds: what a widget paints beyond its edges (the
+    // screen would clip it) must not reach the paper either.
+    painter.setClipRect(QRectF(0, 0, widget->width() * scale, widget->height() * scale));
     // Playing a picture already enlarges it from its own resolution to the
     // printer's; the scale above is from widget pixels to printer pixels.
     painter.scale(scale * picture.logicalDpiX() / printer.logicalDpiX(),

@@ -9,6 +9,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -25,6 +27,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "tests/qt/pump.h"
 #include "platform/qt/qt_strip_chart.h"
 #include "platform/qt/qt_widgets.h"
 #include "platform/resource.h"
@@ -66,17 +69,6 @@ int Count(int id, int event) {
     int n = 0;
     for (const Recorded& r : g_events) n += r.id == id && r.event == event;
     return n;
-}
-
-// Runs the event loop until `done` holds or `ms` have passed.
-bool Pump(int ms, const std::function<bool()>& done = [] { return false; }) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (done()) return true;
-    }
-    return done();
 }
 
 void Key(QWidget* w, int key, const QString& text = QString()) {
@@ -177,7 +169,7 @@ TEST_F(QtPanel, AUserChangeReachesTheCallbackOnceAndModelChangesAreNotEchoed) {
     const CommitCase cases[] = {
         {"RawPlotXAsis", PANEL_RAWPLOTXASIS, [](QWidget* w) { Key(w, Qt::Key_Down); }, 5, 2},
         {"RawStartStop", PANEL_RAWSTARTSTOP, [](QWidget* w) { Click(w, Qt::LeftButton); }, 1, 0},
-        {"UpLoadFileNumber", PANEL_UPLOADFILENUMBER,
+        {"NewFile", PANEL_NEWFILE,
          [](QWidget* w) {
              w->setFocus();
              ASSERT_TRUE(Pump(1000, [w] { return w->hasFocus(); }));
@@ -188,8 +180,7 @@ TEST_F(QtPanel, AUserChangeReachesTheCallbackOnceAndModelChangesAreNotEchoed) {
          7, 3},
         {"UpLoadFile", PANEL_UPLOADFILE, [](QWidget* w) { Click(w, Qt::LeftButton); }, 1, 0},
     };
-    SetCtrlAttribute(panel, PANEL_UPLOADFILENUMBER, ATTR_DIMMED, 0);
-    SetCtrlAttribute(panel, PANEL_UPLOADFILENUMBER, ATTR_MAX_VALUE, 50);
+    SetCtrlAttribute(panel, PANEL_NEWFILE, ATTR_DIMMED, 0);
     SetCtrlAttribute(panel, PANEL_UPLOADFILE, ATTR_DIMMED, 0);
     Pump(20);
     for (const CommitCase& c : cases) {
@@ -213,7 +204,7 @@ TEST_F(QtPanel, AUserChangeReachesTheCallbackOnceAndModelChangesAreNotEchoed) {
         GetCtrlVal(panel, c.control, &value);
         EXPECT_EQ(value, c.programValue);
     }
-    EXPECT_EQ(widget<QSpinBox>("UpLoadFileNumber")->value(), 3);
+    EXPECT_EQ(widget<QSpinBox>("NewFile")->value(), 3);
     EXPECT_EQ(widget<QComboBox>("RawPlotXAsis")->currentIndex(), 2);
 }
 
@@ -323,6 +314,23 @@ TEST_F(QtPanel, ModelChangesReachTheWidgets) {
     EXPECT_EQ(widget<QComboBox>("ComPort")->count(), 2);
     EXPECT_TRUE(window->findChild<QAction*>("FileStop")->isEnabled());
     EXPECT_TRUE(g_events.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QtPanel, PrintingAChartOrThePanelToAFileRendersThatWidget) {
+    const std::string dir = QDir::tempPath().toStdString() + "/kelvara_qt_print_" +
+                            std::to_string(QCoreApplication::applicationPid());
+    QDir().mkpath(QString::fromStdString(dir));
+    const std::string chart = dir + "/chart.pdf", whole = dir + "/panel.pdf";
+    EXPECT_EQ(PrintCtrl(panel, PANEL_CHARTRAWDATA, chart.c_str(), 1, 0), 0);
+    EXPECT_EQ(PrintPanel(panel, whole.c_str(), 1, VAL_VISIBLE_AREA, 0), 0);
+    EXPECT_GT(QFileInfo(QString::fromStdString(chart)).size(), 0);
+    EXPECT_GT(QFileInfo(QString::fromStdString(whole)).size(), 0);
+    EXPECT_LT(PrintCtrl(panel, PANEL_SECONDTIMER, chart.c_str(), 1, 0), 0);  // a timer has no look
+    QDir(QString::fromStdString(dir)).removeRecursively();
 }
 
 }  // namespace

@@ -1,0 +1,69 @@
+// Serial devices of the Qt face over a pseudo-terminal: bytes keep being read
+// while the program waits in Delay, and a vanished device is noticed.
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "platform/platform.h"
+#include "tests/qt/pump.h"
+
+namespace {
+
+struct Pty {
+    int master = -1, slave = -1;
+    char name[256] = {};
+    Pty() {
+        termios raw{};
+        cfmakeraw(&raw);
+        if (openpty(&master, &slave, name, &raw, nullptr) != 0) master = slave = -1;
+    }
+    ~Pty() {
+        if (master >= 0) close(master);
+        if (slave >= 0) close(slave);
+    }
+};
+
+TEST(QtSerial, BytesArrivingDuringADelayAreReadWithoutRunningTheEventLoop) {
+    Pty pty;
+    ASSERT_GE(pty.master, 0);
+    const int port = AddSerialDevice(pty.name);
+    ASSERT_EQ(OpenComConfig(port, "", 115200, 0, 8, 1, 4096, -1), 0);
+
+    const char line[] = "D1,C1,+1.00234\r";
+    std::thread far([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ASSERT_EQ(write(pty.master, line, std::strlen(line)), static_cast<ssize_t>(std::strlen(line)));
+    });
+    Delay(0.6);  // no event loop runs: only the face's own reading can move the bytes
+    far.join();
+    EXPECT_EQ(GetInQLen(port), static_cast<int>(std::strlen(line)));
+
+    // Written bytes reach the far end.
+    ASSERT_EQ(ComWrt(port, "RS\r\n", 4), 4);
+    char got[8] = {};
+    ssize_t n = 0;
+    for (int i = 0; i < 50 && n < 4; ++i) {
+        const ssize_t r = read(pty.master, got + n, sizeof got - 1 - n);
+        if (r > 0) n += r;
+        else std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_STREQ(got, "RS\r\n");
+    CloseCom(port);
+}
+
+TEST(QtSerial, ADeviceThatVanishesFailsItsWrites) {
+    auto* pty = new Pty;
+    ASSERT_GE(pty->master, 0);
+    const int port = AddSerialDevice(pty->name);
+    ASSERT_EQ(OpenComConfig(port, "", 115200, 0, 8, 1, 4096, -1), 0);
+    delete pty;  // the far end goes away
+    EXPECT_TRUE(Pump(5000, [port] { return ComWrt(port, "RS\r\n", 4) < 0; }));
+    CloseCom(port);
+}
+
+}  // namespace
