@@ -5,6 +5,8 @@
 //
 // Run from the build directory (kelvara-sim must sit beside it):
 //   QT_QPA_PLATFORM=offscreen build/bench_files_pty
+// KELVARA_BENCH_WIRE_LOG=PATH also has kelvara-sim write its wire logs to
+// PATH.paced and PATH.unpaced (the logging slows the unpaced run).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -44,7 +46,8 @@ void Run(bool paced, int fileNumber, const std::string& dir) {
     if (!paced) args.push_back("--no-pace");
     if (std::getenv("KELVARA_BENCH_WIRE_LOG")) {
         args.push_back("--log");
-        args.push_back(std::getenv("KELVARA_BENCH_WIRE_LOG"));
+        args.push_back(std::string(std::getenv("KELVARA_BENCH_WIRE_LOG")) +
+                       (paced ? ".paced" : ".unpaced"));
     }
     files_e2e::Simulator simulator(args);
     sim::Config config;
