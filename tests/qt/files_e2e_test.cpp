@@ -3,16 +3,7 @@
 // uploads (clean, with damaged blocks, with a stall) equal the card's files
 // byte for byte and play back.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QFileDialog>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -35,103 +26,14 @@
 #include "ui/bindings.h"
 #include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
+#include "tests/qt/files_sim_process.h"
 
 namespace {
 
-// Runs the event loop until `done` holds or `ms` have passed; returns done().
-bool Pump(int ms, const std::function<bool()>& done = [] { return false; }) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (done()) return true;
-    }
-    return done();
-}
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// kelvara-sim as a child process: its device path from the first line of its
-// output, commands through its standard input.
-class Simulator {
-public:
-    explicit Simulator(std::vector<std::string> args) {
-        int out[2], in[2];
-        if (pipe(out) != 0 || pipe(in) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out[1], 1);
-            dup2(in[0], 0);
-            close(out[0]);
-            close(in[1]);
-            std::vector<char*> argv;
-            static std::string exe = std::string(KELVARA_BUILD_DIR) + "/kelvara-sim";
-            argv.push_back(exe.data());
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(exe.c_str(), argv.data());
-            _exit(127);
-        }
-        close(out[1]);
-        close(in[0]);
-        stdin_ = in[1];
-        stdout_ = fdopen(out[0], "r");
-        char line[512] = {};
-        if (stdout_ && std::fgets(line, sizeof line, stdout_)) {
-            device_ = line;
-            while (!device_.empty() && (device_.back() == '\n' || device_.back() == '\r'))
-                device_.pop_back();
-        }
-    }
-    ~Simulator() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (stdin_ >= 0) close(stdin_);
-        if (stdout_) std::fclose(stdout_);
-    }
-    const std::string& device() const { return device_; }
-    void command(const std::string& text) {
-        const std::string line = text + "\n";
-        [[maybe_unused]] ssize_t n = write(stdin_, line.data(), line.size());
-    }
-
-private:
-    pid_t pid_ = -1;
-    int stdin_ = -1;
-    FILE* stdout_ = nullptr;
-    std::string device_;
-};
-
-// Answers the program's modal popups as a user would: the file dialog with
-// the path set, a question with yes; message texts are kept.
-class PopupAnswerer {
-public:
-    PopupAnswerer() {
-        QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
-        timer_.start(20);
-    }
-    std::string path;
-    std::vector<std::string> messages;
-
-private:
-    void answer() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-            dialog->selectFile(QString::fromStdString(path));
-            QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
-        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            messages.push_back(box->text().toStdString());
-            if (QAbstractButton* yes = box->button(QMessageBox::Yes)) yes->click();
-            else box->accept();
-        }
-    }
-    QTimer timer_;
-};
+using files_e2e::Pump;
+using files_e2e::ReadAll;
+using files_e2e::Simulator;
+using files_e2e::PopupAnswerer;
 
 class FilesEndToEnd : public testing::Test {
 protected:
