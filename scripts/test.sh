@@ -8,6 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs=$(nproc)
+root="$PWD"
 # ccache (when installed) finds earlier results in any clone of the project.
 export CCACHE_BASEDIR="$PWD"
 
@@ -20,7 +21,7 @@ if [[ "${KELVARA_SKIP_SANITIZERS:-0}" != "1" ]]; then
     -DKELVARA_BENCH=OFF >/dev/null
   cmake --build build-asan -j "$jobs"
   (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    LSAN_OPTIONS=suppressions="$PWD/tests/sanitizers/lsan.supp" \
+    LSAN_OPTIONS=suppressions="$root/tests/sanitizers/lsan.supp" \
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" \
     -E 'EndToEnd\.')
 fi
