@@ -46,7 +46,7 @@ int ActiveControl(int panel);                               // keyboard focus
 struct Popup {
     enum Kind { Message, Confirm, FileSelect } kind;
     std::string title;
-    std::string text;  // message/confirm text; FileSelect: the default file spec
+    std::string text;  // message/confirm text; FileSelect: the default file pattern
 };
 // Answers, used in order by the next confirm / file popups.
 void AnswerConfirm(int yesNo);

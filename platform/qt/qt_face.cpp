@@ -209,9 +209,9 @@ public:
             dialog.setFileMode(QFileDialog::AnyFile);
         }
         dialog.setNameFilters(NameFilters(fileSpec, typeList));
-        const QString spec = Q(fileSpec);
-        if (!spec.isEmpty() && !spec.contains(QLatin1Char('*')) && !spec.contains(QLatin1Char('?')))
-            dialog.selectFile(spec);
+        const QString pattern = Q(fileSpec);
+        if (!pattern.isEmpty() && !pattern.contains(QLatin1Char('*')) && !pattern.contains(QLatin1Char('?')))
+            dialog.selectFile(pattern);
         for (;;) {
             if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
                 const QString chosen = dialog.selectedFiles().first();
@@ -299,8 +299,8 @@ private:
             if (pattern.toLower() != pattern) both += QLatin1Char(' ') + pattern.toLower();
             filters << QStringLiteral("%1 (%2)").arg(pattern, both);
         };
-        const QString spec = Q(fileSpec);
-        if (spec.contains(QLatin1Char('*')) || spec.contains(QLatin1Char('?'))) add(spec);
+        const QString pattern = Q(fileSpec);
+        if (pattern.contains(QLatin1Char('*')) || pattern.contains(QLatin1Char('?'))) add(pattern);
         for (const QString& t : Q(typeList).split(QLatin1Char(';'), Qt::SkipEmptyParts))
             if (!filters.contains(t.trimmed())) add(t.trimmed());
         if (filters.isEmpty()) filters << QStringLiteral("All files (*)");
