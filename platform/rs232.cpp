@@ -73,7 +73,11 @@ std::string DeviceOf(int number) {
     return {};
 }
 
+// The device as a person names it: "ttyUSB0" for /dev/ttyUSB0, "pts/3" for
+// /dev/pts/3 (a bare "3" would tell nobody it is a pseudo-terminal).
 std::string BaseName(const std::string& path) {
+    static const std::string kDev = "/dev/";
+    if (path.compare(0, kDev.size(), kDev) == 0) return path.substr(kDev.size());
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }

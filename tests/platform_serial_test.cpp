@@ -201,7 +201,7 @@ TEST(Serial, PortsKeepTheirNumbersAndNamedDevicesComeFirst) {
     ASSERT_TRUE(ListSerialPorts(&ports));
     ASSERT_EQ(ports.size(), 3u);
     EXPECT_EQ(ports[0].device, "/dev/pts/7");
-    EXPECT_EQ(ports[0].label, "7 (COM" + std::to_string(pty) + ")");
+    EXPECT_EQ(ports[0].label, "pts/7 (COM" + std::to_string(pty) + ")");
     EXPECT_EQ(ports[1].label, "ttyS0 (COM1)");
     EXPECT_EQ(ports[2].number, 5);
     EXPECT_NE(pty, 1);
