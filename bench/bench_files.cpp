@@ -8,6 +8,7 @@
 //     59 s) and at speed 1 (goal: real time within 1 %), on the virtual clock,
 //     with the processor time the ticks took as the real-time sample.
 #include <unistd.h>
+#include "sim/headless_far_end.h"
 
 #include <chrono>
 #include <cstdio>
@@ -33,16 +34,6 @@ namespace {
 constexpr int kPort = 3;
 constexpr double kWireBytesPerSecond = 11520.0;  // 115200 baud, 8N1
 
-class SimulatorFarEnd final : public headless::FarEnd {
-public:
-    explicit SimulatorFarEnd(sim::Engine& engine) : engine_(engine) {}
-    void Receive(const std::string& bytes, double now) override { engine_.receive(bytes, now); }
-    std::string Poll(double now) override { return engine_.poll(now); }
-    double NextEventTime(double now) override { return engine_.nextEventTime(now); }
-
-private:
-    sim::Engine& engine_;
-};
 
 std::string ResourcePath() {
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe").parent_path();
@@ -114,7 +105,7 @@ UpLoadResult UpLoad(bool paced, size_t size, const std::string& destination) {
     std::string file = StoredFile(static_cast<int>(size / 90) + 1, 4).substr(0, size);
     engine.state().flash.closed[2] = file;
     engine.state().flash.activeNumber = 3;
-    SimulatorFarEnd farEnd(engine);
+    sim::HeadlessFarEnd farEnd(engine);
     headless::AttachFarEnd(kPort, &farEnd);
     headless::CommitValue(panel, PANEL_COMPORT, kPort);
     for (int i = 0; i < 3000 && linkState != 4; ++i) headless::Advance(0.01);

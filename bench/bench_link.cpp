@@ -5,6 +5,7 @@
 //  2. processor time of one data line through ComCallback (goal: median at
 //     most 2 microseconds).
 #include <algorithm>
+#include "sim/headless_far_end.h"
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -24,16 +25,6 @@ namespace {
 
 constexpr int kPort = 3;
 
-class SimulatorFarEnd final : public headless::FarEnd {
-public:
-    explicit SimulatorFarEnd(sim::Engine& engine) : engine_(engine) {}
-    void Receive(const std::string& bytes, double now) override { engine_.receive(bytes, now); }
-    std::string Poll(double now) override { return engine_.poll(now); }
-    double NextEventTime(double now) override { return engine_.nextEventTime(now); }
-
-private:
-    sim::Engine& engine_;
-};
 
 int StartPanel() {
     headless::Use();
@@ -66,7 +57,7 @@ void ConnectionTime() {
         sim::Config config;
         config.paced = true;
         sim::Engine engine(config);
-        SimulatorFarEnd farEnd(engine);
+        sim::HeadlessFarEnd farEnd(engine);
         headless::AttachFarEnd(kPort, &farEnd);
         headless::Advance(0.1 * phase + 0.05);  // where in the timer's second the user chooses
         const double chosen = headless::Now();
