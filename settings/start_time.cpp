@@ -1,6 +1,7 @@
 // The delayed start: the instrument holds back all sampling until its clock
 // passes the start date and time. The switch turns it on or off; the five
 // fields hold the start time, sent as one command whichever field changed.
+#include <climits>
 #include <cstdio>
 
 #include "app/help.h"
@@ -97,18 +98,28 @@ void StartTimeReadBack(const char* line)
     int hour = LineIntAt(line, 15);
     int minute = LineIntAt(line, 18);
     // The instrument reports the start one minute earlier than it is shown.
-    if (++minute >= 60) {
+    // Fields are compared before they are stepped: noise on the line can
+    // carry a field as large as an int holds.
+    if (minute >= 59) {
         minute = 0;
-        if (++hour >= 24) {
+        if (hour >= 23) {
             hour = 0;
-            if (++day > DaysInMonth(year, month)) {
+            if (day >= DaysInMonth(year, month)) {
                 day = 1;
-                if (++month > 12) {
+                if (month >= 12) {
                     month = 1;
-                    ++year;
+                    if (year < INT_MAX) ++year;
+                } else {
+                    ++month;
                 }
+            } else {
+                ++day;
             }
+        } else {
+            ++hour;
         }
+    } else {
+        ++minute;
     }
     int panel = mainPanel;
     const int values[] = {year, month, day, hour, minute};
