@@ -15,6 +15,7 @@ shift || true
 harnesses=("$@")
 [ ${#harnesses[@]} -gt 0 ] || harnesses=(serial upload data_lines playback panel_loader)
 
+scripts/install-deps.sh --extras  # clang-14 and its fuzzing runtime
 export CCACHE_BASEDIR=$PWD
 if [ ! -f build-fuzz/build.ninja ]; then
     cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
