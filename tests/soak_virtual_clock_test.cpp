@@ -137,11 +137,13 @@ TEST_F(SoakTest, EightHoursOfStreamingRecordingProbingAndFaults) {
     const long cardGrowth = CardBytes(sim) - cardAfterFirstHour;
     const long heapGrowth = HeapInUse() - heapAfterFirstHour;
     const long residentAtEnd = ResidentBytes();
+#ifndef __SANITIZE_ADDRESS__  // its quarantine holds freed memory on purpose
     EXPECT_LT(heapGrowth - cardGrowth, 8L * 1024 * 1024)
         << "heap grew " << heapGrowth << " bytes, the card " << cardGrowth;
     EXPECT_LT(residentAtEnd - cardGrowth, residentAfterFirstHour + 12L * 1024 * 1024)
         << "resident after one hour " << residentAfterFirstHour << ", at the end "
         << residentAtEnd;
+#endif
     RecordProperty("resident_after_first_hour", std::to_string(residentAfterFirstHour));
     RecordProperty("resident_at_end", std::to_string(residentAtEnd));
     RecordProperty("recorded_lines", std::to_string(lines));
