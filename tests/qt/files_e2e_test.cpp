@@ -32,21 +32,106 @@
 #include "sim/engine.h"
 #include "sim/flash_card.h"
 #include "sim/state.h"
-#include "tests/qt/e2e_support.h"
 #include "ui/bindings.h"
 #include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
 
 namespace {
 
-using e2e::ReadAll;
-using e2e::SentDataLines;
-using e2e::Simulator;
-
 // Runs the event loop until `done` holds or `ms` have passed; returns done().
 bool Pump(int ms, const std::function<bool()>& done = [] { return false; }) {
-    return link_e2e::PumpUntil(done, ms / 1000.0);
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (done()) return true;
+    }
+    return done();
 }
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// kelvara-sim as a child process: its device path from the first line of its
+// output, commands through its standard input.
+class Simulator {
+public:
+    explicit Simulator(std::vector<std::string> args) {
+        int out[2], in[2];
+        if (pipe(out) != 0 || pipe(in) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(out[1], 1);
+            dup2(in[0], 0);
+            close(out[0]);
+            close(in[1]);
+            std::vector<char*> argv;
+            static std::string exe = std::string(KELVARA_BUILD_DIR) + "/kelvara-sim";
+            argv.push_back(exe.data());
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(exe.c_str(), argv.data());
+            _exit(127);
+        }
+        close(out[1]);
+        close(in[0]);
+        stdin_ = in[1];
+        stdout_ = fdopen(out[0], "r");
+        char line[512] = {};
+        if (stdout_ && std::fgets(line, sizeof line, stdout_)) {
+            device_ = line;
+            while (!device_.empty() && (device_.back() == '\n' || device_.back() == '\r'))
+                device_.pop_back();
+        }
+    }
+    ~Simulator() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (stdin_ >= 0) close(stdin_);
+        if (stdout_) std::fclose(stdout_);
+    }
+    const std::string& device() const { return device_; }
+    void command(const std::string& text) {
+        const std::string line = text + "\n";
+        [[maybe_unused]] ssize_t n = write(stdin_, line.data(), line.size());
+    }
+
+private:
+    pid_t pid_ = -1;
+    int stdin_ = -1;
+    FILE* stdout_ = nullptr;
+    std::string device_;
+};
+
+// Answers the program's modal popups as a user would: the file dialog with
+// the path set, a question with yes; message texts are kept.
+class PopupAnswerer {
+public:
+    PopupAnswerer() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
+        timer_.start(20);
+    }
+    std::string path;
+    std::vector<std::string> messages;
+
+private:
+    void answer() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            dialog->selectFile(QString::fromStdString(path));
+            QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            messages.push_back(box->text().toStdString());
+            if (QAbstractButton* yes = box->button(QMessageBox::Yes)) yes->click();
+            else box->accept();
+        }
+    }
+    QTimer timer_;
+};
 
 class FilesEndToEnd : public testing::Test {
 protected:
@@ -57,8 +142,12 @@ protected:
         char pattern[] = "/tmp/kelvara-files-e2e-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
-        panel = e2e::ShowMainPanel();
+        RegisterKelvaraResourceNames();
+        OverrideResourceFile("Kelvara.uir", KELVARA_UIR_PATH);
+        panel = LoadPanel(0, "Kelvara.uir", KELVARA_MAIN_PANEL);
         ASSERT_GT(panel, 0) << LastLoadError();
+        mainPanel = panel;
+        DisplayPanel(panel);
     }
     void TearDown() override {
         if (comPort) CloseCom(comPort);
@@ -86,11 +175,23 @@ protected:
     }
 
     int panel = 0;
-    e2e::PopupAnswerer popups;
+    PopupAnswerer popups;
 
 private:
     std::string dir_;
 };
+
+// The data lines the simulator sent, in order, from its wire log.
+std::vector<std::string> SentDataLines(const std::string& log) {
+    std::vector<std::string> lines;
+    std::istringstream in(ReadAll(log));
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto tx = line.find(" TX D");
+        if (tx != std::string::npos) lines.push_back(line.substr(tx + 4));
+    }
+    return lines;
+}
 
 TEST_F(FilesEndToEnd, RecordingHoldsExactlyTheStreamedLines) {
     const std::string log = file("wire.log");
