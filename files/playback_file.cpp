@@ -104,10 +104,10 @@ void Openfile(int menuBar, int /*menuItem*/, void* /*callbackData*/, int /*panel
     }
 
     const long end = SetFilePtr(playbackFile, 0, SEEK_FROM_END);
-    playbackFileSize = end > 0 ? static_cast<int>(end) : 0;
+    playbackFileSize = end > 0 ? end : 0;
     SetFilePtr(playbackFile, 0, SEEK_FROM_START);
     playbackPosition = 0;
-    SetCtrlAttribute(mainPanel, PANEL_PLAYBACKPROGRESS, ATTR_MAX_VALUE, playbackFileSize / 1024);
+    SetCtrlAttribute(mainPanel, PANEL_PLAYBACKPROGRESS, ATTR_MAX_VALUE, static_cast<int>(playbackFileSize / 1024));
     SetCtrlVal(mainPanel, PANEL_PLAYBACKPROGRESS, 0);
 
     ShowPlaybackControls(menuBar, 1);

@@ -1,8 +1,8 @@
 #include "files/playback_state.h"
 
 char playbackPathName[kPlaybackPathSize] = "";
-int playbackFileSize = 0;
-int playbackPosition = 0;
+long playbackFileSize = 0;
+long playbackPosition = 0;
 char playbackBuffer[kPlaybackBlock] = {};
 int playbackBufferLength = 0;
 int playbackBufferIndex = 0;

@@ -8,8 +8,8 @@ constexpr int kPlaybackPathSize = 261;  // up to 260 characters and the terminat
 constexpr int kPlaybackBlock = 512;
 
 extern char playbackPathName[kPlaybackPathSize];
-extern int playbackFileSize;      // bytes, taken at opening
-extern int playbackPosition;      // bytes read so far (512 per read); drives the progress
+extern long playbackFileSize;     // bytes, taken at opening (a file may pass 2 GiB)
+extern long playbackPosition;     // bytes read so far (512 per read); drives the progress
 extern char playbackBuffer[kPlaybackBlock];
 extern int playbackBufferLength;  // bytes of the last read; 0 at the end of the file
 extern int playbackBufferIndex;   // next byte of playbackBuffer to take

@@ -18,7 +18,7 @@ constexpr int kMaxLineIndex = 50;  // a longer line wraps to the start and is lo
 constexpr long kJump = 65536;
 
 void ShowPlaybackProgress() {
-    SetCtrlVal(mainPanel, PANEL_PLAYBACKPROGRESS, playbackPosition / 1024);
+    SetCtrlVal(mainPanel, PANEL_PLAYBACKPROGRESS, static_cast<int>(playbackPosition / 1024));
 }
 
 // Collects the next line (up to its LF, which it keeps) into `line`; false at
@@ -70,7 +70,7 @@ void JumpTo(bool forward) {
         target = p - kJump >= 0 ? p - kJump : 0;
     const long moved = SetFilePtr(playbackFile, target, SEEK_FROM_START);
     if (moved < 0) return;  // the position stays as it was
-    playbackPosition = static_cast<int>(moved);
+    playbackPosition = moved;
     ShowPlaybackProgress();
     ReadPlaybackBlock();
     Resynchronise();
