@@ -16,17 +16,25 @@ namespace {
 constexpr int kLineBufferSize = 52;
 constexpr int kMaxLineIndex = 50;  // a longer line wraps to the start and is lost
 constexpr long kJump = 65536;
+// At most this many blocks are read in one tick. A sample period of a real
+// file is a few hundred bytes; a file that holds no line end for megabytes
+// (zeros, binary, a damaged card) would otherwise keep the whole program
+// frozen inside one tick until its end. The next tick carries on.
+constexpr int kMaxBlocksPerTick = 256;  // 128 KiB
+int blocksLeftThisTick = kMaxBlocksPerTick;
 
 void ShowPlaybackProgress() {
     SetCtrlVal(mainPanel, PANEL_PLAYBACKPROGRESS, static_cast<int>(playbackPosition / 1024));
 }
 
 // Collects the next line (up to its LF, which it keeps) into `line`; false at
-// the end of the file.
+// the end of the file, or when this tick has read its share of the file.
 bool CollectLine(char* line, int* length) {
     int i = 0;
     for (;;) {
         if (playbackBufferIndex >= playbackBufferLength) {
+            if (blocksLeftThisTick <= 0) return false;
+            --blocksLeftThisTick;
             ReadPlaybackBlock();
             playbackPosition += kPlaybackBlock;  // the read that finds the end included
             ShowPlaybackProgress();
@@ -106,10 +114,15 @@ int ReadFileTimer(int /*panel*/, int /*control*/, int /*event*/, void* /*callbac
     if (!(plotSource == 1 && rawPlotOn && playbackFileOpen)) return 0;
 
     playbackTickGoing = 1;
+    blocksLeftThisTick = kMaxBlocksPerTick;
     char line[kLineBufferSize];
     while (playbackTickGoing && !playbackEnd) {
         int length = 0;
-        if (!CollectLine(line, &length) || line[0] != 'D') continue;
+        if (!CollectLine(line, &length)) {
+            if (blocksLeftThisTick <= 0) break;  // carry on at the next tick
+            continue;
+        }
+        if (line[0] != 'D') continue;
         line[length] = '\0';
         const int device = LineIntAt(line, 1);
         const int channel = LineIntAt(line, 4);

@@ -142,14 +142,16 @@ TEST_F(BadFilesTest, HugeSparseFilePlaysItsDataAndJumps) {
     EXPECT_EQ(timeShown(), PeriodTime(7));
     const int maxProgress = h.intAttr(PANEL_PLAYBACKPROGRESS, ATTR_MAX_VALUE);
     EXPECT_GT(maxProgress, 0);
-    // Jump forward a few times: each jump lands in the zeros and the tick
-    // looks for the next sample period without finding one.
+    // Jump forward a few times: the jump waits for the next sample period,
+    // which the zeros never bring; each tick reads only its share of them, so
+    // the program is never frozen inside one tick for the whole 2 GiB.
     for (int i = 0; i < 3; ++i) {
         h.commit(PANEL_FILEFORWARD);
         h.advance(0.5);
         EXPECT_LE(h.intVal(PANEL_PLAYBACKPROGRESS), maxProgress);
         EXPECT_GE(h.intVal(PANEL_PLAYBACKPROGRESS), 0);
     }
+    EXPECT_LT(h.intVal(PANEL_PLAYBACKPROGRESS), maxProgress / 100);
     h.menu(MENUBAR_FILE_CLOSE);
     EXPECT_EQ(playbackFileOpen, 0);
 }
