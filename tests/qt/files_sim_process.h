@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
@@ -114,7 +115,14 @@ private:
     void answer() {
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-            dialog->selectFile(QString::fromStdString(path));
+            // Typed into the name field, as a user would: selectFile() also
+            // moves the dialog to the file's folder, whose listing loads in the
+            // background and can clear the name again before accept() reads it.
+            const QString chosen = QString::fromStdString(path);
+            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setText(chosen);
+            else
+                dialog->selectFile(chosen);
             QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
         } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             messages.push_back(box->text().toStdString());
