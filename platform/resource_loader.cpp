@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QString>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -33,6 +34,19 @@ std::vector<std::string> nameStore;  // owns the registered names' text
 std::vector<CallbackName> registeredCallbacks;
 std::map<std::string, std::string> overrides;
 std::string lastLoadError;
+
+// The last panel read, with what it was read from. Every run of the program,
+// every test and every fuzzing run loads the same resource again; reading it
+// again only when its bytes, the panel asked for or the registered names
+// differ spares checking 27 KB of JSON each time (most of a start-up's cost
+// under the sanitizers). Only panels that loaded are kept.
+struct LastRead {
+    std::string path, panelName, names;
+    QByteArray text;
+    std::unique_ptr<model::Panel> panel;
+};
+LastRead lastRead;
+std::string registeredNames;  // every registered name, id and callback, as one key
 
 struct LoadError {
     std::string message;
@@ -499,6 +513,9 @@ std::unique_ptr<model::Panel> Load(const std::string& resourceFile, const std::s
     if (!file.open(QIODevice::ReadOnly))
         Fail(path, "cannot be read: " + file.errorString().toStdString());
     const QByteArray text = file.readAll();
+    if (lastRead.panel && lastRead.path == path && lastRead.panelName == panelName &&
+        lastRead.names == registeredNames && lastRead.text == text)
+        return std::make_unique<model::Panel>(*lastRead.panel);
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
     if (parseError.error != QJsonParseError::NoError)
@@ -515,8 +532,11 @@ std::unique_ptr<model::Panel> Load(const std::string& resourceFile, const std::s
     for (int i = 0; i < panels.size(); ++i) {
         if (!panels[i].isObject()) Fail(path + ": panels[" + std::to_string(i) + "]", "expected an object");
         const QJsonObject panelObject = panels[i].toObject();
-        if (panelObject.value(QLatin1String("name")).toString().toStdString() == panelName)
-            return ReadPanel(panelObject, path);
+        if (panelObject.value(QLatin1String("name")).toString().toStdString() == panelName) {
+            auto panel = ReadPanel(panelObject, path);
+            lastRead = {path, panelName, registeredNames, text, std::make_unique<model::Panel>(*panel)};
+            return panel;
+        }
     }
     Fail(path, "no panel named " + Quoted(panelName));
 }
@@ -541,6 +561,15 @@ void RegisterResourceNames(const NameIdBinding* controls, int controlCount,
     for (int i = 0; callbacks && i < callbackCount; ++i)
         registeredCallbacks.push_back({callbacks[i].name ? callbacks[i].name : "", callbacks[i].control,
                                        callbacks[i].menu, callbacks[i].panel});
+    registeredNames.clear();
+    for (const auto* list : {&registeredControls, &registeredMenuItems})
+        for (const NameIdBinding& n : *list) registeredNames += std::string(n.name) + '=' + std::to_string(n.id) + ';';
+    for (const CallbackName& c : registeredCallbacks) {
+        char pointers[80];
+        std::snprintf(pointers, sizeof pointers, "%p,%p,%p", reinterpret_cast<void*>(c.control),
+                      reinterpret_cast<void*>(c.menu), reinterpret_cast<void*>(c.panel));
+        registeredNames += c.name + '=' + pointers + ';';
+    }
 }
 
 const char* ControlName(int control) {

@@ -85,6 +85,30 @@ TEST(Loader, AMissingControlOrFileIsNamed) {
         << LastLoadError();
 }
 
+// The loader keeps the last panel it read; a load must still see a file whose
+// bytes changed, and names registered anew.
+TEST(Loader, ReadsAgainWhenTheFileOrTheNamesChange) {
+    small::Load();
+    const std::string good = small::ReadFile(small::FixturePath("small_panel.uir"));
+    const std::string path = small::WriteTempFile("changing.uir", good);
+    EXPECT_GT(LoadPanel(0, path.c_str(), "SMALL"), 0) << LastLoadError();
+    EXPECT_GT(LoadPanel(0, path.c_str(), "SMALL"), 0) << LastLoadError();
+
+    small::WriteTempFile("changing.uir", SmallWith("\"value\": 3", "\"value\": 7"));
+    int count = 0;
+    const int changed = LoadPanel(0, path.c_str(), "SMALL");
+    ASSERT_GT(changed, 0) << LastLoadError();
+    GetCtrlVal(changed, small::COUNT, &count);
+    EXPECT_EQ(count, 7);
+
+    small::WriteTempFile("changing.uir", good);
+    static const NameIdBinding fewer[] = {{"Button", small::BUTTON}};
+    RegisterResourceNames(fewer, 1, nullptr, 0, nullptr, 0);
+    EXPECT_LT(LoadPanel(0, path.c_str(), "SMALL"), 0);
+    EXPECT_NE(LastLoadError().find("the program has no"), std::string::npos) << LastLoadError();
+    small::RegisterNames();
+}
+
 TEST(Loader, LoadsKindsWithTheirFields) {
     const int panel = small::Load();
     int count = 0, rate = 0, index = 0, power = 0;
