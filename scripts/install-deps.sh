@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev libqt6serialport6-dev libgl1-mesa-dev
+  qt6-base-dev qt6-serialport-dev libgl1-mesa-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
 )
