@@ -191,6 +191,35 @@ TEST(Serial, WritesReachTheFarEndAndFailOnAClosedOrVanishedPort) {
     headless::AttachFarEnd(kPort, nullptr);
 }
 
+// The line's log of writes is for tests, yet a soak or a benchmark writes for
+// hours: it keeps the latest writes, in order, and stops growing.
+TEST(Serial, TheWriteLogKeepsTheLatestWritesAndStopsGrowing) {
+    OpenLine();
+    int written = 0;
+    auto writeMany = [&](int count) {
+        for (int end = written + count; written < end; ++written) {
+            const std::string command = "WR," + std::to_string(written) + "\r\n";
+            ASSERT_EQ(ComWrt(kPort, command.c_str(), static_cast<int>(command.size())),
+                      static_cast<int>(command.size()));
+        }
+        headless::TakeWritten(kPort);
+    };
+    writeMany(20000);
+    const auto& writes = headless::Writes(kPort);
+    ASSERT_GE(writes.size(), 4096u);
+    ASSERT_LE(writes.size(), 8192u);
+    std::size_t outOfPlace = 0;
+    for (std::size_t k = 0; k < writes.size(); ++k)
+        outOfPlace += writes[k].bytes !=
+                      "WR," + std::to_string(written - static_cast<int>(writes.size() - k)) + "\r\n";
+    EXPECT_EQ(outOfPlace, 0u) << "the log is not the latest writes in order";
+
+    const std::size_t capacity = writes.capacity();
+    writeMany(50000);
+    EXPECT_EQ(writes.capacity(), capacity);
+    EXPECT_EQ(writes.back().bytes, "WR,69999\r\n");
+}
+
 TEST(Serial, PortsKeepTheirNumbersAndNamedDevicesComeFirst) {
     headless::Use();
     headless::AddPort("ttyS0 (COM1)", 1, "/dev/ttyS0");

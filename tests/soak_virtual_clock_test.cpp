@@ -31,7 +31,8 @@ long ResidentBytes() {
 }
 
 // What the simulated instrument's flash card, which lives in this process
-// too, holds in memory.
+// too, holds in memory. The first call makes the card's preloaded files, so
+// call it before taking the heap in use.
 long CardBytes(sim::Engine& sim) {
     long bytes = 0;
     for (int n = 1; n <= sim.state().flash.activeNumber; ++n)
@@ -98,6 +99,14 @@ TEST_F(SoakTest, EightHoursOfStreamingRecordingProbingAndFaults) {
             heapAfterFirstHour = HeapInUse();
         }
     }
+    // Memory is taken here, at the same point of the half hour as after the
+    // first hour, before the test reads the recording back: that copy (which
+    // the test holds, not the program) once stood in the heap measured at the
+    // end and looked like a leak of some 23 bytes per streamed line.
+    const long cardGrowth = CardBytes(sim) - cardAfterFirstHour;
+    const long heapGrowth = HeapInUse() - heapAfterFirstHour;
+    const long residentAtEnd = ResidentBytes();
+
     EXPECT_EQ(connectedAtCleanEnds, kHalfHours);
     EXPECT_EQ(h.textVal(PANEL_STATUS), "Connected");
     EXPECT_EQ(recordingOn, 1);
@@ -128,19 +137,19 @@ TEST_F(SoakTest, EightHoursOfStreamingRecordingProbingAndFaults) {
     EXPECT_LT(recorded.size(), 20u * 1000 * 1000);
     EXPECT_EQ(bad, 0u) << "lines in the recording that are not data lines: " << badShown;
 
-    // Memory: the resident size (/proc/self/statm) and the heap in use, less
+    // Memory: the heap in use and the resident size (/proc/self/statm), less
     // the simulated instrument's flash card, which lives in this process too
-    // and grows with the hours as a real card does. Measured: about 2 MB more
-    // after eight hours (some 20 bytes per streamed line, for the program, the
-    // headless face and the simulator engine together); the bound catches a
-    // leak of anything the size of a chart point or a recorded line per line.
-    const long cardGrowth = CardBytes(sim) - cardAfterFirstHour;
-    const long heapGrowth = HeapInUse() - heapAfterFirstHour;
-    const long residentAtEnd = ResidentBytes();
+    // and grows with the hours as a real card does. Measured: the same after
+    // eight (or 48) hours as after the first, but for the headless face's log
+    // of writes, which grows to its bound of 8192 writes (some 300 KB more
+    // than after the first hour). From hour one to eight some 95,000 lines
+    // stream: anything allocated per line and kept (the smallest block the
+    // allocator hands out is 32 bytes) grows the heap by 3 MB, and even 8
+    // bytes a line kept in a vector by 750 KB, both beyond the bound.
 #ifndef __SANITIZE_ADDRESS__  // its quarantine holds freed memory on purpose
-    EXPECT_LT(heapGrowth - cardGrowth, 8L * 1024 * 1024)
+    EXPECT_LT(heapGrowth - cardGrowth, 512L * 1024)
         << "heap grew " << heapGrowth << " bytes, the card " << cardGrowth;
-    EXPECT_LT(residentAtEnd - cardGrowth, residentAfterFirstHour + 12L * 1024 * 1024)
+    EXPECT_LT(residentAtEnd - cardGrowth, residentAfterFirstHour + 6L * 1024 * 1024)
         << "resident after one hour " << residentAfterFirstHour << ", at the end "
         << residentAtEnd;
 #endif

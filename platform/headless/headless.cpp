@@ -17,6 +17,8 @@ namespace headless {
 namespace {
 
 constexpr double kNever = std::numeric_limits<double>::max();
+// Writes a port's log keeps at least; at twice this many the older half goes.
+constexpr std::size_t kWritesKept = 4096;
 
 // Days since 1970-01-01 of a civil date, and back (proleptic Gregorian).
 long DaysFromCivil(int y, int m, int d) {
@@ -270,6 +272,8 @@ int LineDevice::write(const char* data, int count) {
     Line& line = face.lines_[number_];
     if (line.gone) return -1;
     const std::string bytes(data, static_cast<std::size_t>(count));
+    if (line.writes.size() >= 2 * kWritesKept)
+        line.writes.erase(line.writes.begin(), line.writes.end() - kWritesKept);
     line.writes.push_back({face.now_, bytes});
     line.unread += bytes;
     auto farEnd = face.farEnds_.find(number_);

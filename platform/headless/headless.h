@@ -81,7 +81,10 @@ void AttachFarEnd(int portNumber, FarEnd* farEnd);  // not owned; nullptr detach
 void SendToProgram(int portNumber, const std::string& bytes);
 // Bytes the program wrote to the port since the last call.
 std::string TakeWritten(int portNumber);
-// Every byte the program wrote to the port, with the virtual time of each write.
+// The program's writes to the port, with the virtual time of each: at least
+// the latest 4096 of them. The log is for tests to read, so a long run (a soak,
+// a benchmark) must not grow it without end: when it holds 8192 writes, the
+// older 4096 are dropped.
 struct Write {
     double time;
     std::string bytes;
