@@ -27,6 +27,7 @@
 #include "platform/resource.h"
 #include "sim/engine.h"
 #include "sim/state.h"
+#include "tests/resource_path.h"
 #include "ui/kelvara_ids.h"
 
 namespace {
@@ -35,18 +36,11 @@ constexpr int kPort = 3;
 constexpr double kWireBytesPerSecond = 11520.0;  // 115200 baud, 8N1
 
 
-std::string ResourcePath() {
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    for (const auto& candidate : {exe / "../ui/Kelvara.uir", exe / "Kelvara.uir"})
-        if (std::filesystem::exists(candidate)) return candidate.string();
-    return "Kelvara.uir";
-}
-
 int StartPanel() {
     headless::Use();
     ResetSharedState();
     ResetPlaybackState();
-    OverrideResourceFile("Kelvara.uir", ResourcePath().c_str());
+    OverrideResourceFile("Kelvara.uir", KelvaraResourcePath().c_str());
     char program[] = "kelvara";
     char* argv[] = {program, nullptr};
     const int panel = PrepareMainPanel(1, argv);

@@ -18,7 +18,7 @@
 #include "platform/platform.h"
 #include "platform/resource.h"
 #include "sim/engine.h"
-#include "tests/qt/link_e2e_support.h"
+#include "tests/resource_path.h"
 #include "ui/kelvara_ids.h"
 
 namespace {
@@ -29,7 +29,7 @@ constexpr int kPort = 3;
 int StartPanel() {
     headless::Use();
     ResetSharedState();
-    OverrideResourceFile("Kelvara.uir", link_e2e::ResourcePath().c_str());
+    OverrideResourceFile("Kelvara.uir", KelvaraResourcePath().c_str());
     char program[] = "kelvara";
     char* argv[] = {program, nullptr};
     const int panel = PrepareMainPanel(1, argv);
