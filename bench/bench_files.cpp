@@ -20,6 +20,7 @@
 
 #include "app/startup.h"
 #include "app/state.h"
+#include "bench/headless_panel.h"
 #include "files/playback_state.h"
 #include "link/link.h"
 #include "platform/headless/headless.h"
@@ -31,30 +32,8 @@
 
 namespace {
 
-constexpr int kPort = 3;
+using bench::kPort;
 constexpr double kWireBytesPerSecond = 11520.0;  // 115200 baud, 8N1
-
-
-std::string ResourcePath() {
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    for (const auto& candidate : {exe / "../ui/Kelvara.uir", exe / "Kelvara.uir"})
-        if (std::filesystem::exists(candidate)) return candidate.string();
-    return "Kelvara.uir";
-}
-
-int StartPanel() {
-    headless::Use();
-    ResetSharedState();
-    ResetPlaybackState();
-    OverrideResourceFile("Kelvara.uir", ResourcePath().c_str());
-    char program[] = "kelvara";
-    char* argv[] = {program, nullptr};
-    const int panel = PrepareMainPanel(1, argv);
-    if (panel <= 0) std::fprintf(stderr, "bench_files: the main panel did not load\n");
-    headless::AddPort("ttyS2 (COM3)", kPort, "/dev/ttyS2");
-    GetComPortList(panel);
-    return panel;
-}
 
 int IntVal(int panel, int control) {
     int value = 0;
@@ -98,7 +77,7 @@ struct UpLoadResult {
 
 UpLoadResult UpLoad(bool paced, size_t size, const std::string& destination) {
     UpLoadResult result;
-    const int panel = StartPanel();
+    const int panel = bench::StartPanel("bench_files");
     sim::Config config;
     config.paced = paced;
     sim::Engine engine(config);
@@ -160,7 +139,7 @@ void UpLoadBenchmarks(const std::string& dir) {
 }
 
 void Playback(const std::string& path, int speed) {
-    const int panel = StartPanel();
+    const int panel = bench::StartPanel("bench_files");
     headless::CommitValue(panel, PANEL_PLOTSOURCESELECT, 1);
     headless::CommitValue(panel, PANEL_RAWSTARTSTOP, 1);
     headless::AnswerFileSelect(VAL_EXISTING_FILE_SELECTED, path);

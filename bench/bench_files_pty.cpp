@@ -22,23 +22,14 @@
 #include "sim/engine.h"
 #include "sim/flash_card.h"
 #include "sim/state.h"
-#include "tests/qt/files_sim_process.h"
+#include "tests/qt/e2e_support.h"
 #include "ui/bindings.h"
 #include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
 
 namespace {
 
-using files_e2e::Pump;
-
 constexpr double kWireBytesPerSecond = 11520.0;  // 115200 baud, 8N1
-
-std::string ResourcePath() {
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    for (const auto& candidate : {exe / "../ui/Kelvara.uir", exe / "Kelvara.uir"})
-        if (std::filesystem::exists(candidate)) return candidate.string();
-    return "Kelvara.uir";
-}
 
 void Run(bool paced, int fileNumber, const std::string& dir) {
     const std::string clock = "2026-03-05T07:04:09";
@@ -49,7 +40,7 @@ void Run(bool paced, int fileNumber, const std::string& dir) {
         args.push_back(std::string(std::getenv("KELVARA_BENCH_WIRE_LOG")) +
                        (paced ? ".paced" : ".unpaced"));
     }
-    files_e2e::Simulator simulator(args);
+    e2e::Simulator simulator(args);
     sim::Config config;
     config.clockStart = clock;
     sim::Engine reference(config);
@@ -58,9 +49,7 @@ void Run(bool paced, int fileNumber, const std::string& dir) {
 
     ResetSharedState();
     ResetUpLoadState();
-    const int panel = LoadPanel(0, "Kelvara.uir", KELVARA_MAIN_PANEL);
-    mainPanel = panel;
-    DisplayPanel(panel);
+    const int panel = e2e::ShowMainPanel();
     const int port = AddSerialDevice(simulator.device());
     GetComPortList(panel);
     SetCtrlVal(panel, PANEL_COMPORT, port);
@@ -69,7 +58,7 @@ void Run(bool paced, int fileNumber, const std::string& dir) {
         std::printf("  no connection to kelvara-sim\n");
         return;
     }
-    files_e2e::PopupAnswerer popups;
+    e2e::PopupAnswerer popups;
     popups.path = dir + "/upload" + (paced ? "-paced" : "-unpaced") + ".csv";
     SetCtrlVal(panel, PANEL_UPLOADFILENUMBER, fileNumber);
     SetCtrlVal(panel, PANEL_UPLOADFILE, 1);
@@ -82,7 +71,7 @@ void Run(bool paced, int fileNumber, const std::string& dir) {
         return on == 0;
     });
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const bool identical = files_e2e::ReadAll(popups.path) == original;
+    const bool identical = e2e::ReadAll(popups.path) == original;
     const double blocks = static_cast<double>((original.size() + 511) / 512);
     const double limit = (original.size() + 3 * blocks + 4 + 6 * blocks) / kWireBytesPerSecond;
     std::printf("upload of file %d, %zu bytes, %s kelvara-sim over a pseudo-terminal:\n", fileNumber,
@@ -93,9 +82,7 @@ void Run(bool paced, int fileNumber, const std::string& dir) {
     else
         std::printf("  %.3f s -> %.2f MB/s (goal >= 1 MB/s); copy %s\n", seconds,
                     original.size() / seconds / 1e6, identical ? "identical" : "DIFFERS");
-    CloseCom(comPort);
-    comPort = 0;
-    DiscardPanel(panel);
+    e2e::CloseMainPanel(panel);
 }
 
 }  // namespace
@@ -104,8 +91,6 @@ int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     UseQtFace();
     if (!InitRuntime(argc, argv)) return 1;
-    RegisterKelvaraResourceNames();
-    OverrideResourceFile("Kelvara.uir", ResourcePath().c_str());
     char pattern[] = "/tmp/kelvara-bench-files-pty-XXXXXX";
     if (!mkdtemp(pattern)) return 1;
     Run(true, 2, pattern);   // about 280 KB

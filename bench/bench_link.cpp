@@ -13,31 +13,17 @@
 
 #include "app/startup.h"
 #include "app/state.h"
+#include "bench/headless_panel.h"
 #include "link/link.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "platform/resource.h"
 #include "sim/engine.h"
-#include "tests/qt/link_e2e_support.h"
 #include "ui/kelvara_ids.h"
 
 namespace {
 
-constexpr int kPort = 3;
-
-
-int StartPanel() {
-    headless::Use();
-    ResetSharedState();
-    OverrideResourceFile("Kelvara.uir", link_e2e::ResourcePath().c_str());
-    char program[] = "kelvara";
-    char* argv[] = {program, nullptr};
-    const int panel = PrepareMainPanel(1, argv);
-    if (panel <= 0) std::fprintf(stderr, "bench_link: the main panel did not load\n");
-    headless::AddPort("ttyS2 (COM3)", kPort, "/dev/ttyS2");
-    GetComPortList(panel);
-    return panel;
-}
+using bench::kPort;
 
 std::string Status(int panel) {
     std::string text;
@@ -53,7 +39,7 @@ double Median(std::vector<double> values) {
 void ConnectionTime() {
     std::vector<double> times;
     for (int phase = 0; phase < 10; ++phase) {
-        const int panel = StartPanel();
+        const int panel = bench::StartPanel("bench_link");
         sim::Config config;
         config.paced = true;
         sim::Engine engine(config);
@@ -75,7 +61,7 @@ void ConnectionTime() {
 }
 
 void DataLineCost() {
-    const int panel = StartPanel();
+    const int panel = bench::StartPanel("bench_link");
     headless::CommitValue(panel, PANEL_COMPORT, kPort);
     SetCtrlAttribute(panel, PANEL_SECONDTIMER, ATTR_ENABLED, 0);  // the supervisor stays quiet
     const std::string line = "D1,C1,+1.00234\r";

@@ -15,7 +15,7 @@
 #include "platform/platform.h"
 #include "platform/qt/qt_face.h"
 #include "platform/resource.h"
-#include "tests/qt/link_e2e_support.h"
+#include "tests/qt/e2e_support.h"
 #include "ui/bindings.h"
 #include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_link_pty: the Qt face could not start\n");
         return 1;
     }
-    const fs::path simulator = link_e2e::ExecutableDir() / "kelvara-sim";
+    const fs::path simulator = ExecutableDir() / "kelvara-sim";
     if (!fs::exists(simulator)) {
         std::fprintf(stderr, "bench_link_pty: build kelvara-sim first\n");
         return 1;
@@ -48,22 +48,17 @@ int main(int argc, char** argv) {
     fs::create_directories(dir);
     const fs::path link = dir / "instrument";
 
-    RegisterKelvaraResourceNames();
-    OverrideResourceFile("Kelvara.uir", link_e2e::ResourcePath().c_str());
-    const int panel = LoadPanel(0, "Kelvara.uir", KELVARA_MAIN_PANEL);
+    const int panel = e2e::ShowMainPanel();
     if (panel <= 0) {
         std::fprintf(stderr, "bench_link_pty: %s\n", LastLoadError().c_str());
         return 1;
     }
-    mainPanel = panel;
-    DisplayPanel(panel);
     const int number = AddSerialDevice(link.string());
 
     std::vector<double> times;
     for (int run = 0; run < 5; ++run) {
-        link_e2e::SimulatorProcess sim;
-        sim.setPaths(simulator, link, dir / "sim-output.txt");
-        if (!sim.start()) {
+        e2e::Simulator sim({"--link", link.string(), "--rate", "1"});
+        if (sim.device().empty()) {
             std::fprintf(stderr, "bench_link_pty: kelvara-sim did not start\n");
             break;
         }
@@ -72,7 +67,7 @@ int main(int argc, char** argv) {
         QElapsedTimer clock;
         clock.start();
         ComPort(panel, PANEL_COMPORT, EVENT_COMMIT, nullptr, 0, 0);
-        const bool connected = link_e2e::PumpUntil([&] { return Status(panel) == "Connected"; }, 30.0);
+        const bool connected = Pump(30000, [&] { return Status(panel) == "Connected"; });
         const double seconds = clock.nsecsElapsed() / 1e9;
         if (connected) times.push_back(seconds);
         else std::fprintf(stderr, "bench_link_pty: run %d did not connect\n", run);

@@ -21,14 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ++data;
         --size;
     }
-    fuzz::Chunks chunks(data, size);
-    std::string chunk;
-    double pause = 0;
-    while (chunks.next(&chunk, &pause)) {
-        headless::SendToProgram(fuzz::kPort, chunk);
-        headless::Advance(pause);
-        headless::TakeWritten(fuzz::kPort);
-    }
+    fuzz::SendChunks(data, size);
     headless::Advance(3.0);  // the supervisor sees the line fall silent
     fuzz::StopProgram(panel);
     return 0;

@@ -107,4 +107,18 @@ private:
     size_t at_ = 0;
 };
 
+// Sends the input's chunks to the program on the port one after another,
+// with the pause after each on the virtual clock; what the program writes
+// back is taken and dropped.
+inline void SendChunks(const uint8_t* data, size_t size) {
+    Chunks chunks(data, size);
+    std::string chunk;
+    double pause = 0;
+    while (chunks.next(&chunk, &pause)) {
+        headless::SendToProgram(kPort, chunk);
+        headless::Advance(pause);
+        headless::TakeWritten(kPort);
+    }
+}
+
 }  // namespace fuzz

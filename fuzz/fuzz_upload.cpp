@@ -6,18 +6,12 @@
 
 #include "files/datafiles.h"
 #include "fuzz/fuzz_session.h"
+#include "tests/upload_controls.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int panel = fuzz::StartProgram();
     fuzz::OpenPort(panel);
-    SetCtrlVal(panel, PANEL_OUTPUTLOCAL, 0);
-    SetCtrlVal(panel, PANEL_OUTPUTBLUE, 0);
-    SetCtrlVal(panel, PANEL_OUTPUTSHORE, 0);
-    SetCtrlVal(panel, PANEL_SAMPLERATE, 8);
-    SetCtrlAttribute(panel, PANEL_UPLOADFILENUMBER, ATTR_MAX_VALUE, 100);
-    SetCtrlAttribute(panel, PANEL_UPLOADFILENUMBER, ATTR_DIMMED, 0);
-    SetCtrlVal(panel, PANEL_UPLOADFILENUMBER, 2);
-    SetCtrlAttribute(panel, PANEL_UPLOADFILE, ATTR_DIMMED, 0);
+    PrepareUploadOfFile2(panel);
     headless::Advance(0.01);
     headless::TakeWritten(fuzz::kPort);
 
@@ -32,14 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     headless::SendToProgram(fuzz::kPort, "$OI," + std::to_string(fileSize) + "\r");
     headless::RunPending();
 
-    fuzz::Chunks chunks(data, size);
-    std::string chunk;
-    double pause = 0;
-    while (chunks.next(&chunk, &pause)) {
-        headless::SendToProgram(fuzz::kPort, chunk);
-        headless::Advance(pause);
-        headless::TakeWritten(fuzz::kPort);
-    }
+    fuzz::SendChunks(data, size);
     headless::Advance(1.0);
     if (upLoadFileOpen) headless::CommitValue(panel, PANEL_UPLOADFILE, 0);  // the user's abort
     headless::Advance(1.0);

@@ -35,6 +35,23 @@ private:
     sim::Engine& engine_;
 };
 
+// The program on a fresh headless face with a recording simulator at the far
+// end of its port, connected: the port chosen and the configuration read.
+struct ConnectedProgram {
+    ConnectedProgram() : panel(fuzz::StartProgram()), far(engine) {
+        headless::AttachFarEnd(fuzz::kPort, &far);
+        fuzz::OpenPort(panel);
+        headless::Advance(4.0);
+    }
+    ~ConnectedProgram() { fuzz::StopProgram(panel); }
+    ConnectedProgram(const ConnectedProgram&) = delete;
+    ConnectedProgram& operator=(const ConnectedProgram&) = delete;
+
+    const int panel;
+    sim::Engine engine;
+    RecordingSimulator far;
+};
+
 // The chunk format of fuzz::Chunks: pieces split into 63-byte chunks, the
 // pause after each the nearest of the four to the real gap.
 std::string Encode(const std::vector<Piece>& pieces, size_t limit) {
@@ -89,19 +106,14 @@ int main(int argc, char** argv) {
     // Connecting, reading the configuration, then streaming.
     std::string stream;
     {
-        const int panel = fuzz::StartProgram();
-        sim::Engine engine;
-        RecordingSimulator far(engine);
-        headless::AttachFarEnd(fuzz::kPort, &far);
-        fuzz::OpenPort(panel);
-        headless::Advance(4.0);
+        ConnectedProgram program;
+        auto& far = program.far;
         Write(out / "serial/connect", std::string(1, '\0') + Encode(far.pieces, 3000));
         far.pieces.clear();
-        headless::CommitValue(panel, PANEL_OUTPUTLOCAL, 1);
+        headless::CommitValue(program.panel, PANEL_OUTPUTLOCAL, 1);
         headless::Advance(4.0);
         Write(out / "serial/stream_raw_processed", std::string(1, '\x07') + Encode(far.pieces, 3000));
         stream = Joined(far.pieces);
-        fuzz::StopProgram(panel);
     }
     // The lines of that stream for the chart harness, in three set-ups.
     const std::string lines = DataLines(stream, 2000);
@@ -111,18 +123,14 @@ int main(int argc, char** argv) {
 
     // An upload of the instrument's first (small) file.
     {
-        const int panel = fuzz::StartProgram();
-        sim::Engine engine;
-        RecordingSimulator far(engine);
-        headless::AttachFarEnd(fuzz::kPort, &far);
-        fuzz::OpenPort(panel);
-        headless::Advance(4.0);
-        SetCtrlVal(panel, PANEL_UPLOADFILENUMBER, 1);
+        ConnectedProgram program;
+        auto& far = program.far;
+        SetCtrlVal(program.panel, PANEL_UPLOADFILENUMBER, 1);
         far.pieces.clear();
         const std::string path = (fuzz::WorkDir() / "seed-upload.csv").string();
         headless::AnswerConfirm(1);
         headless::AnswerFileSelect(VAL_NEW_FILE_SELECTED, path);
-        headless::CommitValue(panel, PANEL_UPLOADFILE, 1);
+        headless::CommitValue(program.panel, PANEL_UPLOADFILE, 1);
         headless::Advance(10.0);
         std::string all = Joined(far.pieces);
         const size_t oi = all.find("$OI,");
@@ -148,7 +156,6 @@ int main(int argc, char** argv) {
         std::ifstream in(path, std::ios::binary);
         std::string uploaded((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         Write(out / "playback/uploaded_file", uploaded.substr(0, 4000));
-        fuzz::StopProgram(panel);
     }
     return 0;
 }

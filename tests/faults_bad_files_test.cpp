@@ -16,23 +16,14 @@
 namespace files_test {
 namespace {
 
-class BadFilesTest : public FilesTest {
+class BadFilesTest : public PlaybackFixture {
 protected:
-    void SetUp() override {
-        plotSource = 1;
-        rawPlotOn = 1;
-    }
-    void open(const std::string& path) {
-        headless::AnswerFileSelect(VAL_EXISTING_FILE_SELECTED, path);
-        h.menu(MENUBAR_FILE_OPEN);
-    }
     // Lets the playback timer run on the virtual clock until the end of the
     // file, at most `seconds`; true when the end was reached.
     bool playToEnd(double seconds) {
         for (double t = 0; t < seconds && !playbackEnd; t += 0.5) h.advance(0.5);
         return playbackEnd == 1;
     }
-    std::string timeShown() const { return h.textVal(PANEL_TIMEDISPLAY); }
 };
 
 std::string Binary(size_t size) {

@@ -25,24 +25,14 @@ std::string HeaderShown(const std::string& header) {
     return shown;
 }
 
-class PlaybackTest : public FilesTest {
+class PlaybackTest : public PlaybackFixture {
 protected:
-    void SetUp() override {
-        plotSource = 1;
-        rawPlotOn = 1;
-    }
-    void open(const std::string& path) {
-        headless::AnswerFileSelect(VAL_EXISTING_FILE_SELECTED, path);
-        h.menu(MENUBAR_FILE_OPEN);
-    }
     std::string openNew(const std::string& name, const std::string& contents) {
         const std::string path = dir.file(name);
         WriteAll(path, contents);
         open(path);
         return path;
     }
-    void tick() { ReadFileTimer(h.panel(), PANEL_READFILETIMER, EVENT_TIMER_TICK, nullptr, 0, 0); }
-    std::string timeShown() const { return h.textVal(PANEL_TIMEDISPLAY); }
     double interval() const { return h.doubleAttr(PANEL_READFILETIMER, ATTR_INTERVAL); }
     // The time display after each of `ticks` ticks.
     std::vector<std::string> play(int ticks) {

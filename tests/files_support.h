@@ -1,6 +1,7 @@
 // What the data-file tests share: a fresh temporary directory per test, whole
 // files read and written, the harness with the subsystem's own state reset,
-// and stored files built the way the instrument and the program write them.
+// stored files built the way the instrument and the program write them, and
+// playback as the user starts it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,30 +13,14 @@
 #include <iterator>
 #include <string>
 
+#include "app/state.h"
 #include "files/playback_state.h"
 #include "files/upload_state.h"
 #include "tests/harness/harness.h"
+#include "tests/temp_dir.h"
+#include "ui/callbacks.h"
 
 namespace files_test {
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kelvara-files-XXXXXX");
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
 
 inline std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -117,9 +102,37 @@ protected:
     const headless::Popup* lastPopup() const {
         return headless::Popups().empty() ? nullptr : &headless::Popups().back();
     }
+    // The user opens `path` from the File menu for playback.
+    void open(const std::string& path) {
+        headless::AnswerFileSelect(VAL_EXISTING_FILE_SELECTED, path);
+        h.menu(MENUBAR_FILE_OPEN);
+    }
+    // One tick of the playback timer.
+    void tick() { ReadFileTimer(h.panel(), PANEL_READFILETIMER, EVENT_TIMER_TICK, nullptr, 0, 0); }
+    std::string timeShown() const { return h.textVal(PANEL_TIMEDISPLAY); }
+    // A copy of an upload whose range code is 3, opened on the raw plot:
+    // the code is taken and the third tick shows sample period 1.
+    void expectPlaysBackWithRange3(const std::string& path) {
+        plotSource = 1;
+        rawPlotOn = 1;
+        open(path);
+        EXPECT_EQ(filePressureRange, 3);
+        EXPECT_EQ(pressureRange, 3);
+        for (int i = 0; i < 3; ++i) tick();
+        EXPECT_EQ(timeShown(), PeriodTime(1));
+    }
 
     KelvaraHarness h;
     TempDir dir;
+};
+
+// Playback on the raw plot, as the user starts it.
+class PlaybackFixture : public FilesTest {
+protected:
+    void SetUp() override {
+        plotSource = 1;
+        rawPlotOn = 1;
+    }
 };
 
 }  // namespace files_test

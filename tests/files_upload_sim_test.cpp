@@ -94,15 +94,7 @@ TEST_F(UpLoadSimTest, HopelessLinesEndTheTransferWithAStop) {
 
 TEST_F(UpLoadSimTest, UploadedFilePlaysBack) {
     upload();
-    plotSource = 1;
-    rawPlotOn = 1;
-    headless::AnswerFileSelect(VAL_EXISTING_FILE_SELECTED, path);
-    h.menu(MENUBAR_FILE_OPEN);
-    EXPECT_EQ(filePressureRange, 3);
-    EXPECT_EQ(pressureRange, 3);
-    for (int i = 0; i < 3; ++i)
-        ReadFileTimer(h.panel(), PANEL_READFILETIMER, EVENT_TIMER_TICK, nullptr, 0, 0);
-    EXPECT_EQ(h.textVal(PANEL_TIMEDISPLAY), PeriodTime(1));
+    expectPlaysBackWithRange3(path);
 }
 
 }  // namespace

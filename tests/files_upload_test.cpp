@@ -4,6 +4,7 @@
 
 #include "app/state.h"
 #include "tests/files_support.h"
+#include "tests/upload_controls.h"
 #include "ui/callbacks.h"
 
 namespace files_test {
@@ -30,14 +31,7 @@ protected:
     void SetUp() override {
         h.openPort();
         h.written();
-        SetCtrlVal(h.panel(), PANEL_OUTPUTLOCAL, 0);
-        SetCtrlVal(h.panel(), PANEL_OUTPUTBLUE, 0);
-        SetCtrlVal(h.panel(), PANEL_OUTPUTSHORE, 0);
-        SetCtrlVal(h.panel(), PANEL_SAMPLERATE, 8);
-        SetCtrlAttribute(h.panel(), PANEL_UPLOADFILENUMBER, ATTR_MAX_VALUE, 100);
-        SetCtrlAttribute(h.panel(), PANEL_UPLOADFILENUMBER, ATTR_DIMMED, 0);
-        SetCtrlVal(h.panel(), PANEL_UPLOADFILENUMBER, 2);
-        SetCtrlAttribute(h.panel(), PANEL_UPLOADFILE, ATTR_DIMMED, 0);
+        PrepareUploadOfFile2(h.panel());
         path = dir.file("upload.csv");
     }
     // Upload button on, checks passed: "OI" asks for the size.
@@ -305,16 +299,7 @@ TEST_F(UpLoadTest, UploadedFilePlaysBackWithItsRange) {
     for (size_t at = 0; at < file.size(); at += 512) deliver(Block(file.substr(at, 512)));
     deliver("$E2!");
     ASSERT_EQ(ReadAll(path), file);
-
-    plotSource = 1;
-    rawPlotOn = 1;
-    headless::AnswerFileSelect(VAL_EXISTING_FILE_SELECTED, path);
-    h.menu(MENUBAR_FILE_OPEN);
-    EXPECT_EQ(filePressureRange, 3);
-    EXPECT_EQ(pressureRange, 3);
-    for (int i = 0; i < 3; ++i)
-        ReadFileTimer(h.panel(), PANEL_READFILETIMER, EVENT_TIMER_TICK, nullptr, 0, 0);
-    EXPECT_EQ(h.textVal(PANEL_TIMEDISPLAY), PeriodTime(1));
+    expectPlaysBackWithRange3(path);
 }
 
 }  // namespace

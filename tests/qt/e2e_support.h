@@ -1,14 +1,12 @@
-// What the end-to-end tests over a pseudo-terminal share beyond
-// link_e2e_support.h: kelvara-sim as a child process driven through its
-// standard input (faults switched while it runs), the program's modal popups
-// answered as a user would, whole files, the simulator's wire log and the
-// recorded file read back as lines, and the process's own CPU time.
+// What the end-to-end tests and the benchmarks over a pseudo-terminal share:
+// the program's main panel shown and closed again, kelvara-sim as a child
+// process driven through its standard input (faults switched while it runs),
+// the program's modal popups answered as a user would, whole files, the
+// simulator's wire log and the recorded file read back as lines, and the
+// process's own CPU time. Waits go through Pump (tests/qt/pump.h).
 #pragma once
 
-#include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,12 +19,16 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/state.h"
+#include "link/link.h"
 #include "platform/platform.h"
 #include "platform/resource.h"
-#include "tests/qt/link_e2e_support.h"
+#include "tests/qt/pump.h"
+#include "tests/resource_path.h"
+#include "tests/sim_process.h"
 #include "ui/bindings.h"
 #include "ui/kelvara_ids.h"
 
@@ -41,7 +43,7 @@ inline std::string ReadAll(const std::string& path) {
 // the shared main panel; its handle, or <= 0 (LastLoadError says why).
 inline int ShowMainPanel() {
     RegisterKelvaraResourceNames();
-    OverrideResourceFile("Kelvara.uir", link_e2e::ResourcePath().c_str());
+    OverrideResourceFile("Kelvara.uir", KelvaraResourcePath().c_str());
     const int panel = LoadPanel(0, "Kelvara.uir", KELVARA_MAIN_PANEL);
     if (panel <= 0) return panel;
     mainPanel = panel;
@@ -49,65 +51,27 @@ inline int ShowMainPanel() {
     return panel;
 }
 
+// Closes the port the program has open and discards the main panel.
+inline void CloseMainPanel(int panel) {
+    if (comPort != 0) CloseCom(comPort);
+    comPort = 0;
+    if (panel > 0) DiscardPanel(panel);
+    mainPanel = 0;
+}
+
 // kelvara-sim as a child process: its device path from the first line of its
 // output, commands ("fault NAME=VALUE", "clear NAME") through its standard
-// input. `args` are its options (--link PATH to reach it on a fixed path).
-class Simulator {
+// input. `args` are its options (--link PATH to reach it on a fixed path; the
+// link is there once the device is known). stop() ends it: its line hangs up.
+class Simulator : public SimProcess {
 public:
-    explicit Simulator(std::vector<std::string> args) {
-        int out[2], in[2];
-        if (pipe(out) != 0 || pipe(in) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out[1], 1);
-            dup2(in[0], 0);
-            close(out[0]);
-            close(in[1]);
-            std::vector<char*> argv;
-            static std::string exe = (link_e2e::ExecutableDir() / "kelvara-sim").string();
-            argv.push_back(exe.data());
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(exe.c_str(), argv.data());
-            _exit(127);
-        }
-        close(out[1]);
-        close(in[0]);
-        stdin_ = in[1];
-        stdout_ = fdopen(out[0], "r");
-        char line[512] = {};
-        if (stdout_ && std::fgets(line, sizeof line, stdout_)) {
-            device_ = line;
-            while (!device_.empty() && (device_.back() == '\n' || device_.back() == '\r'))
-                device_.pop_back();
-        }
-    }
-    ~Simulator() { stop(); }
-    Simulator(const Simulator&) = delete;
-    Simulator& operator=(const Simulator&) = delete;
+    explicit Simulator(std::vector<std::string> args) : SimProcess(std::move(args)), device_(line()) {}
 
+    // The device path; empty when the simulator did not come up.
     const std::string& device() const { return device_; }
-    void command(const std::string& text) {
-        const std::string line = text + "\n";
-        [[maybe_unused]] ssize_t n = write(stdin_, line.data(), line.size());
-    }
-    // Ends the simulator (its line hangs up), waiting until it has gone.
-    void stop() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-            pid_ = -1;
-        }
-        if (stdin_ >= 0) close(stdin_);
-        stdin_ = -1;
-        if (stdout_) std::fclose(stdout_);
-        stdout_ = nullptr;
-    }
+    void command(const std::string& text) { say(text + "\n"); }
 
 private:
-    pid_t pid_ = -1;
-    int stdin_ = -1;
-    FILE* stdout_ = nullptr;
     std::string device_;
 };
 
@@ -146,17 +110,26 @@ private:
     QTimer timer_;
 };
 
+// The lines of the simulator's wire log in one direction ("RX": from the
+// program, "TX": from the instrument), in order, without their time and tag.
+inline std::vector<std::string> WireLines(const std::string& log, const std::string& direction) {
+    std::vector<std::string> lines;
+    std::istringstream in(ReadAll(log));
+    std::string line;
+    const std::string tag = " " + direction + " ";
+    while (std::getline(in, line)) {
+        const auto at = line.find(tag);
+        if (at != std::string::npos) lines.push_back(line.substr(at + tag.size()));
+    }
+    return lines;
+}
+
 // The data lines the simulator sent, in order, from its wire log; bytes it
 // could not print are written \xHH there, as noise is.
 inline std::vector<std::string> SentDataLines(const std::string& log) {
     std::vector<std::string> lines;
-    std::istringstream in(ReadAll(log));
-    std::string line;
-    while (std::getline(in, line)) {
-        const auto tx = line.find(" TX ");
-        if (tx != std::string::npos && line.compare(tx + 4, 1, "D") == 0)
-            lines.push_back(line.substr(tx + 4));
-    }
+    for (std::string& line : WireLines(log, "TX"))
+        if (line.rfind("D", 0) == 0) lines.push_back(std::move(line));
     return lines;
 }
 

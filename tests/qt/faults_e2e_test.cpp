@@ -16,7 +16,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -28,7 +27,7 @@
 #include "platform/resource.h"
 #include "sim/engine.h"
 #include "sim/flash_card.h"
-#include "tests/qt/e2e_support.h"
+#include "tests/qt/e2e_fixture.h"
 #include "ui/bindings.h"
 #include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
@@ -36,7 +35,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using link_e2e::PumpUntil;
 
 constexpr int kRed = 0xFF0000;
 constexpr int kGreen = 0x009900;
@@ -78,55 +76,28 @@ std::string CardFile(const std::string& clock, int number) {
     return file ? *file : std::string();
 }
 
-class FaultsEndToEnd : public testing::Test {
+class FaultsEndToEnd : public e2e::EndToEndTest {
 protected:
-    void SetUp() override {
-        ResetSharedState();
-        ResetUpLoadState();
-        ResetPlaybackState();
-        char pattern[] = "/tmp/kelvara-faults-e2e-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        ASSERT_TRUE(fs::exists(link_e2e::ExecutableDir() / "kelvara-sim")) << "build kelvara-sim";
-        panel = e2e::ShowMainPanel();
-        ASSERT_GT(panel, 0) << LastLoadError();
-    }
     void TearDown() override {
         if (recordingOn) StopOutputDataToFile(GetPanelMenuBar(panel), MENUBAR_FILE_STOP, nullptr, panel);
-        if (comPort) CloseCom(comPort);
-        comPort = 0;
-        if (panel > 0) DiscardPanel(panel);
-        mainPanel = 0;
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
+        EndToEndTest::TearDown();
     }
-    std::string file(const std::string& name) const { return dir_ + "/" + name; }
 
     // The user picks the device in the port selector; the link comes up.
-    void connect(const std::string& device, double seconds = 60) {
-        const int port = AddSerialDevice(device);
-        GetComPortList(panel);
-        SetCtrlVal(panel, PANEL_COMPORT, port);
-        ComPort(panel, PANEL_COMPORT, EVENT_COMMIT, nullptr, 0, 0);
-        ASSERT_TRUE(PumpUntil([this] { return connected(); }, seconds)) << status();
+    void connect(const std::string& device, int ms = 60000) {
+        choosePort(device);
+        ASSERT_TRUE(Pump(ms, [this] { return connected(); })) << status();
     }
-    std::string status() const { return text(PANEL_STATUS); }
     std::string text(int control) const {
         std::string value;
         GetCtrlVal(panel, control, &value);
         return value;
-    }
-    int intVal(int control) const {
-        int v = 0;
-        GetCtrlVal(panel, control, &v);
-        return v;
     }
     int attr(int control, CtrlAttribute a) const {
         int v = 0;
         GetCtrlAttribute(panel, control, a, &v);
         return v;
     }
-    bool dimmed(int control) const { return attr(control, ATTR_DIMMED) != 0; }
     // "Connected" in green, the configuration shown, re-scan at hand.
     bool connected() const {
         return status() == "Connected" && attr(PANEL_STATUS, ATTR_TEXT_COLOR) == kGreen &&
@@ -147,14 +118,12 @@ protected:
         StopOutputDataToFile(GetPanelMenuBar(panel), MENUBAR_FILE_STOP, nullptr, panel);
     }
     // Waits until the recording holds at least `lines` data lines.
-    bool recordingReaches(size_t lines, double seconds) {
-        return PumpUntil(
-            [&] {
-                std::vector<std::string> got;
-                e2e::RecordedLines(popups.path, &got);
-                return got.size() >= lines;
-            },
-            seconds);
+    bool recordingReaches(size_t lines, int ms) {
+        return Pump(ms, [&] {
+            std::vector<std::string> got;
+            e2e::RecordedLines(popups.path, &got);
+            return got.size() >= lines;
+        });
     }
     // CPU seconds the program spends over a quiet stretch of `seconds`.
     double cpuOver(double seconds) {
@@ -163,9 +132,7 @@ protected:
         return e2e::CpuSeconds() - before;
     }
 
-    int panel = 0;
     e2e::PopupAnswerer popups;
-    std::string dir_;
 };
 
 // Silence: the link is lost, the configuration dimmed, the port reopened
@@ -177,14 +144,14 @@ TEST_F(FaultsEndToEnd, SilenceLosesTheLinkQuietlyAndItComesBack) {
     connect(sim.device());
 
     sim.command("fault silence");
-    ASSERT_TRUE(PumpUntil([this] { return notConnected(); }, 60)) << status();
+    ASSERT_TRUE(Pump(60000, [this] { return notConnected(); })) << status();
     const double cpu = cpuOver(6.0);
     EXPECT_LT(cpu, 1.5) << "the program spins while the instrument is silent";
     EXPECT_TRUE(notConnected());
     RecordProperty("cpu_seconds_in_6s_of_silence", std::to_string(cpu));
 
     sim.command("clear silence");
-    EXPECT_TRUE(PumpUntil([this] { return connected(); }, 60)) << status();
+    EXPECT_TRUE(Pump(60000, [this] { return connected(); })) << status();
 }
 
 // Dropped replies and "E" lines from the first command on: the retries carry
@@ -194,7 +161,7 @@ TEST_F(FaultsEndToEnd, SilenceLosesTheLinkQuietlyAndItComesBack) {
 TEST_F(FaultsEndToEnd, DroppedRepliesAndErrorLinesAreRetriedThrough) {
     e2e::Simulator sim({"--no-pace", "--rate", "2", "--fault", "drop=11", "--fault", "error=13"});
     ASSERT_FALSE(sim.device().empty());
-    connect(sim.device(), 120);
+    connect(sim.device(), 120000);
     EXPECT_EQ(text(PANEL_FIRMWAREVERSION), "3.07");
     EXPECT_EQ(text(PANEL_SERIALNUMBER), "KV10457");
     EXPECT_EQ(intVal(PANEL_SAMPLERATE), 2);
@@ -203,7 +170,7 @@ TEST_F(FaultsEndToEnd, DroppedRepliesAndErrorLinesAreRetriedThrough) {
     const double cpu = cpuOver(8.0);
     EXPECT_LT(cpu, 2.0);
     sim.command("clear all");
-    EXPECT_TRUE(PumpUntil([this] { return connected(); }, 60)) << status();
+    EXPECT_TRUE(Pump(60000, [this] { return connected(); })) << status();
 }
 
 // A refused setting: the instrument echoes the value it kept, the control
@@ -216,15 +183,15 @@ TEST_F(FaultsEndToEnd, RefusedSettingStaysDimmedAndIsNotResent) {
     connect(sim.device());
     const int interval = intVal(PANEL_BURSTINTERVAL);
     sim.command("fault refuse");
-    PumpUntil([] { return false; }, 0.3);
+    Pump(300);
 
     const int wanted = interval == 30 ? 40 : 30;
     SetCtrlVal(panel, PANEL_BURSTINTERVAL, wanted);
     BurstInterval(panel, PANEL_BURSTINTERVAL, EVENT_COMMIT, nullptr, 0, 0);
-    ASSERT_TRUE(PumpUntil([] { return awaitingReply == 0; }, 30));
+    ASSERT_TRUE(Pump(30000, [] { return awaitingReply == 0; }));
     EXPECT_TRUE(dimmed(PANEL_BURSTINTERVAL));
     // A few ticks later: no re-send, still connected.
-    PumpUntil([] { return false; }, 4.0);
+    Pump(4000);
     const std::string wire = e2e::ReadAll(log);
     const std::string command = "RX WI," + std::to_string(wanted);
     size_t sent = 0;
@@ -245,13 +212,13 @@ TEST_F(FaultsEndToEnd, RecordingKeepsEveryLineThroughNoiseAndOverLongLines) {
     ASSERT_FALSE(sim.device().empty());
     connect(sim.device());
     startRecording(file("noisy.csv"));
-    ASSERT_TRUE(recordingReaches(8 * 4 * 3, 60));
+    ASSERT_TRUE(recordingReaches(8 * 4 * 3, 60000));
     stopRecording();
     EXPECT_EQ(status(), "Connected");
 
     std::vector<std::string> recorded;
     ASSERT_TRUE(e2e::RecordedLines(popups.path, &recorded)) << "a line without its CR LF";
-    PumpUntil([] { return false; }, 0.5);  // the log catches up
+    Pump(500);  // the log catches up
     const std::vector<std::string> expected = AsReceived(e2e::SentDataLines(log));
     EXPECT_NE(RunAt(recorded, expected), std::string::npos)
         << "the recording (" << recorded.size() << " lines) is not a run of the "
@@ -273,10 +240,10 @@ TEST_F(FaultsEndToEnd, HangUpMidStreamAndBackOnTheSamePath) {
     ASSERT_FALSE(first->device().empty());
     connect(link);
     startRecording(file("across.csv"));
-    ASSERT_TRUE(recordingReaches(4 * 3 * 2, 60));
+    ASSERT_TRUE(recordingReaches(4 * 3 * 2, 60000));
 
     first->stop();
-    ASSERT_TRUE(PumpUntil([this] { return notConnected(); }, 60)) << status();
+    ASSERT_TRUE(Pump(60000, [this] { return notConnected(); })) << status();
     const double cpu = cpuOver(5.0);
     EXPECT_LT(cpu, 1.5) << "the program spins while the instrument is away";
     EXPECT_EQ(recordingOn, 1);
@@ -285,14 +252,14 @@ TEST_F(FaultsEndToEnd, HangUpMidStreamAndBackOnTheSamePath) {
 
     e2e::Simulator second({"--link", link, "--rate", "4", "--stream", "--log", log2});
     ASSERT_FALSE(second.device().empty());
-    ASSERT_TRUE(PumpUntil([this] { return connected(); }, 90)) << status();
-    ASSERT_TRUE(recordingReaches(before.size() + 4 * 3 * 2, 60));
+    ASSERT_TRUE(Pump(90000, [this] { return connected(); })) << status();
+    ASSERT_TRUE(recordingReaches(before.size() + 4 * 3 * 2, 60000));
     stopRecording();
 
     std::vector<std::string> recorded;
     ASSERT_TRUE(e2e::RecordedLines(popups.path, &recorded));
     const std::vector<std::string> sent1 = AsReceived(e2e::SentDataLines(log1));
-    PumpUntil([] { return false; }, 0.5);
+    Pump(500);
     const std::vector<std::string> sent2 = AsReceived(e2e::SentDataLines(log2));
     // The first session's lines: a run of what it sent, the last possibly cut.
     std::vector<std::string> head(recorded.begin(), recorded.begin() + before.size());
@@ -329,13 +296,13 @@ TEST_F(FaultsEndToEnd, HangUpMidUploadEndsTheTransferWithoutClaimingIt) {
     SetCtrlVal(panel, PANEL_UPLOADFILENUMBER, 2);
     SetCtrlVal(panel, PANEL_UPLOADFILE, 1);
     UpLoadFile(panel, PANEL_UPLOADFILE, EVENT_COMMIT, nullptr, 0, 0);
-    ASSERT_TRUE(PumpUntil([] { return upLoadFileOpen == 1 && upLoadDataBytes > 20000; }, 60))
+    ASSERT_TRUE(Pump(60000, [] { return upLoadFileOpen == 1 && upLoadDataBytes > 20000; }))
         << "the transfer did not get going";
     EXPECT_TRUE(dimmed(PANEL_SAMPLERATE));
     EXPECT_TRUE(dimmed(PANEL_RESCAN));
     first->stop();
 
-    ASSERT_TRUE(PumpUntil([this] { return intVal(PANEL_UPLOADFILE) == 0; }, 60))
+    ASSERT_TRUE(Pump(60000, [this] { return intVal(PANEL_UPLOADFILE) == 0; }))
         << "the transfer did not end";
     EXPECT_EQ(upLoadFileOpen, 0);
     const std::string progress = text(PANEL_UPLOADPROGRESS);
@@ -343,11 +310,11 @@ TEST_F(FaultsEndToEnd, HangUpMidUploadEndsTheTransferWithoutClaimingIt) {
     const std::string copy = e2e::ReadAll(popups.path);
     EXPECT_LT(copy.size(), original->size());
     EXPECT_EQ(original->compare(0, copy.size(), copy), 0) << "the part that arrived is not the file's start";
-    ASSERT_TRUE(PumpUntil([this] { return notConnected(); }, 30)) << status();
+    ASSERT_TRUE(Pump(30000, [this] { return notConnected(); })) << status();
 
     e2e::Simulator second({"--link", link, "--files", "3", "--clock", clock, "--no-pace"});
     ASSERT_FALSE(second.device().empty());
-    ASSERT_TRUE(PumpUntil([this] { return connected(); }, 90)) << status();
+    ASSERT_TRUE(Pump(90000, [this] { return connected(); })) << status();
     EXPECT_FALSE(dimmed(PANEL_UPLOADFILE));
 }
 
@@ -372,20 +339,20 @@ TEST_F(FaultsEndToEnd, UploadThatCannotSucceedEndsAndIsNotShownComplete) {
         SCOPED_TRACE(c.what);
         sim.command("clear all");
         for (const auto& f : c.faults) sim.command(f);
-        PumpUntil([] { return false; }, 0.3);
+        Pump(300);
         popups.path = file("upload-" + std::to_string(c.faults.size()) + c.faults[1].substr(6, 5) + ".csv");
         SetCtrlVal(panel, PANEL_UPLOADFILENUMBER, 1);
         SetCtrlVal(panel, PANEL_UPLOADFILE, 1);
         UpLoadFile(panel, PANEL_UPLOADFILE, EVENT_COMMIT, nullptr, 0, 0);
-        ASSERT_TRUE(PumpUntil([] { return upLoadFileOpen == 1; }, 30)) << "the transfer did not start";
-        ASSERT_TRUE(PumpUntil([this] { return intVal(PANEL_UPLOADFILE) == 0; }, 90))
+        ASSERT_TRUE(Pump(30000, [] { return upLoadFileOpen == 1; })) << "the transfer did not start";
+        ASSERT_TRUE(Pump(90000, [this] { return intVal(PANEL_UPLOADFILE) == 0; }))
             << "the transfer did not end";
         EXPECT_EQ(text(PANEL_UPLOADPROGRESS).find("100"), std::string::npos);
         const std::string copy = e2e::ReadAll(popups.path);
         EXPECT_NE(copy, *original);
         EXPECT_EQ(original->compare(0, copy.size(), copy), 0);
         sim.command("clear all");
-        ASSERT_TRUE(PumpUntil([this] { return connected(); }, 90)) << status();
+        ASSERT_TRUE(Pump(90000, [this] { return connected(); })) << status();
     }
 }
 
@@ -440,7 +407,7 @@ TEST_F(FaultsEndToEnd, DISABLED_RealTimeSoak) {
 
     std::vector<std::string> recorded;
     ASSERT_TRUE(e2e::RecordedLines(popups.path, &recorded));
-    PumpUntil([] { return false; }, 0.5);
+    Pump(500);
     const std::vector<std::string> sent = AsReceived(e2e::SentDataLines(log));
     const size_t at = RunAt(recorded, sent);
     std::printf("soak: recorded %zu lines of %zu sent, resident baseline %ld KiB, highest %ld KiB, "

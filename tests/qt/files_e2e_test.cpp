@@ -4,96 +4,38 @@
 // byte for byte and play back.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/state.h"
 #include "files/playback_state.h"
 #include "files/upload_state.h"
-#include "link/link.h"
 #include "platform/platform.h"
-#include "platform/resource.h"
 #include "sim/engine.h"
 #include "sim/flash_card.h"
 #include "sim/state.h"
-#include "ui/bindings.h"
+#include "tests/qt/e2e_fixture.h"
 #include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
-#include "tests/qt/files_sim_process.h"
 
 namespace {
 
-using files_e2e::Pump;
-using files_e2e::ReadAll;
-using files_e2e::Simulator;
-using files_e2e::PopupAnswerer;
+using e2e::ReadAll;
+using e2e::Simulator;
 
-class FilesEndToEnd : public testing::Test {
+class FilesEndToEnd : public e2e::EndToEndTest {
 protected:
-    void SetUp() override {
-        ResetSharedState();
-        ResetUpLoadState();
-        ResetPlaybackState();
-        char pattern[] = "/tmp/kelvara-files-e2e-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        RegisterKelvaraResourceNames();
-        OverrideResourceFile("Kelvara.uir", KELVARA_UIR_PATH);
-        panel = LoadPanel(0, "Kelvara.uir", KELVARA_MAIN_PANEL);
-        ASSERT_GT(panel, 0) << LastLoadError();
-        mainPanel = panel;
-        DisplayPanel(panel);
-    }
-    void TearDown() override {
-        if (comPort) CloseCom(comPort);
-        comPort = 0;
-        if (panel > 0) DiscardPanel(panel);
-        std::filesystem::remove_all(dir_);
-    }
-    std::string file(const std::string& name) const { return dir_ + "/" + name; }
-
     void connect(const std::string& device) {
-        const int port = AddSerialDevice(device);
-        GetComPortList(panel);
-        SetCtrlVal(panel, PANEL_COMPORT, port);
-        ComPort(panel, PANEL_COMPORT, EVENT_COMMIT, nullptr, 0, 0);
+        choosePort(device);
         ASSERT_TRUE(Pump(30000, [] { return linkState == 4; })) << "no connection";
-    }
-    int intVal(int control) const {
-        int v = 0;
-        GetCtrlVal(panel, control, &v);
-        return v;
     }
     void commitToggle(int control, int value, CtrlCallbackPtr callback) {
         SetCtrlVal(panel, control, value);
         callback(panel, control, EVENT_COMMIT, nullptr, 0, 0);
     }
 
-    int panel = 0;
-    PopupAnswerer popups;
-
-private:
-    std::string dir_;
+    e2e::PopupAnswerer popups;
 };
-
-// The data lines the simulator sent, in order, from its wire log.
-std::vector<std::string> SentDataLines(const std::string& log) {
-    std::vector<std::string> lines;
-    std::istringstream in(ReadAll(log));
-    std::string line;
-    while (std::getline(in, line)) {
-        const auto tx = line.find(" TX D");
-        if (tx != std::string::npos) lines.push_back(line.substr(tx + 4));
-    }
-    return lines;
-}
 
 TEST_F(FilesEndToEnd, RecordingHoldsExactlyTheStreamedLines) {
     const std::string log = file("wire.log");
@@ -107,21 +49,13 @@ TEST_F(FilesEndToEnd, RecordingHoldsExactlyTheStreamedLines) {
     Pump(3000);
     StopOutputDataToFile(GetPanelMenuBar(panel), MENUBAR_FILE_STOP, nullptr, panel);
 
-    const std::string recorded = ReadAll(popups.path);
-    const auto body = recorded.find("\r\n\r\n");
-    ASSERT_NE(body, std::string::npos);
-    EXPECT_EQ(recorded.rfind(" Kelvara Ver,", 0), 0u);
+    EXPECT_EQ(ReadAll(popups.path).rfind(" Kelvara Ver,", 0), 0u);
     std::vector<std::string> lines;
-    for (size_t at = body + 4; at < recorded.size();) {
-        const size_t end = recorded.find("\r\n", at);
-        ASSERT_NE(end, std::string::npos) << "every line ends with CR LF";
-        lines.push_back(recorded.substr(at, end - at));
-        at = end + 2;
-    }
+    ASSERT_TRUE(e2e::RecordedLines(popups.path, &lines)) << "a header, then lines ending with CR LF";
     ASSERT_GT(lines.size(), 32u * 4 * 2) << "about three seconds of 32 Hz, four devices";
 
     Pump(500);  // the log catches up
-    const std::vector<std::string> sent = SentDataLines(log);
+    const std::vector<std::string> sent = e2e::SentDataLines(log);
     bool found = false;
     for (size_t i = 0; i + lines.size() <= sent.size() && !found; ++i)
         found = std::equal(lines.begin(), lines.end(), sent.begin() + i);

@@ -7,7 +7,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QPrintDialog>
@@ -17,26 +16,16 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string>
 
 #include "app/state.h"
 #include "platform/platform.h"
 #include "tests/qt/print_pdf.h"
+#include "tests/qt/pump.h"
 #include "ui/bindings.h"
 #include "ui/kelvara_ids.h"
 
 namespace {
-
-bool Pump(int ms, const std::function<bool()>& done) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (done()) return true;
-    }
-    return done();
-}
 
 // Answers the next print dialog as a user would: "print to file" with the
 // given PDF, or cancel when pdf is empty. Notes whether the wait cursor was
@@ -89,12 +78,12 @@ protected:
             PlotStripChart(panel, PANEL_CHARTPROCESSEDDATA, values, 4);
         }
         SetCtrlVal(panel, PANEL_STATUS, "Not Connected");
-        Pump(200, [] { return false; });
+        Pump(200);
     }
     void TearDown() override {
         if (panel > 0) DiscardPanel(panel);
         mainPanel = 0;
-        Pump(20, [] { return false; });
+        Pump(20);
     }
 
     // Chooses the menu item and answers the print dialog; returns the PDF's

@@ -1,4 +1,6 @@
-// Runs the Qt event loop in the tests of the Qt face.
+// Runs the Qt event loop until a condition holds: the one way the tests of
+// the Qt face, the end-to-end tests and the benchmarks over a pseudo-terminal
+// wait, always for a condition with a limit, never a fixed sleep.
 #pragma once
 
 #include <QApplication>
@@ -6,6 +8,7 @@
 #include <functional>
 
 // Runs the event loop until `done` holds or `ms` have passed; returns `done()`.
+// Without `done` it runs the event loop for `ms`.
 inline bool Pump(int ms, const std::function<bool()>& done = [] { return false; }) {
     QElapsedTimer t;
     t.start();

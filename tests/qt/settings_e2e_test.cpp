@@ -8,138 +8,46 @@
 // machine passes too.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <sstream>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/state.h"
 #include "link/link.h"
 #include "platform/platform.h"
-#include "platform/resource.h"
+#include "tests/qt/e2e_fixture.h"
 #include "ui/bindings.h"
-#include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// Runs the program's event loop until the condition holds or `seconds` pass.
-bool PumpUntil(const std::function<bool()>& done, double seconds)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < seconds * 1000.0) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (done())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return done();
-}
-
-// The lines of kelvara-sim's wire log with the given direction ("RX": from
-// the program, "TX": from the instrument), in order.
-std::vector<std::string> WireLines(const fs::path& log, const std::string& direction)
-{
-    std::vector<std::string> lines;
-    std::ifstream in(log);
-    std::string line;
-    const std::string tag = " " + direction + " ";
-    while (std::getline(in, line)) {
-        auto at = line.find(tag);
-        if (at != std::string::npos)
-            lines.push_back(line.substr(at + tag.size()));
-    }
-    return lines;
-}
-
-class SettingsEndToEnd : public ::testing::Test {
+class SettingsEndToEnd : public e2e::EndToEndTest {
 protected:
     void SetUp() override
     {
-        const fs::path program = fs::path(KELVARA_BUILD_DIR) / "kelvara-sim";
-        ASSERT_TRUE(fs::exists(program)) << "build kelvara-sim first";
-        dir_ = fs::temp_directory_path() / ("kelvara-settings-e2e-" + std::to_string(getpid()));
-        fs::create_directories(dir_);
-        log_ = dir_ / "wire.log";
-        link_ = dir_ / "instrument";
-        const fs::path output = dir_ / "sim-output.txt";
-
-        pid_ = fork();
-        if (pid_ == 0) {
-            const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const int in = open("/dev/null", O_RDONLY);
-            if (out >= 0)
-                dup2(out, STDOUT_FILENO);
-            if (in >= 0)
-                dup2(in, STDIN_FILENO);
-            execl(program.c_str(), program.c_str(), "--link", link_.c_str(), "--log",
-                  log_.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        ASSERT_GT(pid_, 0);
-        ASSERT_TRUE(PumpUntil([&] { return fs::exists(link_) && fs::exists(log_); }, 30.0))
-            << "kelvara-sim did not come up";
-
-        ResetSharedState();
-        RegisterKelvaraResourceNames();
-        OverrideResourceFile("Kelvara.uir", KELVARA_UIR_PATH);
-        panel_ = LoadPanel(0, "Kelvara.uir", KELVARA_MAIN_PANEL);
-        ASSERT_GT(panel_, 0) << LastLoadError();
-        mainPanel = panel_;
-        DisplayPanel(panel_);
+        EndToEndTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        log_ = file("wire.log");
+        sim_.emplace(std::vector<std::string>{"--link", file("instrument"), "--log", log_});
+        ASSERT_FALSE(sim_->device().empty()) << "kelvara-sim did not come up";
 
         // The user picks the instrument in the port selector.
-        const int number = AddSerialDevice(link_.string());
-        ASSERT_EQ(GetComPortList(panel_), 0);
+        const int number = AddSerialDevice(file("instrument"));
+        ASSERT_EQ(GetComPortList(panel), 0);
         auto* selector = widget<QComboBox>("ComPort");
         ASSERT_NE(selector, nullptr);
         const int index = indexOfPort(number);
         ASSERT_GE(index, 0) << "the instrument is not in the port selector";
         emit selector->activated(index);
-        ASSERT_TRUE(PumpUntil([&] { return comPort == number && linkState == 4; }, 90.0))
+        ASSERT_TRUE(Pump(90000, [&] { return comPort == number && linkState == 4; }))
             << "never connected (linkState " << linkState << ")";
-    }
-
-    void TearDown() override
-    {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            int status = 0;
-            for (int i = 0; i < 500 && waitpid(pid_, &status, WNOHANG) == 0; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            if (waitpid(pid_, &status, WNOHANG) == 0) {
-                kill(pid_, SIGKILL);
-                waitpid(pid_, &status, 0);
-            }
-        }
-        if (comPort != 0)
-            CloseCom(comPort);
-        comPort = 0;
-        if (panel_ > 0)
-            DiscardPanel(panel_);
-        mainPanel = 0;
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
     }
 
     template <typename W>
@@ -155,26 +63,14 @@ protected:
     int indexOfPort(int number)
     {
         int count = 0;
-        GetNumListItems(panel_, PANEL_COMPORT, &count);
+        GetNumListItems(panel, PANEL_COMPORT, &count);
         for (int i = 0; i < count; ++i) {
             int value = 0;
-            GetValueFromIndex(panel_, PANEL_COMPORT, i, &value);
+            GetValueFromIndex(panel, PANEL_COMPORT, i, &value);
             if (value == number)
                 return i;
         }
         return -1;
-    }
-    int intVal(int control)
-    {
-        int value = 0;
-        GetCtrlVal(panel_, control, &value);
-        return value;
-    }
-    bool dimmed(int control)
-    {
-        int value = 0;
-        GetCtrlAttribute(panel_, control, ATTR_DIMMED, &value);
-        return value != 0;
     }
     // The user clicks a switch with the left mouse button.
     void clickSwitch(const char* name)
@@ -204,12 +100,12 @@ protected:
                          int value)
     {
         SCOPED_TRACE(command);
-        EXPECT_TRUE(PumpUntil([&] { return !dimmed(control) && awaitingReply == 0; }, 30.0))
+        EXPECT_TRUE(Pump(30000, [&] { return !dimmed(control) && awaitingReply == 0; }))
             << ControlName(control) << " still waits for the instrument";
         EXPECT_EQ(intVal(control), value);
-        EXPECT_TRUE(PumpUntil([&] { return contains(WireLines(log_, "TX"), reply); }, 10.0))
+        EXPECT_TRUE(Pump(10000, [&] { return contains(e2e::WireLines(log_, "TX"), reply); }))
             << "the instrument did not answer " << reply;
-        const auto received = WireLines(log_, "RX");
+        const auto received = e2e::WireLines(log_, "RX");
         EXPECT_TRUE(contains(received, command)) << "not received byte for byte";
     }
     static bool contains(const std::vector<std::string>& lines, const std::string& line)
@@ -220,9 +116,8 @@ protected:
         return false;
     }
 
-    fs::path dir_, log_, link_;
-    pid_t pid_ = -1;
-    int panel_ = -1;
+    std::string log_;
+    std::optional<e2e::Simulator> sim_;
 };
 
 TEST_F(SettingsEndToEnd, SettingsChangedOnThePanelReachTheInstrumentAndComeBack)
@@ -261,7 +156,7 @@ TEST_F(SettingsEndToEnd, SettingsChangedOnThePanelReachTheInstrumentAndComeBack)
     auto* sync = widget<QPushButton>("SyncToPC");
     ASSERT_TRUE(sync && sync->isEnabled());
     sync->click();
-    ASSERT_TRUE(PumpUntil([&] { return dimmed(PANEL_SETSECOND); }, 30.0));
+    ASSERT_TRUE(Pump(30000, [&] { return dimmed(PANEL_SETSECOND); }));
     char clock[32];
     std::snprintf(clock, sizeof clock, "WT,%02i-%02i-%02iT%02i:%02i:%02i",
                   intVal(PANEL_SETYEAR) - 2000, intVal(PANEL_SETMONTH), intVal(PANEL_SETDAY),
