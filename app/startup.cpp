@@ -58,6 +58,10 @@ int RunMainPanel(int panel) {
 }
 
 void TearDownMainPanel(int panel) {
+    // The instrument's port goes first, while the face can still release its
+    // device, rather than with the layer's port table at exit.
+    if (comPort != 0) CloseCom(comPort);
+    comPort = 0;
     if (panel <= 0) return;
     DiscardCtrl(panel, PANEL_SECONDTIMER);
     DiscardPanel(panel);

@@ -9,5 +9,6 @@
 int PrepareMainPanel(int argc, char** argv);
 // Displays the panel and runs the user interface until a callback quits.
 int RunMainPanel(int panel);
-// Discards the supervisor's timer and the main panel.
+// Closes the instrument's port and discards the supervisor's timer and the
+// main panel.
 void TearDownMainPanel(int panel);

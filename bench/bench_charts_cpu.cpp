@@ -117,7 +117,5 @@ int main(int argc, char** argv) {
     TearDownMainPanel(panel);
     kill(sim, SIGTERM);
     waitpid(sim, nullptr, 0);
-    // Leave without running the static destructors: Qt's own, after
-    // TearDownMainPanel, abort in free() here.
-    std::_Exit(0);
+    return 0;
 }

@@ -11,16 +11,21 @@ namespace qtface {
 
 namespace {
 
+// The two registries below are never destroyed: a device still open when the
+// program ends is destroyed by the exit handler of the layer's port table,
+// which runs after these function-local statics would have been destroyed
+// (they are built later, at the first open), and its destructor erases itself
+// from them.
 std::vector<QtSerialDevice*>& Devices() {
-    static std::vector<QtSerialDevice*> devices;
-    return devices;
+    static auto* devices = new std::vector<QtSerialDevice*>;
+    return *devices;
 }
 
 // Ids of the devices alive now: a deferred report checks its device is still
 // there before it speaks (ports are reopened under the same number).
 std::set<std::uint64_t>& AliveIds() {
-    static std::set<std::uint64_t> ids;
-    return ids;
+    static auto* ids = new std::set<std::uint64_t>;
+    return *ids;
 }
 
 std::uint64_t NextId() {

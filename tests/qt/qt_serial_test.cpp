@@ -1,11 +1,13 @@
 // Serial devices of the Qt face over a pseudo-terminal: bytes keep being read
-// while the program waits in Delay, and a vanished device is noticed.
+// while the program waits in Delay, a vanished device is noticed, and a device
+// still open when the program ends goes cleanly.
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -64,6 +66,24 @@ TEST(QtSerial, ADeviceThatVanishesFailsItsWrites) {
     delete pty;  // the far end goes away
     EXPECT_TRUE(Pump(5000, [port] { return ComWrt(port, "RS\r\n", 4) < 0; }));
     CloseCom(port);
+}
+
+// A port left open when the program ends is destroyed by the layer's port
+// table in the exit handlers, after every static built later than that table.
+// Its device once erased itself from registries already destroyed there, and
+// free() aborted on the corrupted heap (AddressSanitizer names the access).
+// The child is a fresh run of this program, so the statics are built in the
+// program's own order.
+TEST(QtSerialDeathTest, APortLeftOpenWhenTheProgramEndsIsReleasedCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Pty pty;
+            const int port = AddSerialDevice(pty.name);
+            if (pty.master < 0 || OpenComConfig(port, "", 115200, 0, 8, 1, 4096, -1) != 0) std::_Exit(2);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
