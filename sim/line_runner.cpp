@@ -11,6 +11,7 @@
 
 #include "sim/console.h"
 #include "sim/state.h"
+#include "sim/timely_wakeups.h"
 
 namespace sim {
 
@@ -107,6 +108,7 @@ bool LineRunner::readConsole(double t) {
 }
 
 void LineRunner::run(const std::atomic<bool>& stop, int wakeFd) {
+    AskForTimelyWakeUps();
     while (!stop.load()) {
         double t = now();
         const bool closed = engine_.state().lineClosed;

@@ -5,15 +5,21 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <functional>
 
 // Runs the event loop until `done` holds or `ms` have passed; returns `done()`.
-// Without `done` it runs the event loop for `ms`.
+// Without `done` it runs the event loop for `ms`. The loop sleeps between
+// events as the program's own loop does (a loop that spins competes with the
+// simulator for the processor and, on a busy machine, answers late); a 5 ms
+// tick makes sure `done` is looked at often enough.
 inline bool Pump(int ms, const std::function<bool()>& done = [] { return false; }) {
     QElapsedTimer t;
     t.start();
+    QTimer tick;
+    tick.start(5);
     while (t.elapsed() < ms) {
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         if (done()) return true;
     }
     return done();
