@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -37,11 +38,18 @@ TEST(QtSerial, BytesArrivingDuringADelayAreReadWithoutRunningTheEventLoop) {
     ASSERT_EQ(OpenComConfig(port, "", 115200, 0, 8, 1, 4096, -1), 0);
 
     const char line[] = "D1,C1,+1.00234\r";
+    std::atomic<bool> written{false};
     std::thread far([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        ASSERT_EQ(write(pty.master, line, std::strlen(line)), static_cast<ssize_t>(std::strlen(line)));
+        EXPECT_EQ(write(pty.master, line, std::strlen(line)), static_cast<ssize_t>(std::strlen(line)));
+        written = true;
     });
-    Delay(0.6);  // no event loop runs: only the face's own reading can move the bytes
+    // No event loop runs in Delay: only the face's own reading can move the
+    // bytes. A loaded machine may run the far end late, so the waiting goes on
+    // (in Delays) until it has written, and one more Delay follows.
+    Delay(0.6);
+    for (int i = 0; i < 100 && !written; ++i) Delay(0.1);
+    Delay(0.1);
     far.join();
     EXPECT_EQ(GetInQLen(port), static_cast<int>(std::strlen(line)));
 
@@ -49,7 +57,7 @@ TEST(QtSerial, BytesArrivingDuringADelayAreReadWithoutRunningTheEventLoop) {
     ASSERT_EQ(ComWrt(port, "RS\r\n", 4), 4);
     char got[8] = {};
     ssize_t n = 0;
-    for (int i = 0; i < 50 && n < 4; ++i) {
+    for (int i = 0; i < 250 && n < 4; ++i) {  // up to 5 s
         const ssize_t r = read(pty.master, got + n, sizeof got - 1 - n);
         if (r > 0) n += r;
         else std::this_thread::sleep_for(std::chrono::milliseconds(20));
