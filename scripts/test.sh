@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in build/, then
 # again under AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/.
-# KELVARA_SKIP_SANITIZERS=1 skips the second run. The sanitizer run leaves out
-# the end-to-end tests over a pseudo-terminal (suites named *EndToEnd), which
-# run in real time and are covered by the first run.
+# KELVARA_SKIP_SANITIZERS=1 skips the second run. Both runs hold every test,
+# the end-to-end ones over a pseudo-terminal against kelvara-sim among them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -22,6 +21,5 @@ if [[ "${KELVARA_SKIP_SANITIZERS:-0}" != "1" ]]; then
   cmake --build build-asan -j "$jobs"
   (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     LSAN_OPTIONS=suppressions="$root/tests/sanitizers/lsan.supp" \
-    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" \
-    -E 'EndToEnd\.')
+    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
 fi
