@@ -3,6 +3,9 @@
 #include <cstdio>
 
 #include "app/state.h"
+#include "charts/raw_chart.h"
+#include "files/playback_state.h"
+#include "files/upload_state.h"
 #include "link/link.h"
 #include "platform/platform.h"
 #include "ui/bindings.h"
@@ -66,4 +69,11 @@ void TearDownMainPanel(int panel) {
     DiscardCtrl(panel, PANEL_SECONDTIMER);
     DiscardPanel(panel);
     mainPanel = 0;
+}
+
+void ResetProgramState() {
+    ResetSharedState();
+    ResetChartState();
+    ResetPlaybackState();
+    ResetUpLoadState();
 }

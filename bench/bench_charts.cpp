@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/startup.h"
 #include "app/state.h"
 #include "charts/charts.h"
 #include "charts/processing.h"
@@ -28,8 +29,7 @@ std::string ResourcePath() {
 // on the pressure of device `devices[i]` in processing mode `modes[i]`, the
 // averaging of every trace finished with a 32 Hz stream.
 void Prepare(const int (&devices)[4], const int (&modes)[4]) {
-    ResetSharedState();
-    ResetChartState();
+    ResetProgramState();
     RegisterKelvaraResourceNames();
     char name[] = "bench_charts";
     char* argv[] = {name, nullptr};

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/startup.h"
 #include "app/state.h"
 #include "files/upload_state.h"
 #include "link/link.h"
@@ -47,8 +48,7 @@ void Run(bool paced, int fileNumber, const std::string& dir) {
     reference.poll(0.0);
     const std::string original = *sim::FindFile(reference.state(), fileNumber);
 
-    ResetSharedState();
-    ResetUpLoadState();
+    ResetProgramState();
     const int panel = e2e::ShowMainPanel();
     const int port = AddSerialDevice(simulator.device());
     GetComPortList(panel);

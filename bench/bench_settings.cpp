@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/startup.h"
 #include "app/state.h"
 #include "platform/platform.h"
 #include "ui/bindings.h"
@@ -38,7 +39,7 @@ void Prepare()
     if (prepared)
         return;
     prepared = true;
-    ResetSharedState();
+    ResetProgramState();
     RegisterKelvaraResourceNames();
     char name[] = "bench_settings";
     char* argv[] = {name, nullptr};

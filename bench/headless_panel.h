@@ -8,7 +8,6 @@
 
 #include "app/startup.h"
 #include "app/state.h"
-#include "files/playback_state.h"
 #include "link/link.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
@@ -22,8 +21,7 @@ constexpr int kPort = 3;
 // The main panel, or <= 0 (said on standard error, with `name`).
 inline int StartPanel(const char* name) {
     headless::Use();
-    ResetSharedState();
-    ResetPlaybackState();
+    ResetProgramState();
     OverrideResourceFile("Kelvara.uir", KelvaraResourcePath().c_str());
     char program[] = "kelvara";
     char* argv[] = {program, nullptr};

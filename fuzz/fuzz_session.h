@@ -58,10 +58,7 @@ inline std::string WriteWorkFile(const std::string& name, const uint8_t* data, s
 inline int StartProgram() {
     headless::Use();
     headless::SetScreenSize(1080, 1920);
-    ResetSharedState();
-    ResetChartState();
-    ResetPlaybackState();
-    ResetUpLoadState();
+    ResetProgramState();
     OverrideResourceFile("Kelvara.uir", KELVARA_UIR_PATH);
     char program[] = "kelvara";
     char* argv[] = {program, nullptr};

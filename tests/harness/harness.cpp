@@ -38,7 +38,7 @@ KelvaraHarness::~KelvaraHarness() {
 void KelvaraHarness::start(int screenHeight, int screenWidth) {
     headless::Use();
     headless::SetScreenSize(screenHeight, screenWidth);
-    ResetSharedState();
+    ResetProgramState();
     OverrideResourceFile("Kelvara.uir", ResourceForTests().c_str());
     char program[] = "kelvara";
     char* argv[] = {program, nullptr};

@@ -8,8 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "files/playback_state.h"
-#include "files/upload_state.h"
+#include "app/startup.h"
 #include "tests/qt/e2e_support.h"
 #include "tests/temp_dir.h"
 #include "ui/callbacks.h"
@@ -19,9 +18,7 @@ namespace e2e {
 class EndToEndTest : public testing::Test {
 protected:
     void SetUp() override {
-        ResetSharedState();
-        ResetUpLoadState();
-        ResetPlaybackState();
+        ResetProgramState();
         ASSERT_TRUE(std::filesystem::exists(ExecutableDir() / "kelvara-sim")) << "build kelvara-sim first";
         panel = ShowMainPanel();
         ASSERT_GT(panel, 0) << LastLoadError();
