@@ -8,11 +8,15 @@ packages=(
   qt6-base-dev qt6-serialport-dev libgl1-mesa-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  poppler-utils
+  libfftw3-dev libnetcdf-dev
 )
+# poppler-utils: the print tests read the PDFs they print with pdfinfo,
+# pdftotext and pdftoppm. FFTW3 and netCDF: the wave analysis.
 # Extra tools for looking at the program and for fuzzing, asked for by name:
 #   scripts/install-deps.sh --extras
 if [[ "${1:-}" == "--extras" ]]; then
-  packages+=(imagemagick poppler-utils clang-14 libclang-rt-14-dev)
+  packages+=(imagemagick clang-14 libclang-rt-14-dev)
 fi
 
 missing=()
