@@ -2,9 +2,10 @@
 // commands to the instrument.
 #include "link/protocol.h"
 
+#include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "app/state.h"
@@ -50,31 +51,37 @@ double LineDoubleAt(const char* line, int position) {
     const char* p = ValueStart(line, position);
     if (p == nullptr) return 0.0;
     while (IsBlank(*p)) ++p;
-    // Copy the longest plain decimal number ([sign]digits[.digits][e[sign]digits])
-    // so that the standard conversion never sees hexadecimal, "inf" or "nan".
-    char number[40];
-    int n = 0;
-    auto take = [&](char c) {
-        if (n < static_cast<int>(sizeof number) - 1) number[n++] = c;
-    };
-    if (*p == '+' || *p == '-') take(*p++);
+    bool negative = false;
+    if (*p == '+' || *p == '-') negative = (*p++ == '-');
+    // A plain decimal number only ([digits][.digits][e[sign]digits]): no
+    // hexadecimal, "inf" or "nan" from noise on the line.
+    const char* q = p;
     bool digits = false;
-    for (; IsDigit(*p); ++p, digits = true) take(*p);
-    if (*p == '.') {
-        take(*p++);
-        for (; IsDigit(*p); ++p, digits = true) take(*p);
+    for (; IsDigit(*q); ++q) digits = true;
+    if (*q == '.') {
+        for (++q; IsDigit(*q); ++q) digits = true;
     }
     if (!digits) return 0.0;
-    if (*p == 'e' || *p == 'E') {
-        const char* q = p + 1;
-        if (*q == '+' || *q == '-') ++q;
-        if (IsDigit(*q)) {
-            for (; p < q; ++p) take(*p);
-            for (; IsDigit(*p); ++p) take(*p);
+    if (*q == 'e' || *q == 'E') {
+        const char* e = q + 1;
+        if (*e == '+' || *e == '-') ++e;
+        if (IsDigit(*e)) {
+            for (q = e; IsDigit(*q); ++q) {}
         }
     }
-    number[n] = '\0';
-    return std::strtod(number, nullptr);
+    // from_chars reads the point as a point whatever the C library's locale
+    // (under a decimal-comma locale strtod would stop at it).
+    double value = 0.0;
+    const auto result = std::from_chars(p, q, value, std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Too large for a double gives an infinity, which callers refuse; too
+        // small gives zero.
+        bool tiny = false;
+        for (const char* e = p; e < q; ++e)
+            if ((*e == 'e' || *e == 'E') && e[1] == '-') tiny = true;
+        value = tiny ? 0.0 : HUGE_VAL;
+    }
+    return negative ? -value : value;
 }
 
 std::string LineTextAt(const char* line, int position, int maxLength) {

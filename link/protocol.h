@@ -11,7 +11,10 @@ constexpr int kMaxLineLength = 25;
 // Values at a fixed position of a NUL-terminated line. A position at or beyond
 // the end of the line converts as 0 / 0.0 / empty text; nothing is read past
 // the terminator. Integers and fractions: leading blanks and one sign, stop at
-// the first character that does not fit, no digits give 0.
+// the first character that does not fit, no digits give 0. Both read the same
+// in every locale (a point is the decimal point). An integer beyond the range
+// of int gives INT_MAX or INT_MIN; a fraction beyond the range of a double
+// gives an infinity.
 int LineIntAt(const char* line, int position);
 double LineDoubleAt(const char* line, int position);
 // At most maxLength characters from position (fewer where the line ends).

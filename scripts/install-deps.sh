@@ -10,9 +10,12 @@ packages=(
   xvfb xauth
   poppler-utils
   libfftw3-dev libnetcdf-dev
+  locales
 )
 # poppler-utils: the print tests read the PDFs they print with pdfinfo,
-# pdftotext and pdftoppm. FFTW3 and netCDF: the wave analysis.
+# pdftotext and pdftoppm. FFTW3 and netCDF: the wave analysis. locales: the
+# tests read and write the instrument's numbers under a decimal-comma locale
+# (de_DE.UTF-8, generated below when missing).
 # Extra tools for looking at the program and for fuzzing, asked for by name:
 #   scripts/install-deps.sh --extras
 if [[ "${1:-}" == "--extras" ]]; then
@@ -32,4 +35,12 @@ if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# A locale with a decimal comma for the number tests; generated only once.
+if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf-\?8'; then
+  sudo=""
+  if [[ $(id -u) -ne 0 ]]; then sudo="sudo"; fi
+  echo "Generating the locale de_DE.UTF-8"
+  $sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi

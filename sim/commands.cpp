@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "sim/decimal_text.h"
+
 namespace sim {
 
 bool ParseWireInt(const std::string& text, int& out) {
@@ -167,9 +169,7 @@ bool AnswerSetting(State& s, const std::string& command, const std::string& arg,
     } else if (command == "RB") {
         reply = ReadSwitch("$RB", s.bluetoothPower);
     } else if (command == "RV") {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "$RV,%.2f", s.batteryAt(now));
-        reply = buf;
+        reply = "$RV," + FixedText(s.batteryAt(now), 2);
     } else if (command == "RP") {
         reply = Reply("$RP", s.flash.activeNumber);
     } else {

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <string>
+
+#include "sim/decimal_text.h"
 
 namespace sim {
 
@@ -13,6 +16,12 @@ void Emit(const char* line, int length, std::string& wire, std::string& flash) {
     wire += '\r';
     flash.append(line, length);
     flash += "\r\n";
+}
+
+// A data line whose value is a number with decimals.
+void EmitNumber(const std::string& head, const std::string& number, std::string& wire, std::string& flash) {
+    const std::string line = head + number;
+    Emit(line.c_str(), static_cast<int>(line.size()), wire, flash);
 }
 
 }  // namespace
@@ -41,21 +50,18 @@ double AppendSamplePeriod(const State& s, int rate, double seaT, const CivilTime
     double pressure = 0.0;
     if (s.pressureSensor) {
         pressure = s.sea.pressureBar(seaT);
-        n = std::snprintf(line, sizeof line, "D1,C1,%+.5f", pressure);
-        Emit(line, n, wire, flash);
+        EmitNumber("D1,C1,", FixedText(pressure, 5, true), wire, flash);
     }
     if (s.tempChannel && s.tempChannelFitted) {
-        n = std::snprintf(line, sizeof line, "D1,C4,%+.2f", SensorTemperature(s.sea, seaT));
-        Emit(line, n, wire, flash);
+        EmitNumber("D1,C4,", FixedText(SensorTemperature(s.sea, seaT), 2, true), wire, flash);
     }
     if (s.waterTemp && s.waterTempFitted) {
-        n = std::snprintf(line, sizeof line, "D1,C6,%+.2f", WaterTemperature(s.sea, seaT));
-        Emit(line, n, wire, flash);
+        EmitNumber("D1,C6,", FixedText(WaterTemperature(s.sea, seaT), 2, true), wire, flash);
     }
     for (int d = 2; d <= s.externalSensors + 1; ++d) {
         const double p = s.sea.pressureBar(seaT, (d - 1) * s.sea.config().externalSpacing);
-        n = std::snprintf(line, sizeof line, "D%d,C1,%+.5f", d, p);
-        Emit(line, n, wire, flash);
+        n = std::snprintf(line, sizeof line, "D%d,C1,", d);
+        EmitNumber(line, FixedText(p, 5, true), wire, flash);
     }
     return pressure;
 }

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "sim/decimal_text.h"
+
 namespace sim {
 
 WireLog::~WireLog() {
@@ -32,7 +34,7 @@ std::string WireLog::Escape(const std::string& bytes) {
 }
 
 void WireLog::write(const char* tag, const std::string& line, double t) {
-    std::fprintf(file_, "%.6f %s %s\n", t, tag, Escape(line).c_str());
+    std::fprintf(file_, "%s %s %s\n", FixedText(t, 6).c_str(), tag, Escape(line).c_str());
     std::fflush(file_);  // readers follow the log while the simulator runs
 }
 
