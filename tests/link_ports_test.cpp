@@ -80,7 +80,9 @@ TEST(PortSelector, ChangingThePortDropsTheLinkAndSilencesTheSupervisor) {
     for (int i = 0; i < 50 && h.textVal(PANEL_STATUS) != "Connected"; ++i) h.advance(0.1);
     ASSERT_EQ(h.textVal(PANEL_STATUS), "Connected");
 
+    const double before = headless::Now();
     h.commit(PANEL_CHANGECOMPORT);
+    EXPECT_NEAR(headless::Now() - before, 0.5, 1e-6);  // the port rests before it is given up
     EXPECT_EQ(comPort, 0);
     EXPECT_FALSE(headless::PortIsOpen(KelvaraHarness::kPort));
     EXPECT_EQ(h.textVal(PANEL_STATUS), "Not Connected");

@@ -4,6 +4,7 @@
 // has no sea and no inner clock, so a test controls every byte.
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -40,6 +41,7 @@ public:
     }
 
     bool answering = true;       // false: a port with nothing (alive) behind it
+    double answerDelay = 0.0;    // seconds between a command and its answer
     double streamPeriod = 0.0;   // > 0: a data line every so many seconds
     std::map<std::string, int> drop;  // command -> how many times to ignore it
     std::map<std::string, std::string> replies;
@@ -56,11 +58,14 @@ public:
                 --drop[command];
                 continue;
             }
-            out_ += Answer(command) + "\r";
+            later_.push_back({now + answerDelay, Answer(command) + "\r"});
         }
-        (void)now;
     }
     std::string Poll(double now) override {
+        while (!later_.empty() && later_.front().due <= now) {
+            out_ += later_.front().bytes;
+            later_.erase(later_.begin());
+        }
         if (streamPeriod > 0.0 && answering) {
             while (nextData_ <= now) {
                 out_ += "D1,C1,+1.00234\r";
@@ -73,8 +78,9 @@ public:
     }
     double NextEventTime(double now) override {
         if (!out_.empty()) return now;
-        if (streamPeriod > 0.0 && answering) return nextData_ > now ? nextData_ : now;
-        return 1e300;
+        double next = later_.empty() ? 1e300 : std::max(later_.front().due, now);
+        if (streamPeriod > 0.0 && answering) next = std::min(next, std::max(nextData_, now));
+        return next;
     }
     void startStreaming(double period, double from) {
         streamPeriod = period;
@@ -94,7 +100,12 @@ private:
             return "$" + command.substr(0, 2) + ",1";
         return "$" + command;  // echo of a write or an output command
     }
+    struct Later {
+        double due;
+        std::string bytes;
+    };
     std::string pending_;
+    std::vector<Later> later_;  // answers not yet due, in order
     std::string out_;
     double nextData_ = 0.0;
 };

@@ -152,6 +152,10 @@ TEST_F(Supervisor, AStreamingInstrumentIsNeverProbed) {
         ASSERT_TRUE(connected()) << "second " << s;
     }
     EXPECT_EQ(instrument.count("WZ,2"), probes);
+    ASSERT_TRUE(AdvanceUntil(h, [] { return dataLineThisTick == 1; }, 1.0));
+    instrument.streamPeriod = 0.0;  // the stream stops: the next tick forgets it
+    h.advance(1.0);
+    EXPECT_EQ(dataLineThisTick, 0);
 }
 
 TEST_F(Supervisor, ASilentHealthyInstrumentIsProbedEverySixSeconds) {
@@ -191,17 +195,39 @@ TEST_F(Supervisor, AnUnansweredProbeIsSentFourTimesThenThePortIsReopened) {
 
 TEST_F(Supervisor, AnUnansweredCommandIsResentEachTickAndTheFifthAttemptReopens) {
     connect();
+    // As if the read had ended with re-sends counted: connecting counts afresh.
+    linkState = 2;
+    retryCount = 3;
     instrument.drop["RV"] = 5;  // the command and its four re-sends go unanswered
     const double start = headless::Now();
     SendTracked("RV\r\n");  // as the battery read does
-    ASSERT_TRUE(AdvanceUntil(h, [&] { return notConnected(); }, 10.0));
+    ASSERT_TRUE(AdvanceUntil(h, [&] { return notConnected(); }, 12.0));
     const auto writes = WritesSince(start);
     ASSERT_GE(writes.size(), 6u);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(writes[i].bytes, "RV\r\n") << i;  // no probe between
+    // The first tick that finds it pending only notes it (the tick before
+    // showed the link connected); the next re-sends it.
+    EXPECT_GT(writes[1].time - writes[0].time, 2.5);
     for (int i = 2; i < 5; ++i) EXPECT_NEAR(writes[i].time - writes[i - 1].time, 1.0, 0.02);
     EXPECT_EQ(writes[5].bytes, "WZ,2\r\n");  // the read starts over
     EXPECT_TRUE(AdvanceUntil(h, [&] { return connected(); }, 10.0));
     EXPECT_FALSE(h.dimmed(PANEL_BATTERYVOLTAGE));
+}
+
+TEST_F(Supervisor, AReadStillRunningAtTheSixthTickStartsOver) {
+    // Every answer comes, none is re-sent, but the 22 reads would take ~14 s.
+    instrument.answerDelay = 0.6;
+    h.openPort();
+    headless::AttachFarEnd(kPort, &instrument);
+    h.advance(20.0);
+    EXPECT_TRUE(notConnected());
+    EXPECT_EQ(instrument.count("RP"), 0);
+    EXPECT_EQ(instrument.count("RH"), instrument.count("WZ,2"));  // nothing asked twice
+    std::vector<double> starts;
+    for (const auto& w : headless::Writes(kPort))
+        if (w.bytes == "WZ,2\r\n") starts.push_back(w.time);
+    ASSERT_GE(starts.size(), 2u);
+    EXPECT_NEAR(starts[1] - starts[0], 7.0, 0.02);  // tick 6 reopens, tick 7 starts over
 }
 
 TEST_F(Supervisor, ReScanReadsTheConfigurationAgain) {
