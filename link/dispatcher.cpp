@@ -2,6 +2,7 @@
 // instrument sends, confirms written settings by their echo, fills the mirrored
 // configuration from the read replies, passes data lines on, and drives the
 // configuration read and the re-sending of unanswered commands.
+#include <cmath>
 #include <cstring>
 
 #include "app/state.h"
@@ -20,6 +21,33 @@ namespace {
 constexpr int kLineBufferSize = 50;
 
 enum ReplyOutcome { kAnswered, kUploadTookOver };
+
+// However many lines arrive at once, one call holds the panel for about a
+// second at most: a wait of the call that could repeat with every line (the
+// pause before a re-send, the clock comparison's wait for the next PC second)
+// begins only if it ends within this time of the call's start. What would wait
+// longer is left to the supervisor's next ticks, which re-send whatever is
+// still pending. (The configuration read's short steps end after 22.)
+constexpr double kHoldLimit = 1.1;
+constexpr double kResendPause = 0.05;
+constexpr double kReopenWait = 0.5;
+constexpr double kNextSecondWait = 1.0;
+double callStart = 0.0;
+
+bool MayWait(double seconds) { return Timer() - callStart + seconds <= kHoldLimit; }
+
+// The pause and re-send after an "E" line or an unanswered reply. When the
+// call has no time left for it, the command is only marked pending.
+void PauseAndResend() {
+    // The fifth attempt reopens the port, which waits as well.
+    const double wait = kResendPause + (retryCount >= 4 ? kReopenWait : 0.0);
+    if (!MayWait(wait)) {
+        awaitingReply = 1;
+        return;
+    }
+    Delay(kResendPause);
+    ReTryLast();
+}
 
 void Enable(int control) { SetCtrlAttribute(mainPanel, control, ATTR_DIMMED, 0); }
 void Dim(int control) { SetCtrlAttribute(mainPanel, control, ATTR_DIMMED, 1); }
@@ -43,6 +71,12 @@ bool SwitchValue(int wire, int* value) {
         return true;
     }
     return false;
+}
+
+// The active file number ("$RP", "$WP"); a number the field cannot hold is
+// refused and the field stays dimmed.
+void FileNumber(int n, int isNewFileEcho) {
+    if (FitsControl(mainPanel, PANEL_ACTIVEFILENUMBER, n)) FileNumberReply(n, isNewFileEcho);
 }
 
 // "$W": echoes of written settings; the control comes back only when the
@@ -87,7 +121,7 @@ void WriteEcho(const char* line) {
             }
             return;
         case 'P':
-            FileNumberReply(n, 1);
+            FileNumber(n, 1);
             awaitingReply = 0;
             return;
         default: return;  // not an echo the program asked for
@@ -148,13 +182,11 @@ void PartNumber(const char* line) {
     }
 }
 
-void ClockRead(const char* line) {
-    const struct {
-        int control, position;
-    } fields[] = {{PANEL_SETYEAR, 4},  {PANEL_SETMONTH, 9},   {PANEL_SETDAY, 12},
-                  {PANEL_SETHOUR, 15}, {PANEL_SETMINUTE, 18}, {PANEL_SETSECOND, 21}};
-    for (const auto& field : fields) SetAndEnable(field.control, LineIntAt(line, field.position));
-    for (int c : {PANEL_SYNCTOPC, PANEL_SETCLOCK, PANEL_READCLOCK, PANEL_COMPCLOCK}) Enable(c);
+// A number the instrument reports into a numeric control, which is enabled;
+// one the control cannot hold is refused, and the control keeps its value
+// and stays dimmed.
+void SetReported(int control, int value) {
+    if (FitsControl(mainPanel, control, value)) SetAndEnable(control, value);
 }
 
 // "$R": answers to reads, which fill the mirrored configuration.
@@ -171,9 +203,9 @@ void ReadAnswer(const char* line) {
             SetCtrlAttribute(mainPanel, PANEL_SAMPLERATE, ATTR_CTRL_INDEX, SampleRateIndex(n));
             Enable(PANEL_SAMPLERATE);
             break;
-        case 'L': SetAndEnable(PANEL_BURSTLENGTH, n); break;
-        case 'I': SetAndEnable(PANEL_BURSTINTERVAL, n); break;
-        case 'F': SetAndEnable(PANEL_NEWFILE, n); break;
+        case 'L': SetReported(PANEL_BURSTLENGTH, n); break;
+        case 'I': SetReported(PANEL_BURSTINTERVAL, n); break;
+        case 'F': SetReported(PANEL_NEWFILE, n); break;
         case 'X':
             if (n >= 0 && n <= 15) {
                 SetAndEnable(PANEL_EXTPRESSURESENSORS, n);
@@ -192,14 +224,24 @@ void ReadAnswer(const char* line) {
         case 'W': switchControl = PANEL_WATERTEMP, zeroMeansAbsent = true; break;
         case 'O': switchControl = PANEL_OUTPUTSHORE, zeroMeansAbsent = true; break;
         case 'Q': StartTimeReadBack(line); break;
-        case 'T': ClockRead(line); break;
-        case 'Z': CompareClockReply(line); break;
-        case 'V':
-            SetCtrlVal(mainPanel, PANEL_BATTERYVOLTAGE, LineDoubleAt(line, 4));
-            Enable(PANEL_BATTERYVOLTAGE);
+        case 'T': ClockReadBack(line); break;
+        case 'Z':
+            // Without time to wait for the next PC second the command stays
+            // pending and is asked again.
+            CompareClockReply(line, MayWait(kNextSecondWait));
+            return;
+        case 'V': {
+            // The meter shows any finite voltage (its scale is only the
+            // colour ramp's); a number beyond a double's range is refused.
+            const double volts = LineDoubleAt(line, 4);
+            if (std::isfinite(volts)) {
+                SetCtrlVal(mainPanel, PANEL_BATTERYVOLTAGE, volts);
+                Enable(PANEL_BATTERYVOLTAGE);
+            }
             Enable(PANEL_READBATTERY);
             break;
-        case 'P': FileNumberReply(n, 0); break;
+        }
+        case 'P': FileNumber(n, 0); break;
         default: return;  // not a read the program asked for
     }
     if (switchControl != 0) {
@@ -232,8 +274,7 @@ void AnswerCheck() {
         retryCount = 0;
         if (linkState == 1) GetAllConfig(0);
     } else {
-        Delay(0.05);
-        ReTryLast();
+        PauseAndResend();
     }
 }
 
@@ -249,6 +290,7 @@ void DataLine(const char* line, int length) {
 
 void ComCallback(int portNumber, int eventMask, void* /*callbackData*/) {
     if (!(eventMask & LWRS_RXFLAG)) return;
+    callStart = Timer();
     // A reopen inside the loop (through ReTryLast) leaves the new port's queue
     // empty, which ends the loop.
     while (GetInQLen(comPort) > 0) {
@@ -264,10 +306,7 @@ void ComCallback(int portNumber, int eventMask, void* /*callbackData*/) {
                 AnswerCheck();
                 break;
             case 'D': DataLine(line, length); break;
-            case 'E':
-                Delay(0.05);
-                ReTryLast();
-                break;
+            case 'E': PauseAndResend(); break;
             default: break;  // noise, an empty line between two CRs
         }
     }

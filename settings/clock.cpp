@@ -1,7 +1,9 @@
 // The instrument's clock: set it to the PC's clock or to the typed date and
 // time, read it, and compare it with the PC's clock. The six clock fields show
 // the instrument's time as last read or set; they do not tick.
+#include <charconv>
 #include <cstdio>
+#include <string>
 
 #include "app/help.h"
 #include "app/state.h"
@@ -86,6 +88,18 @@ void SendClock(const ClockTime& t)
     SendTracked(command);
 }
 
+// The delta as "%4.2f" gives it in the C locale (a point, whatever the user's
+// locale): two decimals, at least four characters.
+std::string FixedTwoDecimals(double value)
+{
+    char text[48];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
+    std::string fixed(text, result.ptr);
+    if (fixed.size() < 4)
+        fixed.insert(0, 4 - fixed.size(), ' ');
+    return fixed;
+}
+
 int ClockField(int panel, int event, bool limitsDay)
 {
     if (event == EVENT_COMMIT && limitsDay)
@@ -162,24 +176,53 @@ int CompClock(int panel, int, int event, void*, int, int)
     return 0;
 }
 
-void CompareClockReply(const char* line)
+bool ClockReadBack(const char* line)
 {
+    const int panel = mainPanel;
+    const int values[] = {LineIntAt(line, 4),  LineIntAt(line, 9),  LineIntAt(line, 12),
+                          LineIntAt(line, 15), LineIntAt(line, 18), LineIntAt(line, 21)};
+    bool fits = FitsMonthDay(values[0], values[1], values[2]);
+    for (int i = 0; i < 6; ++i)
+        fits = fits && (kClockFields[i] == PANEL_SETDAY || FitsControl(panel, kClockFields[i], values[i]));
+    if (fits) {
+        for (int i = 0; i < 6; ++i) {
+            // The day's maximum may still be that of another month the user
+            // committed: raise it to this month's first, or the day is cut.
+            if (kClockFields[i] == PANEL_SETDAY)
+                LimitClockDay(panel);
+            SetCtrlVal(panel, kClockFields[i], values[i]);
+            SetCtrlAttribute(panel, kClockFields[i], ATTR_DIMMED, 0);
+        }
+    }
+    // The buttons come back either way, so that the clock can be read again.
+    for (int button : {PANEL_SYNCTOPC, PANEL_SETCLOCK, PANEL_READCLOCK, PANEL_COMPCLOCK})
+        SetCtrlAttribute(panel, button, ATTR_DIMMED, 0);
+    return fits;
+}
+
+bool CompareClockReply(const char* line, bool mayWait)
+{
+    const int hour = LineIntAt(line, 15), minute = LineIntAt(line, 18), second = LineIntAt(line, 21);
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) {
+        awaitingReply = 0;  // answered, but not with a time of day
+        return true;
+    }
+    if (!mayWait)
+        return false;
     // The PC time of the reply: the start of the next PC second, less the time
     // spent waiting for it.
     long t0 = ProcessorClockMs();
-    int hour = 0, minute = 0, second = 0;
-    CVI_GetSystemTime(&hour, &minute, &second);
-    WaitForNextSecond(&hour, &minute, &second);
+    int pcHour = 0, pcMinute = 0, pcSecond = 0;
+    CVI_GetSystemTime(&pcHour, &pcMinute, &pcSecond);
+    WaitForNextSecond(&pcHour, &pcMinute, &pcSecond);
     double waited = static_cast<double>(ProcessorClockMs() - t0) / 1000.0;
-    double pcTime = 3600.0 * hour + 60.0 * minute + second - waited;
+    double pcTime = 3600.0 * pcHour + 60.0 * pcMinute + pcSecond - waited;
     // Only the times of day are compared; the dates play no part.
-    double instrumentTime =
-        3600.0 * LineIntAt(line, 15) + 60.0 * LineIntAt(line, 18) + LineIntAt(line, 21);
-    char text[48];
-    std::snprintf(text, sizeof text, "%4.2f", instrumentTime - pcTime);
+    double instrumentTime = 3600.0 * hour + 60.0 * minute + second;
     SetCtrlAttribute(mainPanel, PANEL_CLOCKDELTA, ATTR_DIMMED, 0);
-    SetCtrlVal(mainPanel, PANEL_CLOCKDELTA, text);
+    SetCtrlVal(mainPanel, PANEL_CLOCKDELTA, FixedTwoDecimals(instrumentTime - pcTime));
     awaitingReply = 0;
+    return true;
 }
 
 int SetYear(int panel, int, int event, void*, int, int) { return ClockField(panel, event, true); }

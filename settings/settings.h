@@ -5,10 +5,25 @@
 int DaysInMonth(int year, int month);
 int NoOfDevice();
 void SetStartTime();
-// "$RQ": the start time read back one minute later, into the five fields.
-void StartTimeReadBack(const char* line);
-// "$RZ": the clock comparison into the clock-delta display.
-void CompareClockReply(const char* line);
+// ---- values the instrument reports ---------------------------------------------
+// A value fits a control when it is finite and within the control's minimum and
+// maximum. A day fits its month when it lies between 1 and DaysInMonth.
+bool FitsControl(int panel, int control, double value);
+bool FitsMonthDay(int year, int month, int day);
+// "$RQ": the start time read back one minute later, into the five fields and
+// enabled. A date or time that the fields cannot hold is refused: the fields
+// keep their values and stay dimmed. Returns false when refused.
+bool StartTimeReadBack(const char* line);
+// "$RT": the instrument's clock into the six clock fields, enabled, and the
+// four clock buttons enabled; refused like the start time.
+bool ClockReadBack(const char* line);
+// "$RZ": the clock comparison into the clock-delta display, enabled, and
+// awaitingReply cleared. The comparison waits for the start of the next PC
+// second (up to one second); when mayWait is false it does not, and returns
+// false having changed nothing, so the command stays pending. A time of day
+// that cannot be one is refused: the display keeps its text and stays dimmed,
+// the answer counts as received.
+bool CompareClockReply(const char* line, bool mayWait);
 
 // ---- write and confirm ---------------------------------------------------------
 // How a setting's value goes on the wire after its two command letters:

@@ -1,7 +1,6 @@
 // The delayed start: the instrument holds back all sampling until its clock
 // passes the start date and time. The switch turns it on or off; the five
 // fields hold the start time, sent as one command whichever field changed.
-#include <climits>
 #include <cstdio>
 
 #include "app/help.h"
@@ -90,38 +89,36 @@ void SetStartTime()
     SendTracked(command);
 }
 
-void StartTimeReadBack(const char* line)
+bool StartTimeReadBack(const char* line)
 {
+    int panel = mainPanel;
     int year = LineIntAt(line, 4);
     int month = LineIntAt(line, 9);
     int day = LineIntAt(line, 12);
     int hour = LineIntAt(line, 15);
     int minute = LineIntAt(line, 18);
+    // What the instrument reports must be a date and time the fields can hold.
+    if (!FitsControl(panel, PANEL_STARTYEAR, year) || !FitsControl(panel, PANEL_STARTMONTH, month) ||
+        !FitsMonthDay(year, month, day) || !FitsControl(panel, PANEL_STARTHOUR, hour) ||
+        !FitsControl(panel, PANEL_STARTMINUTE, minute))
+        return false;
     // The instrument reports the start one minute earlier than it is shown.
-    // Fields are compared before they are stepped: noise on the line can
-    // carry a field as large as an int holds.
-    if (minute >= 59) {
+    if (++minute > 59) {
         minute = 0;
-        if (hour >= 23) {
+        if (++hour > 23) {
             hour = 0;
-            if (day >= DaysInMonth(year, month)) {
+            if (++day > DaysInMonth(year, month)) {
                 day = 1;
-                if (month >= 12) {
+                if (++month > 12) {
                     month = 1;
-                    if (year < INT_MAX) ++year;
-                } else {
-                    ++month;
+                    ++year;
                 }
-            } else {
-                ++day;
             }
-        } else {
-            ++hour;
         }
-    } else {
-        ++minute;
     }
-    int panel = mainPanel;
+    // The last minute of the fields' last year has no next minute to show.
+    if (!FitsControl(panel, PANEL_STARTYEAR, year))
+        return false;
     const int values[] = {year, month, day, hour, minute};
     for (int i = 0; i < 5; ++i) {
         if (kStartFields[i] == PANEL_STARTDAY)
@@ -130,6 +127,7 @@ void StartTimeReadBack(const char* line)
         SetCtrlAttribute(panel, kStartFields[i], ATTR_DIMMED, 0);
     }
     SetCtrlAttribute(panel, PANEL_STARTTIMEHINT, ATTR_DIMMED, 0);
+    return true;
 }
 
 int FileStartTime(int panel, int control, int event, void*, int, int)

@@ -9,7 +9,8 @@ namespace {
 
 // The delayed-start read-back steps the reported time on by a minute. A reply
 // damaged on the line can carry a field of ten or more digits (read as the
-// largest int); the carry must not overflow it, and valid times step as ever.
+// largest int); such a field is refused, with no overflow, and valid times
+// step as ever.
 TEST(FuzzFindings, StartTimeReadBackCarriesWithoutOverflow) {
     struct Case {
         const char* line;
@@ -18,9 +19,10 @@ TEST(FuzzFindings, StartTimeReadBackCarriesWithoutOverflow) {
         {"$RQ,2026-03-06T10:14", 2026, 3, 6, 10, 15},
         {"$RQ,2026-03-06T23:59", 2026, 3, 7, 0, 0},
         {"$RQ,2026-12-31T23:59", 2027, 1, 1, 0, 0},
-        {"$RQ,2026-03-06T9999999999", 2026, 3, 7, 0, 0},  // hour saturated
-        {"$RQ,2026-03-9999999999999", 2026, 4, 1, 0, 0},  // day saturated
-        {"$RQ,2026-9999999999999999", 2027, 1, 1, 0, 0},  // month saturated
+        // refused: the fields keep what the panel resource gave them
+        {"$RQ,2026-03-06T9999999999", 2026, 1, 1, 0, 0},  // hour saturated
+        {"$RQ,2026-03-9999999999999", 2026, 1, 1, 0, 0},  // day saturated
+        {"$RQ,2026-9999999999999999", 2026, 1, 1, 0, 0},  // month saturated
     };
     for (const Case& c : cases) {
         KelvaraHarness h;

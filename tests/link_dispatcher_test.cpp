@@ -12,6 +12,7 @@
 #include "link/link.h"
 #include "link/protocol.h"
 #include "platform/resource.h"
+#include "tests/decimal_comma_locale.h"
 #include "tests/harness/harness.h"
 
 namespace {
@@ -24,6 +25,7 @@ struct Expect {
     int dimmed;             // 1 dimmed, 0 enabled
     int value = kAny;       // int value, or the ring index for the sample rate
     const char* text = kNoText;
+    double real = kAny;     // value of a control that holds a double
 };
 
 struct ReplyCase {
@@ -46,6 +48,12 @@ auto Set(int control, int value) {
 }
 auto Nothing() {
     return [](int) {};
+}
+auto SetReal(int control, double value) {
+    return [=](int panel) { SetCtrlVal(panel, control, value); };
+}
+auto SetText(int control, const char* text) {
+    return [=](int panel) { SetCtrlVal(panel, control, text); };
 }
 
 std::vector<Expect> All(const int* controls, int count, int dimmed) {
@@ -124,6 +132,34 @@ const ReplyCase kReplyCases[] = {
       {PANEL_SYNCTOPC, 0}, {PANEL_SETCLOCK, 0}, {PANEL_READCLOCK, 0}, {PANEL_COMPCLOCK, 0}},
      0, ""},
     {"$RV,16.20", Nothing(), 4, {{PANEL_BATTERYVOLTAGE, 0}, {PANEL_READBATTERY, 0}}, 0, ""},
+    {"$RV,16.80", Nothing(), 4,
+     {{PANEL_BATTERYVOLTAGE, 0, kAny, kNoText, 16.8}, {PANEL_READBATTERY, 0}}, 0, ""},
+    // numbers the field cannot hold are refused: the control keeps its value
+    // and stays dimmed, and the answer counts as received
+    {"$RV,1e999", SetReal(PANEL_BATTERYVOLTAGE, 15.5), 4,
+     {{PANEL_BATTERYVOLTAGE, 1, kAny, kNoText, 15.5}, {PANEL_READBATTERY, 0}}, 0, ""},
+    {"$RV,-1e999", SetReal(PANEL_BATTERYVOLTAGE, 15.5), 4,
+     {{PANEL_BATTERYVOLTAGE, 1, kAny, kNoText, 15.5}}, 0, ""},
+    {"$RL,99999999999", Set(PANEL_BURSTLENGTH, 30), 4, {{PANEL_BURSTLENGTH, 1, 30}}, 0, ""},
+    {"$RL,-5", Set(PANEL_BURSTLENGTH, 30), 4, {{PANEL_BURSTLENGTH, 1, 30}}, 0, ""},
+    {"$RI,0", Set(PANEL_BURSTINTERVAL, 60), 4, {{PANEL_BURSTINTERVAL, 1, 60}}, 0, ""},
+    {"$RF,366", Set(PANEL_NEWFILE, 7), 4, {{PANEL_NEWFILE, 1, 7}}, 0, ""},
+    {"$RP,10000", Nothing(), 4, {{PANEL_ACTIVEFILENUMBER, 1, 1}}, 0, ""},
+    {"$WP,-3", Nothing(), 4, {{PANEL_ACTIVEFILENUMBER, 1, 1}}, 0, ""},
+    {"$RT,2024-13-05T14:07:09", Set(PANEL_SETMONTH, 7), 4,
+     {{PANEL_SETMONTH, 1, 7}, {PANEL_SETYEAR, 1}, {PANEL_READCLOCK, 0}}, 0, ""},
+    {"$RT,2024-04-31T14:07:09", Set(PANEL_SETDAY, 9), 4, {{PANEL_SETDAY, 1, 9}}, 0, ""},
+    {"$RT,2024-03-05T24:00:00", Set(PANEL_SETHOUR, 9), 4, {{PANEL_SETHOUR, 1, 9}}, 0, ""},
+    {"$RT,2024-03-05T14:07:99999999999", Set(PANEL_SETSECOND, 9), 4,
+     {{PANEL_SETSECOND, 1, 9}}, 0, ""},
+    {"$RQ,2024-06-31T10:00", Set(PANEL_STARTDAY, 9), 4,
+     {{PANEL_STARTDAY, 1, 9}, {PANEL_STARTHOUR, 1}}, 0, ""},
+    {"$RQ,2099-12-31T23:59", Set(PANEL_STARTYEAR, 2030), 4, {{PANEL_STARTYEAR, 1, 2030}}, 0, ""},
+    {"$RQ,2024-06-09T10:60", Set(PANEL_STARTMINUTE, 9), 4, {{PANEL_STARTMINUTE, 1, 9}}, 0, ""},
+    {"$RZ,2024-03-05T10:00:05", [](int) { headless::SetLocalTime(2024, 3, 5, 10, 0, 3.25); }, 4,
+     {{PANEL_CLOCKDELTA, 0, kAny, "1.75"}}, 0, ""},
+    {"$RZ,2024-03-05T25:00:00", SetText(PANEL_CLOCKDELTA, "1.00"), 4,
+     {{PANEL_CLOCKDELTA, 1, kAny, "1.00"}}, 0, ""},
     {"$RA,1", Nothing(), 4, {}, 1, kResend},
     // other "$" lines are unanswered
     {"$", Nothing(), 4, {}, 1, kResend},
@@ -149,7 +185,9 @@ protected:
     KelvaraHarness h;
 };
 
-TEST_F(Dispatcher, ReactionTable) {
+// Runs every row of the table; where a row re-sends, the re-send follows the
+// line after the 0.05 s pause.
+void RunReactionTable(KelvaraHarness& h, const std::function<void(const std::string&)>& receive) {
     for (const ReplyCase& c : kReplyCases) {
         SCOPED_TRACE(std::string("line ") + c.line + " in state " + std::to_string(c.linkStateBefore));
         DimAllConfig(0);
@@ -158,6 +196,7 @@ TEST_F(Dispatcher, ReactionTable) {
         h.written();
         linkState = c.linkStateBefore;
         retryCount = 2;
+        const double before = headless::Now();
 
         receive(std::string(c.line) + "\r");
 
@@ -171,13 +210,30 @@ TEST_F(Dispatcher, ReactionTable) {
                 EXPECT_EQ(actual, e.value);
             }
             if (e.text != kNoText) { EXPECT_EQ(h.textVal(e.control), e.text); }
+            if (e.real != kAny) { EXPECT_DOUBLE_EQ(h.doubleVal(e.control), e.real); }
         }
         EXPECT_EQ(awaitingReply, c.awaitingAfter);
         EXPECT_EQ(retryCount, c.awaitingAfter ? 3 : 0);  // a re-send counts, an answer resets
+        if (std::string(c.written) == kResend) {
+            ASSERT_FALSE(headless::Writes(KelvaraHarness::kPort).empty());
+            EXPECT_NEAR(headless::Writes(KelvaraHarness::kPort).back().time - before, 0.05, 1e-6);
+        }
         EXPECT_EQ(h.written(), c.written);
         if (c.linkStateAfter != kAny) { EXPECT_EQ(linkState, c.linkStateAfter); }
         EXPECT_STREQ(lastCommand, "RG\r\n");
     }
+}
+
+TEST_F(Dispatcher, ReactionTable) {
+    RunReactionTable(h, [&](const std::string& bytes) { receive(bytes); });
+}
+
+// Once the user-interface toolkit has set the C library's locale to the
+// user's, a decimal comma must not change how the instrument's numbers read.
+TEST_F(Dispatcher, ReactionTableUnderADecimalCommaLocale) {
+    DecimalCommaLocale comma;
+    ASSERT_TRUE(comma.active()) << DecimalCommaLocale::kMissing;
+    RunReactionTable(h, [&](const std::string& bytes) { receive(bytes); });
 }
 
 TEST_F(Dispatcher, RefusedSettingIsNotResentByTheSupervisor) {
@@ -235,6 +291,77 @@ TEST_F(Dispatcher, RepliesHandedToTheirOwnersCountAsAnswers) {
         EXPECT_EQ(h.written(), "");
     }
     EXPECT_EQ(h.intVal(PANEL_ACTIVEFILENUMBER), 6);
+}
+
+TEST_F(Dispatcher, ClockReadBackRaisesTheDayLimitForTheReportedMonth) {
+    // The user committed February 2023, which limits the day to 28.
+    for (int c : kClockFields) SetCtrlAttribute(h.panel(), c, ATTR_DIMMED, 0);
+    SetCtrlAttribute(h.panel(), PANEL_SETCLOCK, ATTR_DIMMED, 0);
+    h.commit(PANEL_SETYEAR, 2023);
+    h.commit(PANEL_SETMONTH, 2);
+    ASSERT_EQ(h.intAttr(PANEL_SETDAY, ATTR_MAX_VALUE), 28);
+    SendTracked("RT\r\n");
+    h.written();
+
+    receive("$RT,2024-03-31T10:00:00\r");
+    EXPECT_EQ(h.intVal(PANEL_SETDAY), 31);
+    EXPECT_EQ(h.intAttr(PANEL_SETDAY, ATTR_MAX_VALUE), 31);
+    h.commit(PANEL_SETCLOCK);
+    EXPECT_EQ(h.written(), "WT,24-03-31T10:00:00\r\n");
+}
+
+// However many lines arrive in one burst, the dispatcher holds the panel for
+// about a second at most; what it has no time to re-send stays pending for
+// the supervisor.
+TEST_F(Dispatcher, NoBurstHoldsThePanelForMoreThanAboutASecond) {
+    auto repeat = [](const std::string& text, int times) {
+        std::string all;
+        for (int i = 0; i < times; ++i) all += text;
+        return all;
+    };
+    struct Burst {
+        const char* what;
+        const char* pending;
+        std::string bytes;
+    } bursts[] = {
+        // each compare waits for the next PC second
+        {"compare replies", "RZ\r\n", repeat("$RZ,2024-03-05T10:00:05\r", 20)},
+        // error lines, each answered: the retry count never reaches the reopen
+        {"error lines", "RG\r\n", repeat("E\r$RG,1\r", 40)},
+        // the fifth unanswered reply would reopen the port late in the burst
+        {"late reopen", "RG\r\n", repeat("E\r$RG,1\r", 12) + repeat("E\r", 5)},
+    };
+    for (const Burst& b : bursts) {
+        SCOPED_TRACE(b.what);
+        headless::SetLocalTime(2024, 3, 5, 10, 0, 3.25);
+        SendTracked(b.pending);
+        h.written();
+        retryCount = 0;
+        const double before = headless::Now();
+        receive(b.bytes);
+        EXPECT_LE(headless::Now() - before, 1.1 + 1e-6);
+    }
+    // The first compare reply is compared (handled at 10:00:03.25).
+    EXPECT_EQ(h.textVal(PANEL_CLOCKDELTA), "1.75");
+    // The late burst left its command pending, and the port open.
+    EXPECT_EQ(awaitingReply, 1);
+    EXPECT_TRUE(headless::PortIsOpen(KelvaraHarness::kPort));
+    EXPECT_EQ(linkState, 4);
+}
+
+TEST_F(Dispatcher, ACompareReplyWithNoTimeLeftIsAskedAgain) {
+    headless::SetLocalTime(2024, 3, 5, 10, 0, 3.25);
+    SendTracked("RZ\r\n");
+    h.written();
+    // Three error lines use up the time the compare's wait could need.
+    receive("E\rE\rE\r$RZ,2024-03-05T10:00:05\r");
+    EXPECT_EQ(h.written(), "RZ\r\nRZ\r\nRZ\r\nRZ\r\n");
+    EXPECT_TRUE(h.dimmed(PANEL_CLOCKDELTA));
+    EXPECT_EQ(awaitingReply, 1);
+    // The answer to the last of them comes in a call of its own.
+    receive("$RZ,2024-03-05T10:00:05\r");
+    EXPECT_EQ(h.textVal(PANEL_CLOCKDELTA), "1.55");
+    EXPECT_EQ(awaitingReply, 0);
 }
 
 TEST_F(Dispatcher, AnswersDriveTheConfigurationRead) {
@@ -326,7 +453,9 @@ TEST_F(Dispatcher, RepeatedRefusalsReopenThePortAndTheLoopEnds) {
     // Five unanswered replies in one burst: the fifth re-send attempt reopens the
     // port inside the loop; what was still queued is gone with the old port.
     retryCount = 0;
+    const double before = headless::Now();
     receive("$RG,3\r$RG,3\r$RG,3\r$RG,3\r$RG,3\r$RL,44\r");
+    EXPECT_NEAR(headless::Now() - before, 5 * 0.05 + 0.5, 1e-6);  // the reopen rests 0.5 s
     EXPECT_EQ(linkState, 0);
     EXPECT_EQ(h.written(), "RG\r\nRG\r\nRG\r\nRG\r\n");
     EXPECT_TRUE(headless::PortIsOpen(KelvaraHarness::kPort));

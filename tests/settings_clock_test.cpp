@@ -121,7 +121,7 @@ TEST_F(ClockTest, CompareShowsInstrumentMinusPcTime)
         SetCtrlAttribute(panel(), PANEL_CLOCKDELTA, ATTR_DIMMED, 1);
         awaitingReply = 1;
 
-        CompareClockReply(c.reply);
+        CompareClockReply(c.reply, true);
 
         EXPECT_EQ(h.textVal(PANEL_CLOCKDELTA), c.delta);
         EXPECT_FALSE(h.dimmed(PANEL_CLOCKDELTA));
