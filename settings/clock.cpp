@@ -181,9 +181,9 @@ bool ClockReadBack(const char* line)
     const int panel = mainPanel;
     const int values[] = {LineIntAt(line, 4),  LineIntAt(line, 9),  LineIntAt(line, 12),
                           LineIntAt(line, 15), LineIntAt(line, 18), LineIntAt(line, 21)};
-    bool fits = FitsMonthDay(values[0], values[1], values[2]);
-    for (int i = 0; i < 6; ++i)
-        fits = fits && (kClockFields[i] == PANEL_SETDAY || FitsControl(panel, kClockFields[i], values[i]));
+    const bool fits = FitsControl(panel, PANEL_SETYEAR, values[0]) &&
+                      IsDate(values[0], values[1], values[2]) &&
+                      IsTimeOfDay(values[3], values[4], values[5]);
     if (fits) {
         for (int i = 0; i < 6; ++i) {
             // The day's maximum may still be that of another month the user
@@ -203,7 +203,7 @@ bool ClockReadBack(const char* line)
 bool CompareClockReply(const char* line, bool mayWait)
 {
     const int hour = LineIntAt(line, 15), minute = LineIntAt(line, 18), second = LineIntAt(line, 21);
-    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) {
+    if (!IsTimeOfDay(hour, minute, second)) {
         awaitingReply = 0;  // answered, but not with a time of day
         return true;
     }

@@ -17,7 +17,13 @@ bool FitsControl(int panel, int control, double value)
     return !(minimum < maximum) || (value >= minimum && value <= maximum);
 }
 
-bool FitsMonthDay(int year, int month, int day)
+bool IsDate(int year, int month, int day)
 {
-    return day >= 1 && day <= DaysInMonth(year, month);
+    return year >= 0 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
+           day <= DaysInMonth(year, month);
+}
+
+bool IsTimeOfDay(int hour, int minute, int second)
+{
+    return hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59;
 }

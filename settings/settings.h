@@ -7,9 +7,11 @@ int NoOfDevice();
 void SetStartTime();
 // ---- values the instrument reports ---------------------------------------------
 // A value fits a control when it is finite and within the control's minimum and
-// maximum. A day fits its month when it lies between 1 and DaysInMonth.
+// maximum. A date has a four-digit year, a month 1 to 12 and a day that month
+// has; a time of day runs from 00:00:00 to 23:59:59.
 bool FitsControl(int panel, int control, double value);
-bool FitsMonthDay(int year, int month, int day);
+bool IsDate(int year, int month, int day);
+bool IsTimeOfDay(int hour, int minute, int second);
 // "$RQ": the start time read back one minute later, into the five fields and
 // enabled. A date or time that the fields cannot hold is refused: the fields
 // keep their values and stay dimmed. Returns false when refused.

@@ -98,9 +98,8 @@ bool StartTimeReadBack(const char* line)
     int hour = LineIntAt(line, 15);
     int minute = LineIntAt(line, 18);
     // What the instrument reports must be a date and time the fields can hold.
-    if (!FitsControl(panel, PANEL_STARTYEAR, year) || !FitsControl(panel, PANEL_STARTMONTH, month) ||
-        !FitsMonthDay(year, month, day) || !FitsControl(panel, PANEL_STARTHOUR, hour) ||
-        !FitsControl(panel, PANEL_STARTMINUTE, minute))
+    if (!FitsControl(panel, PANEL_STARTYEAR, year) || !IsDate(year, month, day) ||
+        !IsTimeOfDay(hour, minute, 0))
         return false;
     // The instrument reports the start one minute earlier than it is shown.
     if (++minute > 59) {
