@@ -19,8 +19,7 @@ bool FitsControl(int panel, int control, double value)
 
 bool IsDate(int year, int month, int day)
 {
-    return year >= 0 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
-           day <= DaysInMonth(year, month);
+    return month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month);
 }
 
 bool IsTimeOfDay(int hour, int minute, int second)

@@ -7,8 +7,8 @@ int NoOfDevice();
 void SetStartTime();
 // ---- values the instrument reports ---------------------------------------------
 // A value fits a control when it is finite and within the control's minimum and
-// maximum. A date has a four-digit year, a month 1 to 12 and a day that month
-// has; a time of day runs from 00:00:00 to 23:59:59.
+// maximum. A date has a month 1 to 12 and a day that month has (its year is
+// the year field's to judge); a time of day runs from 00:00:00 to 23:59:59.
 bool FitsControl(int panel, int control, double value);
 bool IsDate(int year, int month, int day);
 bool IsTimeOfDay(int hour, int minute, int second);
