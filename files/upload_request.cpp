@@ -99,11 +99,13 @@ int StartUpLoadFile() {
     InstallComCallback(comPort, LWRS_RXFLAG, kUpLoadNotifyCount, '!', ComUpLoadCallback, nullptr);
     DimAllConfig(1);
 
+    HoldWireForTransfer(1);  // from here on only the transfer talks to the instrument
+
     char command[kLastCommandSize];
     std::snprintf(command, sizeof command, "OF,2,%04i\r\n", upLoadFileNumber);
     Delay(0.5);
     FlushInQ(comPort);  // whatever the dispatcher left unread is not part of the file
-    SendThroughLastCommand(command);
+    SendTransferCommand(command);  // a port already gone shows at the watchdog's first ask
 
     SetCtrlVal(mainPanel, PANEL_UPLOADPROGRESS, "0%");
     upLoadByteCount = 0;

@@ -59,6 +59,19 @@ protected:
         EXPECT_FALSE(h.dimmed(PANEL_CHANGECOMPORT));
         EXPECT_FALSE(h.dimmed(PANEL_RESCAN));
     }
+    // A transfer that ended without a true copy: the progress says so, and
+    // the popup tells how much of how much arrived, and where it is.
+    void expectFailedCopy(int received, int reported) {
+        EXPECT_EQ(h.textVal(PANEL_UPLOADPROGRESS), "Failed");
+        ASSERT_NE(lastPopup(), nullptr);
+        EXPECT_EQ(lastPopup()->title, kUpLoadTitle);
+        const std::string& text = lastPopup()->text;
+        EXPECT_NE(text.find("incomplete: " + std::to_string(received) + " bytes arrived of the " +
+                            std::to_string(reported) + " bytes"),
+                  std::string::npos)
+            << text;
+        EXPECT_NE(text.find(path), std::string::npos) << text;
+    }
     std::string path;
 };
 
@@ -117,6 +130,7 @@ TEST_F(UpLoadTest, BadBlocksAreAskedAgainUntilTheFifthInARow) {
         if (!c.continues) {
             EXPECT_EQ(h.written(), "of,4\r\n");
             expectEnded();
+            expectFailedCopy(512, 1500);
             EXPECT_EQ(ReadAll(path), file.substr(0, 512));  // what arrived stays on disk
             continue;
         }
@@ -151,7 +165,60 @@ TEST_F(UpLoadTest, WatchdogAsksAgainAndEndsAtTheFourthExpiry) {
     h.advance(2.6);
     EXPECT_EQ(h.written(), "of,4\r\n");
     expectEnded();
+    expectFailedCopy(1024, 2048);
     EXPECT_EQ(ReadAll(path), file.substr(0, 1024));
+}
+
+// The instrument gone mid-way (cable pulled): the first command that cannot be
+// written ends the transfer, whether it is the watchdog's ask or the answer to
+// a block that was already in the queue; nothing received is thrown away.
+class LostLinkTest : public UpLoadTest {
+protected:
+    void loseLinkAfterOneBlock(bool blockWaiting) {
+        const std::string file = CardFile(2048);
+        start(2048);
+        deliver(Block(file.substr(0, 512)));
+        EXPECT_EQ(h.written(), "of,2\r\n");
+        if (blockWaiting) h.send(Block(file.substr(512, 512)));
+        headless::VanishPort(KelvaraHarness::kPort, true);
+        if (blockWaiting)
+            headless::RunPending();
+        else
+            h.advance(2.1);  // the watchdog's first ask
+        expectEnded();
+        EXPECT_EQ(upLoadTimeOuts, blockWaiting ? 0u : 1u);
+        const int received = blockWaiting ? 1024 : 512;
+        expectFailedCopy(received, 2048);
+        EXPECT_EQ(ReadAll(path), file.substr(0, received));
+        h.advance(1.0);
+        EXPECT_EQ(h.textVal(PANEL_STATUS), "Not Connected");
+        EXPECT_EQ(h.textVal(PANEL_UPLOADPROGRESS), "Failed");  // not a stale percentage
+    }
+};
+
+TEST_F(LostLinkTest, EndsAtTheWatchdogsFirstAsk) { loseLinkAfterOneBlock(false); }
+TEST_F(LostLinkTest, EndsAtTheAnswerToAWaitingBlock) { loseLinkAfterOneBlock(true); }
+
+// A unit that is no block (a stray message, a scrap) arriving together with a
+// block: both are read at once, so the reader never falls a block behind.
+TEST_F(UpLoadTest, StrayUnitBeforeABlockLeavesNothingBehind) {
+    for (const char* stray : {"$E1!", "ab!", "$RP,3!"}) {
+        SCOPED_TRACE(stray);
+        headless::ClearPopups();
+        h.written();
+        const std::string file = CardFile(1000);
+        start(1000);
+        deliver(stray + Block(file.substr(0, 512)));
+        EXPECT_EQ(h.written(), "of,2\r\n");
+        EXPECT_EQ(h.textVal(PANEL_UPLOADPROGRESS), "51.2%");
+        deliver(Block(file.substr(512)) + "$E2!");
+        EXPECT_EQ(h.written(), "of,2\r\n");
+        expectEnded();
+        EXPECT_EQ(h.textVal(PANEL_UPLOADPROGRESS), "100%");
+        EXPECT_EQ(messagePopups(), 0);
+        EXPECT_EQ(ReadAll(path), file);
+        SetCtrlAttribute(h.panel(), PANEL_UPLOADFILE, ATTR_DIMMED, 0);
+    }
 }
 
 TEST_F(UpLoadTest, LargeFilesAreConfirmedFirst) {
@@ -235,8 +302,7 @@ TEST_F(UpLoadTest, WriteErrorEndsTheTransfer) {
 }
 
 // "$E2" after another number of bytes than the instrument reported is a
-// failed copy: the progress says 100% as the transfer did end, and the user
-// is told how much arrived.
+// failed copy, too short or too long: never shown as complete.
 TEST_F(UpLoadTest, WrongLengthAtTheEndIsReported) {
     struct Case {
         int reported;
@@ -250,12 +316,8 @@ TEST_F(UpLoadTest, WrongLengthAtTheEndIsReported) {
         const std::string data = CardFile(c.sent);
         deliver(Block(data));
         deliver("$E2!");
-        EXPECT_EQ(h.textVal(PANEL_UPLOADPROGRESS), "100%");
         expectEnded();
-        ASSERT_NE(lastPopup(), nullptr);
-        EXPECT_EQ(lastPopup()->title, kUpLoadTitle);
-        EXPECT_NE(lastPopup()->text.find(std::to_string(c.sent)), std::string::npos);
-        EXPECT_NE(lastPopup()->text.find(std::to_string(c.reported)), std::string::npos);
+        expectFailedCopy(c.sent, c.reported);
         EXPECT_EQ(ReadAll(path), data);
         SetCtrlAttribute(h.panel(), PANEL_UPLOADFILE, ATTR_DIMMED, 0);
     }
