@@ -46,7 +46,8 @@ TEST_F(SavePathTest, LongestPathIsUsedALongerOneIsRefusedWithAReason) {
         else
             h.menu(MENUBAR_FILE_SAVE);
 
-        EXPECT_EQ(std::filesystem::exists(path), c.used);
+        std::error_code tooLongForTheSystem;
+        EXPECT_EQ(std::filesystem::exists(path, tooLongForTheSystem), c.used);
         if (c.upload) {
             EXPECT_EQ(h.intVal(PANEL_UPLOADFILE), c.used ? 1 : 0);
             EXPECT_EQ(h.written().find("OF,2") != std::string::npos, c.used);

@@ -2,6 +2,9 @@
 // block transfer with its check bytes, re-sends and watchdog, and its end.
 #include <vector>
 
+#include "link/link.h"
+#include "platform/model/model.h"
+
 #include "app/state.h"
 #include "tests/files_support.h"
 #include "tests/upload_controls.h"
@@ -190,7 +193,7 @@ protected:
         const int received = blockWaiting ? 1024 : 512;
         expectFailedCopy(received, 2048);
         EXPECT_EQ(ReadAll(path), file.substr(0, received));
-        h.advance(1.0);
+        h.advance(1.1);  // the supervisor's next tick
         EXPECT_EQ(h.textVal(PANEL_STATUS), "Not Connected");
         EXPECT_EQ(h.textVal(PANEL_UPLOADPROGRESS), "Failed");  // not a stale percentage
     }
@@ -219,6 +222,74 @@ TEST_F(UpLoadTest, StrayUnitBeforeABlockLeavesNothingBehind) {
         EXPECT_EQ(ReadAll(path), file);
         SetCtrlAttribute(h.panel(), PANEL_UPLOADFILE, ATTR_DIMMED, 0);
     }
+}
+
+// Mid-transfer the user reaches for everything on the panel: every enabled
+// control is committed and every enabled menu item chosen; then, as if the
+// dimming had failed, every control's callback is called directly (the port
+// controls aside: they end the link rather than talk over it). Nothing but the
+// transfer's own commands reaches the instrument, and the copy is whole.
+TEST_F(UpLoadTest, NothingButTheTransferReachesTheWireWhateverIsPressed) {
+    deliver("$RP,3\r");  // as after a connection: the file controls usable
+    ASSERT_FALSE(h.dimmed(PANEL_READACTIVEFILE));
+    const std::string file = CardFile(1500);
+    start(1500);
+    EXPECT_TRUE(h.dimmed(PANEL_READACTIVEFILE));
+    deliver(Block(file.substr(0, 512)));
+    EXPECT_EQ(h.written(), "of,2\r\n");
+    const size_t walkStart = headless::Writes(KelvaraHarness::kPort).size();
+
+    // Whatever popups the actions open are declined.
+    size_t popupsSeen = headless::Popups().size();
+    headless::AnswerFileSelect(VAL_NO_FILE_SELECTED, "");
+    headless::AnswerConfirm(0);
+    auto afterAction = [&] {
+        for (; popupsSeen < headless::Popups().size(); ++popupsSeen) {
+            const auto kind = headless::Popups()[popupsSeen].kind;
+            if (kind == headless::Popup::FileSelect) headless::AnswerFileSelect(VAL_NO_FILE_SELECTED, "");
+            if (kind == headless::Popup::Confirm) headless::AnswerConfirm(0);
+        }
+        headless::RunPending();
+    };
+    const model::Panel* panel = model::FindPanel(h.panel());
+    ASSERT_NE(panel, nullptr);
+    std::vector<std::pair<int, CtrlCallbackPtr>> controls;
+    for (const model::Control& c : panel->controls)
+        if (c.kind != model::Kind::Timer && c.callback != nullptr) controls.emplace_back(c.id, c.callback);
+    std::vector<int> menuItems;
+    for (const model::Menu& menu : panel->menus)
+        for (const model::MenuItem& item : menu.items)
+            if (!item.separator) menuItems.push_back(item.id);
+
+    int pressed = 0;
+    for (const auto& control : controls) {
+        pressed += h.commit(control.first) >= 0;
+        afterAction();
+    }
+    for (int item : menuItems) {
+        pressed += h.menu(item) >= 0;
+        afterAction();
+    }
+    EXPECT_GT(pressed, 10) << "the walk reached too little of the panel";
+    for (const auto& [id, callback] : controls) {
+        if (id == PANEL_COMPORT || id == PANEL_CHANGECOMPORT) continue;
+        callback(h.panel(), id, EVENT_COMMIT, nullptr, 0, 0);
+        afterAction();
+    }
+    ReTryLast();
+    afterAction();
+
+    const auto& writes = headless::Writes(KelvaraHarness::kPort);
+    for (size_t i = walkStart; i < writes.size(); ++i)
+        EXPECT_EQ(writes[i].bytes, "of,3\r\n") << "only the watchdog may have asked again";
+    ASSERT_TRUE(transferring());
+    h.written();
+    deliver(Block(file.substr(512, 512)));
+    EXPECT_EQ(h.written(), "of,2\r\n");
+    deliver(Block(file.substr(1024)) + "$E2!");
+    expectEnded();
+    EXPECT_EQ(h.textVal(PANEL_UPLOADPROGRESS), "100%");
+    EXPECT_EQ(ReadAll(path), file);
 }
 
 TEST_F(UpLoadTest, LargeFilesAreConfirmedFirst) {
@@ -321,6 +392,18 @@ TEST_F(UpLoadTest, WrongLengthAtTheEndIsReported) {
         EXPECT_EQ(ReadAll(path), data);
         SetCtrlAttribute(h.panel(), PANEL_UPLOADFILE, ATTR_DIMMED, 0);
     }
+}
+
+// Replies that arrive while the failure popup is open belong to the
+// dispatcher, which has the port back: the reader must not take them.
+TEST_F(UpLoadTest, LinesArrivingDuringTheFailurePopupGoToTheDispatcher) {
+    start(1500);
+    deliver(Block(CardFile(512)));
+    headless::WhilePopupOpen([this] { h.send("$RP,3\r"); });
+    deliver("$E2!");
+    headless::RunPending();
+    EXPECT_EQ(h.textVal(PANEL_UPLOADPROGRESS), "Failed");
+    EXPECT_EQ(h.intVal(PANEL_ACTIVEFILENUMBER), 3);
 }
 
 TEST_F(UpLoadTest, ShortReadsAndMessagesDuringTheTransfer) {
