@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "link/link.h"
+#include "link/protocol.h"
 #include "platform/model/model.h"
 
 #include "app/state.h"
@@ -276,8 +277,11 @@ TEST_F(UpLoadTest, NothingButTheTransferReachesTheWireWhateverIsPressed) {
         callback(h.panel(), id, EVENT_COMMIT, nullptr, 0, 0);
         afterAction();
     }
-    ReTryLast();
+    ReTryLast();           // the supervisor's re-send
+    SendStraight("WZ,2\r\n");  // and its keep-alive probe
     afterAction();
+    EXPECT_EQ(awaitingReply, 0);  // nothing new awaits an answer
+    EXPECT_EQ(std::string(lastCommand).rfind("of,", 0), 0u) << lastCommand;
 
     const auto& writes = headless::Writes(KelvaraHarness::kPort);
     for (size_t i = walkStart; i < writes.size(); ++i)
