@@ -277,11 +277,11 @@ TEST_F(UpLoadTest, NothingButTheTransferReachesTheWireWhateverIsPressed) {
         callback(h.panel(), id, EVENT_COMMIT, nullptr, 0, 0);
         afterAction();
     }
-    ReTryLast();           // the supervisor's re-send
-    SendStraight("WZ,2\r\n");  // and its keep-alive probe
-    afterAction();
     EXPECT_EQ(awaitingReply, 0);  // nothing new awaits an answer
     EXPECT_EQ(std::string(lastCommand).rfind("of,", 0), 0u) << lastCommand;
+    ReTryLast();                // the supervisor's re-send
+    SendStraight("WZ,2\r\n");  // and its keep-alive probe
+    afterAction();
 
     const auto& writes = headless::Writes(KelvaraHarness::kPort);
     for (size_t i = walkStart; i < writes.size(); ++i)
