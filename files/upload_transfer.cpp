@@ -103,20 +103,20 @@ void RejectBlock() {
     SendOrEnd("of,3\r\n");  // the same block again
 }
 
-// One '!'-terminated unit: a message or a block.
-void ReadUnit() {
+// One '!'-terminated unit: a message or a block. Returns the bytes read.
+int ReadUnit() {
     char buffer[kMaxBlockRead + 2];
     int count = ComRdTerm(comPort, buffer, kMaxBlockRead, '!');
     if (count < 0) count = 0;
     buffer[count] = '\0';
-    if (count < 3) return;  // not a block; the watchdog asks again
+    if (count < 3) return count;  // not a block; the watchdog asks again
 
     if (buffer[0] == '$') {
         if (std::strncmp(buffer, "$E2", 3) == 0)
             EndOfFile();
         else if (std::strncmp(buffer, "$E1", 3) != 0)
             SetCtrlVal(mainPanel, PANEL_UPLOADPROGRESS, "100.0");
-        return;
+        return count;
     }
     const int dataCount = count - 2;
     unsigned char high = 0, low = 0;
@@ -126,6 +126,7 @@ void ReadUnit() {
         AcceptBlock(buffer, dataCount);
     else
         RejectBlock();
+    return count;
 }
 
 }  // namespace
@@ -134,10 +135,13 @@ void ComUpLoadCallback(int /*portNumber*/, int eventMask, void* /*callbackData*/
     if (!(eventMask & LWRS_RXFLAG)) return;
     // One event may stand for several units (a stray message and a block
     // arriving together): each is read now, or the reader would answer every
-    // later block one unit late and write blocks twice.
+    // later block one unit late and write blocks twice. Only the bytes waiting
+    // now are read so: a line that never stops sending cannot hold the reader
+    // (and the whole interface) longer than one read's time-out.
+    int waiting = GetInQLen(comPort);
     do {
-        ReadUnit();
-    } while (upLoadFileOpen && GetInQLen(comPort) > 0);
+        waiting -= ReadUnit() + 1;  // and its terminator
+    } while (waiting > 0 && upLoadFileOpen && GetInQLen(comPort) > 0);
 }
 
 int UpLoadTimer(int /*panel*/, int /*control*/, int /*event*/, void* /*callbackData*/,

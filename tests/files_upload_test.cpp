@@ -225,6 +225,36 @@ TEST_F(UpLoadTest, StrayUnitBeforeABlockLeavesNothingBehind) {
     }
 }
 
+// A line that keeps sending bytes without a terminator (a wrong device, a
+// failing cable) while a unit is read: the reader reads what was waiting and
+// returns within one read's time-out, it does not follow the stream.
+class EndlessNoise final : public headless::FarEnd {
+public:
+    void Receive(const std::string&, double) override {}
+    std::string Poll(double now) override {
+        if (now >= next_ && now < 30.0) {
+            next_ = now + 0.05;
+            return "x";
+        }
+        return {};
+    }
+    double NextEventTime(double now) override { return now < 30.0 ? std::max(now, next_) : 1e9; }
+
+private:
+    double next_ = 0.0;
+};
+
+TEST_F(UpLoadTest, EndlessNoiseDoesNotHoldTheReader) {
+    start(1000);
+    EndlessNoise noise;
+    headless::AttachFarEnd(KelvaraHarness::kPort, &noise);
+    h.send("ab!x");
+    const double before = headless::Now();
+    headless::RunPending();
+    EXPECT_LT(headless::Now() - before, 1.5);
+    headless::AttachFarEnd(KelvaraHarness::kPort, nullptr);
+}
+
 // Mid-transfer the user reaches for everything on the panel: every enabled
 // control is committed and every enabled menu item chosen; then, as if the
 // dimming had failed, every control's callback is called directly (the port
