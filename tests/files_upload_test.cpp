@@ -225,16 +225,17 @@ TEST_F(UpLoadTest, StrayUnitBeforeABlockLeavesNothingBehind) {
     }
 }
 
-// A line that keeps sending bytes without a terminator (a wrong device, a
-// failing cable) while a unit is read: the reader reads what was waiting and
-// returns within one read's time-out, it does not follow the stream.
+// A line that never stops sending short units, each delivery ending inside
+// the next one (a wrong device, a failing cable): the reader reads what was
+// waiting when it was called and returns within one read's time-out; it does
+// not follow the stream and freeze the interface.
 class EndlessNoise final : public headless::FarEnd {
 public:
     void Receive(const std::string&, double) override {}
     std::string Poll(double now) override {
         if (now >= next_ && now < 30.0) {
             next_ = now + 0.05;
-            return "x";
+            return "xy!$";
         }
         return {};
     }
@@ -248,7 +249,7 @@ TEST_F(UpLoadTest, EndlessNoiseDoesNotHoldTheReader) {
     start(1000);
     EndlessNoise noise;
     headless::AttachFarEnd(KelvaraHarness::kPort, &noise);
-    h.send("ab!x");
+    h.send("ab!$");
     const double before = headless::Now();
     headless::RunPending();
     EXPECT_LT(headless::Now() - before, 1.5);
