@@ -251,7 +251,7 @@ TEST_F(UpLoadTest, EndlessNoiseDoesNotHoldTheReader) {
     headless::AttachFarEnd(KelvaraHarness::kPort, &noise);
     h.send("ab!$");
     const double before = headless::Now();
-    headless::RunPending();
+    ComUpLoadCallback(KelvaraHarness::kPort, LWRS_RXFLAG, nullptr);  // the one call for that '!'
     EXPECT_LT(headless::Now() - before, 1.5);
     headless::AttachFarEnd(KelvaraHarness::kPort, nullptr);
 }
