@@ -2,11 +2,11 @@
 // block transfer with its check bytes, re-sends and watchdog, and its end.
 #include <vector>
 
+#include "app/state.h"
+#include "files/datafiles.h"
 #include "link/link.h"
 #include "link/protocol.h"
 #include "platform/model/model.h"
-
-#include "app/state.h"
 #include "tests/files_support.h"
 #include "tests/upload_controls.h"
 #include "ui/callbacks.h"
