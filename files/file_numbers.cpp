@@ -35,7 +35,10 @@ int StartNewFile(int panel, int /*control*/, int event, void* /*callbackData*/,
 }
 
 void FileNumberReply(int n, int isNewFileEcho) {
+    // The read button is dimmed with the configuration (no link, or an upload
+    // holding the wire) and comes back with the number it reads.
     SetCtrlAttribute(mainPanel, PANEL_ACTIVEFILENUMBER, ATTR_DIMMED, 0);
+    SetCtrlAttribute(mainPanel, PANEL_READACTIVEFILE, ATTR_DIMMED, 0);
     SetCtrlVal(mainPanel, PANEL_ACTIVEFILENUMBER, n);
     // File 0 means the card holds no file yet, so there is nothing to close;
     // the echo of "WP,1" enables the button all the same.

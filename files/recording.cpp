@@ -6,6 +6,7 @@
 #include "app/help.h"
 #include "app/state.h"
 #include "files/datafiles.h"
+#include "files/save_path.h"
 #include "platform/platform.h"
 #include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
@@ -86,11 +87,9 @@ bool WriteHeader() {
 }  // namespace
 
 void SaveOutputDataToFile(int menuBar, int /*menuItem*/, void* /*callbackData*/, int /*panel*/) {
-    const int chosen = FileSelectPopup("", "*.CSV", "*.*", "Save Output Data To:", VAL_OK_BUTTON,
-                                       0, 0, 1, 0, recordingPathName, kPathSize);
-    int isNew = chosen == VAL_NEW_FILE_SELECTED;
-    if (chosen == VAL_EXISTING_FILE_SELECTED) isNew = AskConfirm(MSG_CONFIRM_SAVE_FILE) == 1;
-    if (!isNew) return;
+    if (!ChooseSaveFile("Save Output Data To:", kSaveTitle,
+                        "The output data is not being recorded.", recordingPathName, kPathSize))
+        return;
 
     SetMenuBarAttribute(menuBar, MENUBAR_FILE_SAVE, ATTR_MENU_DIMMED, 1);
     SetMenuBarAttribute(menuBar, MENUBAR_FILE_STOP, ATTR_MENU_DIMMED, 0);

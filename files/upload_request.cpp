@@ -6,6 +6,7 @@
 #include "app/help.h"
 #include "app/state.h"
 #include "files/datafiles.h"
+#include "files/save_path.h"
 #include "files/upload_state.h"
 #include "link/link.h"
 #include "link/protocol.h"
@@ -74,11 +75,8 @@ int UpLoadSizeReply(const char* line) {
 }
 
 int StartUpLoadFile() {
-    const int chosen = FileSelectPopup("", "*.CSV", "*.*", "Save UpLoad File To:", VAL_OK_BUTTON,
-                                       0, 0, 1, 0, upLoadPathName, kUpLoadPathSize);
-    int isNew = chosen == VAL_NEW_FILE_SELECTED;
-    if (chosen == VAL_EXISTING_FILE_SELECTED) isNew = AskConfirm(MSG_CONFIRM_SAVE_FILE) == 1;
-    if (!isNew) {
+    if (!ChooseSaveFile("Save UpLoad File To:", "UP LOAD FILE", "Nothing has been uploaded.",
+                        upLoadPathName, kUpLoadPathSize)) {
         UpLoadButtonOff();
         return 0;
     }
@@ -99,11 +97,13 @@ int StartUpLoadFile() {
     InstallComCallback(comPort, LWRS_RXFLAG, kUpLoadNotifyCount, '!', ComUpLoadCallback, nullptr);
     DimAllConfig(1);
 
+    HoldWireForTransfer(1);  // from here on only the transfer talks to the instrument
+
     char command[kLastCommandSize];
     std::snprintf(command, sizeof command, "OF,2,%04i\r\n", upLoadFileNumber);
     Delay(0.5);
     FlushInQ(comPort);  // whatever the dispatcher left unread is not part of the file
-    SendThroughLastCommand(command);
+    SendTransferCommand(command);  // a port already gone shows at the watchdog's first ask
 
     SetCtrlVal(mainPanel, PANEL_UPLOADPROGRESS, "0%");
     upLoadByteCount = 0;

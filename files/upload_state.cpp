@@ -1,5 +1,7 @@
 #include "files/upload_state.h"
 
+#include "link/protocol.h"
+
 int upLoadButtonState = 0;
 int upLoadFileNumber = 0;
 int upLoadByteCount = 0;
@@ -33,4 +35,5 @@ void ResetUpLoadState() {
     upLoadBadBlocks = upLoadTimeOuts = 0;
     upLoadFile = upLoadFileOpen = 0;
     upLoadPathName[0] = '\0';
+    HoldWireForTransfer(0);
 }

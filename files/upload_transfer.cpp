@@ -37,21 +37,46 @@ void RearmWatchdog() {
     SetCtrlAttribute(mainPanel, PANEL_UPLOADTIMER, ATTR_INTERVAL, kWatchdogSeconds);
 }
 
+// Why a transfer ended without a true copy of the instrument's file.
+constexpr char kLinkLost[] = "The link to the instrument was lost.";
+constexpr char kNoAnswer[] = "The instrument stopped sending.";
+constexpr char kDamaged[] = "The instrument's blocks kept arriving damaged.";
+constexpr char kWrongLength[] = "The instrument ended the file at another length than it reported.";
+
+// A copy that is not the instrument's file must never look like one: the
+// progress says so, and the user is told how much arrived and where it is.
+// What arrived stays on disk.
+void ReportIncompleteCopy(const char* why, int received) {
+    SetCtrlVal(mainPanel, PANEL_UPLOADPROGRESS, "Failed");
+    char text[700];
+    std::snprintf(text, sizeof text,
+                  "%s\nThe upload is incomplete: %d bytes arrived of the %d bytes "
+                  "the instrument reported.\n"
+                  "The file %s is not a true copy of the instrument's file.",
+                  why, received, upLoadFileSize, upLoadPathName);
+    MessagePopup("UP LOAD FILE", text);
+}
+
+// Ends a transfer that cannot give a true copy, telling the instrument to stop.
+void EndIncomplete(const char* why) {
+    const int received = upLoadDataBytes;
+    CloseUpLoadFile(1);
+    ReportIncompleteCopy(why, received);
+}
+
+// A transfer command; a write that fails means the instrument is gone, and
+// waiting for the watchdog would only keep a dead transfer on the panel.
+void SendOrEnd(const char* command) {
+    if (SendTransferCommand(command) < 0) EndIncomplete(kLinkLost);
+}
+
 // The instrument says the file is complete; a copy of another length than it
 // reported is not a copy of its file, and the user must know.
 void EndOfFile() {
     SetCtrlVal(mainPanel, PANEL_UPLOADPROGRESS, "100%");
     const int received = upLoadDataBytes;
-    const int expected = upLoadFileSize;
     CloseUpLoadFile(0);
-    if (received == expected) return;
-    char text[600];
-    std::snprintf(text, sizeof text,
-                  "The upload is incomplete: %d bytes arrived of the %d bytes "
-                  "the instrument reported.\n"
-                  "The file %s is not a true copy of the instrument's file.",
-                  received, expected, upLoadPathName);
-    MessagePopup("UP LOAD FILE", text);
+    if (received != upLoadFileSize) ReportIncompleteCopy(kWrongLength, received);
 }
 
 void AcceptBlock(const char* data, int count) {
@@ -66,34 +91,32 @@ void AcceptBlock(const char* data, int count) {
     }
     upLoadBadBlocks = 0;
     RearmWatchdog();
-    SendThroughLastCommand("of,2\r\n");  // the next block
+    SendOrEnd("of,2\r\n");  // the next block
 }
 
 void RejectBlock() {
     upLoadBadBlocks += 1;
     if (upLoadBadBlocks >= kMaxBadBlocks) {
-        CloseUpLoadFile(1);
+        EndIncomplete(kDamaged);
         return;
     }
-    SendThroughLastCommand("of,3\r\n");  // the same block again
+    SendOrEnd("of,3\r\n");  // the same block again
 }
 
-}  // namespace
-
-void ComUpLoadCallback(int /*portNumber*/, int eventMask, void* /*callbackData*/) {
-    if (!(eventMask & LWRS_RXFLAG)) return;
+// One '!'-terminated unit: a message or a block. Returns the bytes read.
+int ReadUnit() {
     char buffer[kMaxBlockRead + 2];
     int count = ComRdTerm(comPort, buffer, kMaxBlockRead, '!');
     if (count < 0) count = 0;
     buffer[count] = '\0';
-    if (count < 3) return;  // not a block; the watchdog asks again
+    if (count < 3) return count;  // not a block; the watchdog asks again
 
     if (buffer[0] == '$') {
         if (std::strncmp(buffer, "$E2", 3) == 0)
             EndOfFile();
         else if (std::strncmp(buffer, "$E1", 3) != 0)
             SetCtrlVal(mainPanel, PANEL_UPLOADPROGRESS, "100.0");
-        return;
+        return count;
     }
     const int dataCount = count - 2;
     unsigned char high = 0, low = 0;
@@ -103,6 +126,22 @@ void ComUpLoadCallback(int /*portNumber*/, int eventMask, void* /*callbackData*/
         AcceptBlock(buffer, dataCount);
     else
         RejectBlock();
+    return count;
+}
+
+}  // namespace
+
+void ComUpLoadCallback(int /*portNumber*/, int eventMask, void* /*callbackData*/) {
+    if (!(eventMask & LWRS_RXFLAG)) return;
+    // One event may stand for several units (a stray message and a block
+    // arriving together): each is read now, or the reader would answer every
+    // later block one unit late and write blocks twice. Only the bytes waiting
+    // now are read so: a line that never stops sending cannot hold the reader
+    // (and the whole interface) longer than one read's time-out.
+    int waiting = GetInQLen(comPort);
+    do {
+        waiting -= ReadUnit() + 1;  // and its terminator
+    } while (waiting > 0 && upLoadFileOpen && GetInQLen(comPort) > 0);
 }
 
 int UpLoadTimer(int /*panel*/, int /*control*/, int /*event*/, void* /*callbackData*/,
@@ -111,11 +150,11 @@ int UpLoadTimer(int /*panel*/, int /*control*/, int /*event*/, void* /*callbackD
     // however late, ends it.
     upLoadTimeOuts += 1;
     if (upLoadTimeOuts >= kMaxTimeOuts) {
-        CloseUpLoadFile(1);
+        EndIncomplete(kNoAnswer);
         return 0;
     }
-    SendThroughLastCommand("of,3\r\n");
     RearmWatchdog();
+    SendOrEnd("of,3\r\n");
     return 0;
 }
 
@@ -125,13 +164,14 @@ void CloseUpLoadFile(int sendStop) {
     SetCtrlVal(mainPanel, PANEL_UPLOADFILE, 0);
     if (sendStop) {
         Delay(0.5);
-        SendThroughLastCommand("of,4\r\n");
+        SendTransferCommand("of,4\r\n");  // unanswered; nothing to do if it fails
     }
     FlushInQ(comPort);
     SetCtrlAttribute(mainPanel, PANEL_CHANGECOMPORT, ATTR_DIMMED, 0);
     SetCtrlAttribute(mainPanel, PANEL_RESCAN, ATTR_DIMMED, 0);
     if (upLoadFileOpen) CVI_CloseFile(upLoadFile);
     upLoadFileOpen = 0;
+    HoldWireForTransfer(0);
     // linkState is 0, so the supervisor reads the whole configuration again.
     SetCtrlAttribute(mainPanel, PANEL_SECONDTIMER, ATTR_ENABLED, 1);
 }

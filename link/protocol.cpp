@@ -92,17 +92,48 @@ std::string LineTextAt(const char* line, int position, int maxLength) {
     return std::string(p, length);
 }
 
+namespace {
+
+int wireHeldForTransfer = 0;
+
+int WriteText(const char* text) {
+    if (comPort == 0) return -1;
+    return ComWrt(comPort, text, static_cast<int>(std::strlen(text)));
+}
+
+void FormatLastCommand(const char* command) {
+    std::snprintf(lastCommand, kLastCommandSize, "%s", command != nullptr ? command : "");
+}
+
+}  // namespace
+
+void HoldWireForTransfer(int held) { wireHeldForTransfer = held ? 1 : 0; }
+
+int WireHeldForTransfer() { return wireHeldForTransfer; }
+
 void SendTracked(const char* command) {
+    if (wireHeldForTransfer) return;
     SendThroughLastCommand(command);
     awaitingReply = 1;  // also when no port is open: the supervisor retries later
 }
 
 void SendThroughLastCommand(const char* command) {
-    std::snprintf(lastCommand, kLastCommandSize, "%s", command != nullptr ? command : "");
-    if (comPort != 0) ComWrt(comPort, lastCommand, static_cast<int>(std::strlen(lastCommand)));
+    if (wireHeldForTransfer) return;
+    FormatLastCommand(command);
+    WriteText(lastCommand);
 }
 
 void SendStraight(const char* command) {
-    if (comPort != 0 && command != nullptr)
-        ComWrt(comPort, command, static_cast<int>(std::strlen(command)));
+    if (wireHeldForTransfer || command == nullptr) return;
+    WriteText(command);
+}
+
+void WriteLastCommand() {
+    if (wireHeldForTransfer) return;
+    WriteText(lastCommand);
+}
+
+int SendTransferCommand(const char* command) {
+    FormatLastCommand(command);
+    return WriteText(lastCommand);
 }

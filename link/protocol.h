@@ -20,6 +20,15 @@ double LineDoubleAt(const char* line, int position);
 // At most maxLength characters from position (fewer where the line ends).
 std::string LineTextAt(const char* line, int position, int maxLength = 1 << 30);
 
+// Every command reaches the port through the functions below. While an upload
+// transfer holds the wire, only the transfer's own commands (SendTransferCommand)
+// are written: anything else would make the instrument answer into the middle
+// of the file. The others then write nothing and change nothing (lastCommand
+// and awaitingReply keep the transfer's values); the configuration is read
+// again when the transfer ends.
+void HoldWireForTransfer(int held);
+int WireHeldForTransfer();
+
 // Tracked: formatted into lastCommand, written when comPort is not 0, then
 // awaitingReply = 1 (also when nothing was written).
 void SendTracked(const char* command);
@@ -27,3 +36,9 @@ void SendTracked(const char* command);
 void SendThroughLastCommand(const char* command);
 // Straight from its text when comPort is not 0; lastCommand untouched.
 void SendStraight(const char* command);
+// lastCommand written again as it stands (a retry), when comPort is not 0.
+void WriteLastCommand();
+// A command of the upload transfer, through lastCommand, written also while
+// the wire is held. Negative when it could not be written (no port, or the
+// port failed: the instrument is gone).
+int SendTransferCommand(const char* command);

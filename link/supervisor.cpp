@@ -158,7 +158,7 @@ void ReTryLast() {
         ReOpenComPort();
         return;
     }
-    if (comPort != 0) ComWrt(comPort, lastCommand, static_cast<int>(std::strlen(lastCommand)));
+    WriteLastCommand();
     awaitingReply = 1;
 }
 

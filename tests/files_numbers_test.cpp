@@ -28,6 +28,17 @@ TEST_F(FileNumbersTest, ReadAndNewFileCommandsDimTheirControls) {
     EXPECT_TRUE(h.dimmed(PANEL_STARTNEWFILE));
 }
 
+// The read button puts "RP" on the wire, so it is usable only with a link:
+// dimmed from the start until the configuration read has filled the number.
+TEST_F(FileNumbersTest, ReadButtonWaitsForTheLink) {
+    EXPECT_TRUE(h.dimmed(PANEL_READACTIVEFILE));
+    h.openPort();
+    h.advance(1.0);
+    EXPECT_TRUE(h.dimmed(PANEL_READACTIVEFILE));
+    EXPECT_LT(h.commit(PANEL_READACTIVEFILE), 0);
+    EXPECT_EQ(h.written().find("RP"), std::string::npos);
+}
+
 TEST_F(FileNumbersTest, RepliesEnableWhatTheNumberAllows) {
     struct Case {
         const char* reply;
@@ -40,14 +51,15 @@ TEST_F(FileNumbersTest, RepliesEnableWhatTheNumberAllows) {
                           Case{"$RP,5\r", true, true, 4}, Case{"$WP,0\r", true, false, 0},
                           Case{"$WP,12\r", true, true, 11}}) {
         SCOPED_TRACE(c.reply);
-        for (int control : {PANEL_ACTIVEFILENUMBER, PANEL_STARTNEWFILE, PANEL_UPLOADFILENUMBER,
-                            PANEL_UPLOADFILE})
+        for (int control : {PANEL_ACTIVEFILENUMBER, PANEL_READACTIVEFILE, PANEL_STARTNEWFILE,
+                            PANEL_UPLOADFILENUMBER, PANEL_UPLOADFILE})
             SetCtrlAttribute(h.panel(), control, ATTR_DIMMED, 1);
         awaitingReply = 1;
         h.send(c.reply);
         headless::RunPending();
         EXPECT_EQ(awaitingReply, 0);
         EXPECT_FALSE(h.dimmed(PANEL_ACTIVEFILENUMBER));
+        EXPECT_FALSE(h.dimmed(PANEL_READACTIVEFILE));
         EXPECT_EQ(h.dimmed(PANEL_STARTNEWFILE), !c.newFileEnabled);
         EXPECT_EQ(h.dimmed(PANEL_UPLOADFILENUMBER), !c.uploadEnabled);
         EXPECT_EQ(h.dimmed(PANEL_UPLOADFILE), !c.uploadEnabled);

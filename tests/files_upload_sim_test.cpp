@@ -2,6 +2,7 @@
 // virtual clock: the copy must equal the card's file byte for byte, through
 // damaged blocks and a stalled block, and play back with its range code.
 #include "app/state.h"
+#include "sim/headless_far_end.h"
 #include "sim/state.h"
 #include "tests/files_support.h"
 #include "ui/callbacks.h"
@@ -90,6 +91,38 @@ TEST_F(UpLoadSimTest, HopelessLinesEndTheTransferWithAStop) {
         EXPECT_EQ(ReadAll(path), card().closed[2].substr(0, 1024));  // blocks 1 and 2 stay
         for (int i = 0; i < 200 && linkState != 4; ++i) h.advance(0.1);
     }
+}
+
+// The simulator's stream with a stray unit (a message the reader does not
+// act on) in the same delivery as its `nth` upload block, as when a reply to a
+// command arrives just ahead of a block.
+class StrayUnitBeforeBlock final : public headless::FarEnd {
+public:
+    StrayUnitBeforeBlock(sim::Engine& engine, int nth) : inner_(engine), blocksLeft_(nth) {}
+    void Receive(const std::string& bytes, double now) override { inner_.Receive(bytes, now); }
+    std::string Poll(double now) override {
+        std::string out = inner_.Poll(now);
+        if (!out.empty() && out.back() == '!' && out[0] != '$' && --blocksLeft_ == 0)
+            out = "$E1!" + out;
+        return out;
+    }
+    double NextEventTime(double now) override { return inner_.NextEventTime(now); }
+
+private:
+    sim::HeadlessFarEnd inner_;
+    int blocksLeft_;
+};
+
+// The reader reads both units of that delivery; it never falls a block behind
+// (which answered every later block one unit late and wrote one twice).
+TEST_F(UpLoadSimTest, StrayUnitWithABlockLeavesTheCopyWhole) {
+    StrayUnitBeforeBlock line(*sim, 5);
+    headless::AttachFarEnd(KelvaraHarness::kPort, &line);
+    upload();
+    headless::AttachFarEnd(KelvaraHarness::kPort, nullptr);
+    EXPECT_EQ(h.textVal(PANEL_UPLOADPROGRESS), "100%");
+    EXPECT_EQ(messagePopups(), 0);
+    EXPECT_EQ(ReadAll(path), card().closed[2]);
 }
 
 TEST_F(UpLoadSimTest, UploadedFilePlaysBack) {

@@ -3,6 +3,10 @@
 #include <vector>
 
 #include "app/state.h"
+#include "files/datafiles.h"
+#include "link/link.h"
+#include "link/protocol.h"
+#include "platform/model/model.h"
 #include "tests/files_support.h"
 #include "tests/upload_controls.h"
 #include "ui/callbacks.h"
@@ -58,6 +62,19 @@ protected:
         EXPECT_EQ(h.intAttr(PANEL_SECONDTIMER, ATTR_ENABLED), 1);
         EXPECT_FALSE(h.dimmed(PANEL_CHANGECOMPORT));
         EXPECT_FALSE(h.dimmed(PANEL_RESCAN));
+    }
+    // A transfer that ended without a true copy: the progress says so, and
+    // the popup tells how much of how much arrived, and where it is.
+    void expectFailedCopy(int received, int reported) {
+        EXPECT_EQ(h.textVal(PANEL_UPLOADPROGRESS), "Failed");
+        ASSERT_NE(lastPopup(), nullptr);
+        EXPECT_EQ(lastPopup()->title, kUpLoadTitle);
+        const std::string& text = lastPopup()->text;
+        EXPECT_NE(text.find("incomplete: " + std::to_string(received) + " bytes arrived of the " +
+                            std::to_string(reported) + " bytes"),
+                  std::string::npos)
+            << text;
+        EXPECT_NE(text.find(path), std::string::npos) << text;
     }
     std::string path;
 };
@@ -117,6 +134,7 @@ TEST_F(UpLoadTest, BadBlocksAreAskedAgainUntilTheFifthInARow) {
         if (!c.continues) {
             EXPECT_EQ(h.written(), "of,4\r\n");
             expectEnded();
+            expectFailedCopy(512, 1500);
             EXPECT_EQ(ReadAll(path), file.substr(0, 512));  // what arrived stays on disk
             continue;
         }
@@ -151,7 +169,162 @@ TEST_F(UpLoadTest, WatchdogAsksAgainAndEndsAtTheFourthExpiry) {
     h.advance(2.6);
     EXPECT_EQ(h.written(), "of,4\r\n");
     expectEnded();
+    expectFailedCopy(1024, 2048);
     EXPECT_EQ(ReadAll(path), file.substr(0, 1024));
+}
+
+// The instrument gone mid-way (cable pulled): the first command that cannot be
+// written ends the transfer, whether it is the watchdog's ask or the answer to
+// a block that was already in the queue; nothing received is thrown away.
+class LostLinkTest : public UpLoadTest {
+protected:
+    void loseLinkAfterOneBlock(bool blockWaiting) {
+        const std::string file = CardFile(2048);
+        start(2048);
+        deliver(Block(file.substr(0, 512)));
+        EXPECT_EQ(h.written(), "of,2\r\n");
+        if (blockWaiting) h.send(Block(file.substr(512, 512)));
+        headless::VanishPort(KelvaraHarness::kPort, true);
+        if (blockWaiting)
+            headless::RunPending();
+        else
+            h.advance(2.1);  // the watchdog's first ask
+        expectEnded();
+        EXPECT_EQ(upLoadTimeOuts, blockWaiting ? 0u : 1u);
+        const int received = blockWaiting ? 1024 : 512;
+        expectFailedCopy(received, 2048);
+        EXPECT_EQ(ReadAll(path), file.substr(0, received));
+        h.advance(1.1);  // the supervisor's next tick
+        EXPECT_EQ(h.textVal(PANEL_STATUS), "Not Connected");
+        EXPECT_EQ(h.textVal(PANEL_UPLOADPROGRESS), "Failed");  // not a stale percentage
+    }
+};
+
+TEST_F(LostLinkTest, EndsAtTheWatchdogsFirstAsk) { loseLinkAfterOneBlock(false); }
+TEST_F(LostLinkTest, EndsAtTheAnswerToAWaitingBlock) { loseLinkAfterOneBlock(true); }
+
+// A unit that is no block (a stray message, a scrap) arriving together with a
+// block: both are read at once, so the reader never falls a block behind.
+TEST_F(UpLoadTest, StrayUnitBeforeABlockLeavesNothingBehind) {
+    for (const char* stray : {"$E1!", "ab!", "$RP,3!"}) {
+        SCOPED_TRACE(stray);
+        headless::ClearPopups();
+        h.written();
+        const std::string file = CardFile(1000);
+        start(1000);
+        deliver(stray + Block(file.substr(0, 512)));
+        EXPECT_EQ(h.written(), "of,2\r\n");
+        EXPECT_EQ(h.textVal(PANEL_UPLOADPROGRESS), "51.2%");
+        deliver(Block(file.substr(512)) + "$E2!");
+        EXPECT_EQ(h.written(), "of,2\r\n");
+        expectEnded();
+        EXPECT_EQ(h.textVal(PANEL_UPLOADPROGRESS), "100%");
+        EXPECT_EQ(messagePopups(), 0);
+        EXPECT_EQ(ReadAll(path), file);
+        SetCtrlAttribute(h.panel(), PANEL_UPLOADFILE, ATTR_DIMMED, 0);
+    }
+}
+
+// A line that never stops sending short units, each delivery ending inside
+// the next one (a wrong device, a failing cable): the reader reads what was
+// waiting when it was called and returns within one read's time-out; it does
+// not follow the stream and freeze the interface.
+class EndlessNoise final : public headless::FarEnd {
+public:
+    void Receive(const std::string&, double) override {}
+    std::string Poll(double now) override {
+        if (now >= next_ && now < 30.0) {
+            next_ = now + 0.05;
+            return "xy!$";
+        }
+        return {};
+    }
+    double NextEventTime(double now) override { return now < 30.0 ? std::max(now, next_) : 1e9; }
+
+private:
+    double next_ = 0.0;
+};
+
+TEST_F(UpLoadTest, EndlessNoiseDoesNotHoldTheReader) {
+    start(1000);
+    EndlessNoise noise;
+    headless::AttachFarEnd(KelvaraHarness::kPort, &noise);
+    h.send("ab!$");
+    const double before = headless::Now();
+    ComUpLoadCallback(KelvaraHarness::kPort, LWRS_RXFLAG, nullptr);  // the one call for that '!'
+    EXPECT_LT(headless::Now() - before, 1.5);
+    headless::AttachFarEnd(KelvaraHarness::kPort, nullptr);
+}
+
+// Mid-transfer the user reaches for everything on the panel: every enabled
+// control is committed and every enabled menu item chosen; then, as if the
+// dimming had failed, every control's callback is called directly (the port
+// controls aside: they end the link rather than talk over it). Nothing but the
+// transfer's own commands reaches the instrument, and the copy is whole.
+TEST_F(UpLoadTest, NothingButTheTransferReachesTheWireWhateverIsPressed) {
+    deliver("$RP,3\r");  // as after a connection: the file controls usable
+    ASSERT_FALSE(h.dimmed(PANEL_READACTIVEFILE));
+    const std::string file = CardFile(1500);
+    start(1500);
+    EXPECT_TRUE(h.dimmed(PANEL_READACTIVEFILE));
+    deliver(Block(file.substr(0, 512)));
+    EXPECT_EQ(h.written(), "of,2\r\n");
+    const size_t walkStart = headless::Writes(KelvaraHarness::kPort).size();
+
+    // Whatever popups the actions open are declined.
+    size_t popupsSeen = headless::Popups().size();
+    headless::AnswerFileSelect(VAL_NO_FILE_SELECTED, "");
+    headless::AnswerConfirm(0);
+    auto afterAction = [&] {
+        for (; popupsSeen < headless::Popups().size(); ++popupsSeen) {
+            const auto kind = headless::Popups()[popupsSeen].kind;
+            if (kind == headless::Popup::FileSelect) headless::AnswerFileSelect(VAL_NO_FILE_SELECTED, "");
+            if (kind == headless::Popup::Confirm) headless::AnswerConfirm(0);
+        }
+        headless::RunPending();
+    };
+    const model::Panel* panel = model::FindPanel(h.panel());
+    ASSERT_NE(panel, nullptr);
+    std::vector<std::pair<int, CtrlCallbackPtr>> controls;
+    for (const model::Control& c : panel->controls)
+        if (c.kind != model::Kind::Timer && c.callback != nullptr) controls.emplace_back(c.id, c.callback);
+    std::vector<int> menuItems;
+    for (const model::Menu& menu : panel->menus)
+        for (const model::MenuItem& item : menu.items)
+            if (!item.separator) menuItems.push_back(item.id);
+
+    int pressed = 0;
+    for (const auto& control : controls) {
+        pressed += h.commit(control.first) >= 0;
+        afterAction();
+    }
+    for (int item : menuItems) {
+        pressed += h.menu(item) >= 0;
+        afterAction();
+    }
+    EXPECT_GT(pressed, 10) << "the walk reached too little of the panel";
+    for (const auto& [id, callback] : controls) {
+        if (id == PANEL_COMPORT || id == PANEL_CHANGECOMPORT) continue;
+        callback(h.panel(), id, EVENT_COMMIT, nullptr, 0, 0);
+        afterAction();
+    }
+    EXPECT_EQ(awaitingReply, 0);  // nothing new awaits an answer
+    EXPECT_EQ(std::string(lastCommand).rfind("of,", 0), 0u) << lastCommand;
+    ReTryLast();                // the supervisor's re-send
+    SendStraight("WZ,2\r\n");  // and its keep-alive probe
+    afterAction();
+
+    const auto& writes = headless::Writes(KelvaraHarness::kPort);
+    for (size_t i = walkStart; i < writes.size(); ++i)
+        EXPECT_EQ(writes[i].bytes, "of,3\r\n") << "only the watchdog may have asked again";
+    ASSERT_TRUE(transferring());
+    h.written();
+    deliver(Block(file.substr(512, 512)));
+    EXPECT_EQ(h.written(), "of,2\r\n");
+    deliver(Block(file.substr(1024)) + "$E2!");
+    expectEnded();
+    EXPECT_EQ(h.textVal(PANEL_UPLOADPROGRESS), "100%");
+    EXPECT_EQ(ReadAll(path), file);
 }
 
 TEST_F(UpLoadTest, LargeFilesAreConfirmedFirst) {
@@ -235,8 +408,7 @@ TEST_F(UpLoadTest, WriteErrorEndsTheTransfer) {
 }
 
 // "$E2" after another number of bytes than the instrument reported is a
-// failed copy: the progress says 100% as the transfer did end, and the user
-// is told how much arrived.
+// failed copy, too short or too long: never shown as complete.
 TEST_F(UpLoadTest, WrongLengthAtTheEndIsReported) {
     struct Case {
         int reported;
@@ -250,15 +422,23 @@ TEST_F(UpLoadTest, WrongLengthAtTheEndIsReported) {
         const std::string data = CardFile(c.sent);
         deliver(Block(data));
         deliver("$E2!");
-        EXPECT_EQ(h.textVal(PANEL_UPLOADPROGRESS), "100%");
         expectEnded();
-        ASSERT_NE(lastPopup(), nullptr);
-        EXPECT_EQ(lastPopup()->title, kUpLoadTitle);
-        EXPECT_NE(lastPopup()->text.find(std::to_string(c.sent)), std::string::npos);
-        EXPECT_NE(lastPopup()->text.find(std::to_string(c.reported)), std::string::npos);
+        expectFailedCopy(c.sent, c.reported);
         EXPECT_EQ(ReadAll(path), data);
         SetCtrlAttribute(h.panel(), PANEL_UPLOADFILE, ATTR_DIMMED, 0);
     }
+}
+
+// Replies that arrive while the failure popup is open belong to the
+// dispatcher, which has the port back: the reader must not take them.
+TEST_F(UpLoadTest, LinesArrivingDuringTheFailurePopupGoToTheDispatcher) {
+    start(1500);
+    deliver(Block(CardFile(512)));
+    headless::WhilePopupOpen([this] { h.send("$RP,3\r"); });
+    deliver("$E2!");
+    headless::RunPending();
+    EXPECT_EQ(h.textVal(PANEL_UPLOADPROGRESS), "Failed");
+    EXPECT_EQ(h.intVal(PANEL_ACTIVEFILENUMBER), 3);
 }
 
 TEST_F(UpLoadTest, ShortReadsAndMessagesDuringTheTransfer) {

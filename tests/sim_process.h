@@ -83,6 +83,14 @@ public:
         }
         return -1;
     }
+    // Kills it at once (SIGKILL), as a crash would: its line hangs up with no
+    // goodbye.
+    void killNow() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
     // Ends it (its line hangs up) and waits until it has gone: 20 s for its
     // own clean end, then it is killed.
     void stop() {

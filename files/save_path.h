@@ -1,0 +1,11 @@
+// Choosing the file to save into, as the recording and the upload ask for it.
+#pragma once
+
+// The file popup (default spec "*.CSV", any type, cancel allowed) with
+// `popupTitle`; an existing file is replaced only when the user confirms. A
+// path longer than pathSize - 1 characters is refused with a message popup
+// titled `messageTitle` that ends with `nothingDone`, rather than being cut to
+// another file's name. Returns 1 when `path` holds the file to write, 0 when
+// nothing is to be saved (`path` is then empty or the declined file).
+int ChooseSaveFile(const char* popupTitle, const char* messageTitle, const char* nothingDone,
+                   char* path, int pathSize);
