@@ -59,7 +59,8 @@ void Prepare(const int (&devices)[4], const int (&modes)[4]) {
 }
 
 // The common line: one pressure that feeds all four traces, each processed as
-// wave surface (the costliest mode: two hyperbolic cosines per trace).
+// wave surface (the costliest mode: the pressure response factor, three
+// exponentials per trace).
 void BM_PressureLineFourWaveTraces(benchmark::State& state) {
     Prepare({1, 1, 1, 1}, {3, 3, 3, 3});
     for (auto _ : state) RawDataPlot("D1,C1,+1.00234");

@@ -3,7 +3,8 @@
 // (span ten averaging lengths). Wave surface: the mean depth over two wave
 // periods gives the wavelength (dispersion relation) and so the wave number;
 // afterwards each depth's deviation from a running mean (span four averaging
-// lengths) is corrected for the attenuation of wave pressure with depth.
+// lengths) is corrected for the attenuation of wave pressure with depth, by a
+// factor of at most kMaxWaveAmplification (docs/PROCESSING.md).
 #include "charts/processing.h"
 
 #include <cmath>
@@ -54,6 +55,21 @@ void ShowIndicator(int control, int visible) {
 // Averaging length of every trace: two wave periods of samples.
 double AveragingSamples(int trace) { return wavePeriod[trace] * streamSampleRate * 2; }
 
+// A rate of 0 or less ("D1,C0,-4" on a damaged line) is no rate: it would make
+// the averaging length negative and the filter weights grow the level without
+// end, so the set-up waits for a sample-period line with a real rate.
+bool RateKnown() { return streamSampleRate > 0; }
+
+// The factor 1/K = cosh(k D) / cosh(k z) by which the wave part of the depth
+// is multiplied, at most kMaxWaveAmplification (docs/PROCESSING.md). Written
+// with exponentials so that short waves over deep water, whose cosh overflows,
+// give the bound rather than inf / inf.
+double WaveAmplification(double k, double sensorHeight, double depth) {
+    const double a = std::fabs(k * depth), b = std::fabs(k * sensorHeight);
+    const double ratio = std::exp(a - b) * (1.0 + std::exp(-2.0 * a)) / (1.0 + std::exp(-2.0 * b));
+    return ratio < kMaxWaveAmplification ? ratio : kMaxWaveAmplification;
+}
+
 }  // namespace
 
 double ProcessedPlotDivisor(int rangeCode) {
@@ -83,7 +99,7 @@ void PreocessWaterDepth(double pressure, int trace) { Output(trace, DepthOf(pres
 
 void PreocessTideLevel(double pressure, int trace) {
     if (tideInitPending) {
-        if (streamSampleRate == 0) return;  // the rate is not known yet
+        if (!RateKnown()) return;
         tideInitPending = 0;
         for (int j = 0; j < 4; ++j) {
             const double n = AveragingSamples(j);
@@ -113,7 +129,7 @@ void PreocessTideLevel(double pressure, int trace) {
 
 void PreocessWaveHeight(double pressure, int trace) {
     if (waveInitPending) {
-        if (streamSampleRate == 0) return;
+        if (!RateKnown()) return;
         waveInitPending = 0;
         for (int j = 0; j < 4; ++j) {
             const double n = AveragingSamples(j);
@@ -144,9 +160,8 @@ void PreocessWaveHeight(double pressure, int trace) {
     }
     waveMean[trace] = waveAlpha[trace] * waveMean[trace] + waveBeta[trace] * h;
     const double depth = sensorHeight[trace] + waveMean[trace];
-    const double k = waveNumber[trace];
-    const double response = std::cosh(k * sensorHeight[trace]) / std::cosh(k * depth);
-    Output(trace, waveMean[trace] + (h - waveMean[trace]) / response);
+    const double gain = WaveAmplification(waveNumber[trace], sensorHeight[trace], depth);
+    Output(trace, waveMean[trace] + (h - waveMean[trace]) * gain);
 }
 
 void ResetProcessCharting(int /*scope: every caller restarts both*/) {

@@ -33,6 +33,12 @@ extern double waveMean[4];       // sum, then mean, then filtered mean depth (m)
 constexpr double kSaltWaterMetresPerBar = 9.94846;
 constexpr double kFreshWaterMetresPerBar = 10.19716;
 constexpr double kGravity = 9.80665;  // m/s^2
+// The largest factor by which the wave surface corrects a depth's deviation
+// from the mean for the attenuation of wave pressure with depth. Waves too
+// short for the depth leave almost no trace in the pressure, and the
+// uncorrected factor 1/K would turn the sensor's noise into metres of surface
+// (1e14 m for 1 s waves over 10 m; inf for 0.3 s). docs/PROCESSING.md.
+constexpr double kMaxWaveAmplification = 10.0;
 
 // The per-sample routines: pressure in bar (unscaled), trace 0 to 3.
 void PreocessWaterDepth(double pressure, int trace);
@@ -42,7 +48,11 @@ void PreocessWaveHeight(double pressure, int trace);
 void ResetProcessCharting(int scope);
 
 // Wavelength (m) of waves of `period` seconds over `depth` metres of water:
-// bisection of the dispersion relation in [0, 1000] m from 50 m, ten halvings.
+// bisection of the dispersion relation in [0, 1000] m from 50 m, ten halvings,
+// so within about half a metre of the solution (and never below 0.049 m or
+// above 999.1 m). Good enough for the processed chart's quick look, and used
+// for nothing else: whatever needs a true wavelength solves the relation
+// itself (docs/PROCESSING.md).
 double WaveLengthFor(double period, double depth);
 // Divisor of the processed plot values: 1 for range 1, 3 for 3, 10 otherwise.
 double ProcessedPlotDivisor(int rangeCode);

@@ -116,6 +116,7 @@ void Openfile(int menuBar, int /*menuItem*/, void* /*callbackData*/, int /*panel
     // The first tick reads the file again from its start and skips the header.
     playbackBufferLength = 0;
     playbackBufferIndex = 0;
+    playbackLineIndex = 0;
     playbackEnd = 0;
 }
 

@@ -11,6 +11,8 @@ int playbackForward = 0;
 int playbackBack = 0;
 std::int8_t playbackSpeed = 1;
 int playbackTickGoing = 0;
+char playbackLine[kPlaybackLineSize] = {};
+int playbackLineIndex = 0;
 
 void ResetPlaybackState() {
     playbackPathName[0] = '\0';
@@ -20,4 +22,5 @@ void ResetPlaybackState() {
     playbackForward = playbackBack = 0;
     playbackSpeed = 1;
     playbackTickGoing = 0;
+    playbackLineIndex = 0;
 }

@@ -2,6 +2,8 @@
 // to the data-line handler, at the file's own rate times the chosen speed;
 // the forward and back buttons jump 64 KiB and re-synchronise on the next
 // sample-period line; the speed selector.
+#include <cstring>
+
 #include "app/help.h"
 #include "app/state.h"
 #include "charts/charts.h"
@@ -13,24 +15,23 @@
 
 namespace {
 
-constexpr int kLineBufferSize = 52;
-constexpr int kMaxLineIndex = 50;  // a longer line wraps to the start and is lost
+constexpr int kMaxLineIndex = kPlaybackLineSize - 2;  // a longer line wraps to the start and is lost
 constexpr long kJump = 65536;
-// At most this many blocks are read in one tick. A sample period of a real
-// file is a few hundred bytes; a file that holds no line end for megabytes
-// (zeros, binary, a damaged card) would otherwise keep the whole program
-// frozen inside one tick until its end. The next tick carries on.
-constexpr int kMaxBlocksPerTick = 256;  // 128 KiB
-int blocksLeftThisTick = kMaxBlocksPerTick;
+// At most kPlaybackBlocksPerTick blocks are read in one tick. A sample period
+// of a real file is a few hundred bytes; a file that holds no line end for
+// megabytes (zeros, binary, a damaged card) would otherwise keep the whole
+// program frozen inside one tick until its end. The next tick carries on,
+// with the line it was collecting.
+int blocksLeftThisTick = kPlaybackBlocksPerTick;
 
 void ShowPlaybackProgress() {
     SetCtrlVal(mainPanel, PANEL_PLAYBACKPROGRESS, static_cast<int>(playbackPosition / 1024));
 }
 
 // Collects the next line (up to its LF, which it keeps) into `line`; false at
-// the end of the file, or when this tick has read its share of the file.
+// the end of the file, or when this tick has read its share of the file (the
+// part collected so far then waits in playbackLine for the next tick).
 bool CollectLine(char* line, int* length) {
-    int i = 0;
     for (;;) {
         if (playbackBufferIndex >= playbackBufferLength) {
             if (blocksLeftThisTick <= 0) return false;
@@ -40,16 +41,18 @@ bool CollectLine(char* line, int* length) {
             ShowPlaybackProgress();
         }
         if (playbackBufferLength == 0) {
-            playbackEnd = 1;
+            playbackEnd = 1;  // a line cut off by the end stays unfinished
             return false;
         }
         const char c = playbackBuffer[playbackBufferIndex++];
-        line[i] = c;
+        playbackLine[playbackLineIndex] = c;
         if (c == '\n') {
-            *length = i + 1;
+            *length = playbackLineIndex + 1;
+            std::memcpy(line, playbackLine, static_cast<size_t>(*length));
+            playbackLineIndex = 0;
             return true;
         }
-        if (++i > kMaxLineIndex) i = 0;
+        if (++playbackLineIndex > kMaxLineIndex) playbackLineIndex = 0;
     }
 }
 
@@ -81,6 +84,7 @@ void JumpTo(bool forward) {
     playbackPosition = moved;
     ShowPlaybackProgress();
     ReadPlaybackBlock();
+    playbackLineIndex = 0;  // a line begun before the jump (or cut off by the end) is dropped
     Resynchronise();
 }
 
@@ -114,8 +118,8 @@ int ReadFileTimer(int /*panel*/, int /*control*/, int /*event*/, void* /*callbac
     if (!(plotSource == 1 && rawPlotOn && playbackFileOpen)) return 0;
 
     playbackTickGoing = 1;
-    blocksLeftThisTick = kMaxBlocksPerTick;
-    char line[kLineBufferSize];
+    blocksLeftThisTick = kPlaybackBlocksPerTick;
+    char line[kPlaybackLineSize];
     while (playbackTickGoing && !playbackEnd) {
         int length = 0;
         if (!CollectLine(line, &length)) {

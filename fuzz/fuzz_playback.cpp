@@ -1,6 +1,11 @@
 // Stored files into playback: the input is written to a file, opened through
-// the File menu with the file popup answered, played tick by tick with a jump
-// forward and a jump back on the way, and closed.
+// the File menu with the file popup answered, while the charts plot the file
+// (plot source switched to the file, raw plotting on, wave processing on), so
+// every tick collects lines and hands them on. It is played tick by tick with
+// a jump forward and a jump back on the way (each re-synchronises on the next
+// sample-period line), then by the timer itself, and closed. Inputs reach past
+// the 64 KiB of a jump and the 128 KiB a tick may read (scripts/fuzz.sh gives
+// this harness a larger -max_len than libFuzzer's default).
 #include "fuzz/fuzz_session.h"
 #include "ui/callbacks.h"
 
@@ -12,10 +17,12 @@ void Tick(int panel) { ReadFileTimer(panel, PANEL_READFILETIMER, EVENT_TIMER_TIC
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int panel = fuzz::StartProgram();
-    rawPlotOn = 1;
+    headless::CommitValue(panel, PANEL_PLOTSOURCESELECT, 1);
+    headless::CommitValue(panel, PANEL_RAWSTARTSTOP, 1);
     headless::CommitValue(panel, PANEL_RAWTRACE1, 1);
     headless::CommitValue(panel, PANEL_PROCESSEDTRACE1, 3);
     headless::CommitValue(panel, PANEL_PROCESSEDSTARTSTOP, 1);
+    if (plotSource != 1 || !rawPlotOn) std::abort();  // the harness itself is broken
     const std::string path = fuzz::WriteWorkFile("played.csv", data, size);
     headless::AnswerFileSelect(VAL_EXISTING_FILE_SELECTED, path);
     headless::SelectMenu(panel, MENUBAR_FILE_OPEN);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "fuzz/fuzz_session.h"
@@ -82,6 +83,24 @@ void Write(const std::filesystem::path& file, const std::string& bytes) {
     std::printf("%s: %zu bytes\n", file.c_str(), bytes.size());
 }
 
+std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The lines of a text that do not start a sample period ("D1,C0,").
+std::string WithoutSamplePeriodLines(const std::string& text) {
+    std::string kept;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end + 1;
+        if (text.compare(start, 6, "D1,C0,") != 0) kept += text.substr(start, end - start);
+        start = end;
+    }
+    return kept;
+}
+
 // The data lines of a stream, one per line feed.
 std::string DataLines(const std::string& stream, size_t limit) {
     std::string lines;
@@ -153,9 +172,31 @@ int main(int argc, char** argv) {
         sizeBytes += static_cast<char>((fileSize >> 8) & 0xFF);
         sizeBytes += static_cast<char>(fileSize & 0xFF);
         Write(out / "upload/small_file", sizeBytes + Encode(after, 4000));
-        std::ifstream in(path, std::ios::binary);
-        std::string uploaded((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string uploaded = ReadWhole(path);
         Write(out / "playback/uploaded_file", uploaded.substr(0, 4000));
+    }
+
+    // A recording of the stream, long enough for the jumps (64 KiB) to land
+    // inside it, and the same without its sample-period lines, which a tick
+    // reads through by its share of blocks (128 KiB).
+    {
+        ConnectedProgram program;
+        const std::string path = (fuzz::WorkDir() / "seed-recording.csv").string();
+        headless::CommitValue(program.panel, PANEL_OUTPUTLOCAL, 1);
+        headless::Advance(2.0);
+        headless::AnswerFileSelect(VAL_NEW_FILE_SELECTED, path);
+        headless::SelectMenu(program.panel, MENUBAR_FILE_SAVE);
+        std::error_code error;
+        for (int i = 0; i < 200 && std::filesystem::file_size(path, error) < 180000; ++i)
+            headless::Advance(10.0);
+        headless::SelectMenu(program.panel, MENUBAR_FILE_STOP);
+        const std::string recorded = ReadWhole(path);
+        if (recorded.size() < 140000) {
+            std::fprintf(stderr, "the recording stayed short: %zu bytes\n", recorded.size());
+            return 1;
+        }
+        Write(out / "playback/recorded_stream", recorded);
+        Write(out / "playback/without_sample_periods", WithoutSamplePeriodLines(recorded));
     }
     return 0;
 }

@@ -26,10 +26,14 @@ mkdir -p fuzz/findings
 failed=()
 for h in "${harnesses[@]}"; do
     mkdir -p "build-fuzz/corpus/$h"
+    # Stored files must reach past a jump (64 KiB) and a tick's share of
+    # blocks (128 KiB); libFuzzer's default would keep them under 4 KiB.
+    options=()
+    [ "$h" = playback ] && options=(-max_len=262144)
     echo "== fuzz_$h: $seconds s"
     if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
         "build-fuzz/fuzz_$h" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -print_final_stats=1 -artifact_prefix="fuzz/findings/$h-" \
+        -print_final_stats=1 -artifact_prefix="fuzz/findings/$h-" "${options[@]}" \
         "build-fuzz/corpus/$h" "fuzz/corpus/$h" 2>"build-fuzz/fuzz_$h.log"; then
         failed+=("$h")
         grep -A30 -m1 "ERROR\|runtime error\|==ERROR\|deadly signal\|timeout" "build-fuzz/fuzz_$h.log" || true

@@ -1,6 +1,7 @@
 // Pressure processing: water depth, tide level, wave surface and the restart.
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <string>
 
 #include "charts_fixture.h"
@@ -82,15 +83,24 @@ TEST_F(ProcessingTest, SetUpWeightsAndTheDroppedFirstSample) {
     EXPECT_TRUE(h.visible(PANEL_WAVEAVERAGING));
 }
 
-TEST_F(ProcessingTest, NothingIsSetUpWhileTheRateIsUnknown) {
+// Until a sample-period line brings a rate above 0 every tide and wave sample
+// is dropped: a rate of 0 or a negative one ("D1,C0,-4") sets nothing up.
+TEST_F(ProcessingTest, NothingIsSetUpWithoutARate) {
     start(0, 2, 4);
-    h.commit(PANEL_PROCESSEDSTARTSTOP, 1);  // sets the rate back to 0
-    for (int n = 0; n < 5; ++n) pressure(1.0);
-    EXPECT_EQ(tideInitPending, 1);
-    feed("D1,C0,2");
-    pressure(1.0);
-    EXPECT_EQ(tideInitPending, 0);
-    EXPECT_DOUBLE_EQ(tideSamples[0], 20.0);
+    h.commit(PANEL_PROCESSEDTRACE2, 3);
+    h.commit(PANEL_RAWTRACE2, 1);
+    for (const char* noRate : {"D1,C0,0", "D1,C0,-4"}) {
+        h.commit(PANEL_PROCESSEDSTARTSTOP, 1);  // sets the rate back to 0
+        feed(noRate);
+        for (int n = 0; n < 5; ++n) pressure(1.0);
+        EXPECT_EQ(tideInitPending, 1) << noRate;
+        EXPECT_EQ(waveInitPending, 1) << noRate;
+        feed("D1,C0,2");
+        pressure(1.0);
+        EXPECT_EQ(tideInitPending, 0) << noRate;
+        EXPECT_DOUBLE_EQ(tideSamples[0], 20.0) << noRate;
+        EXPECT_DOUBLE_EQ(waveSamples[1], 20.0) << noRate;
+    }
 }
 
 TEST_F(ProcessingTest, TideAveragesTwoPeriodsThenFilters) {
@@ -165,11 +175,75 @@ TEST_F(ProcessingTest, WaveAveragingSetsTheWavelengthThenCorrectsTheSurface) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(traceStale[i], 1);
 }
 
-TEST_F(ProcessingTest, TemperatureTracesAreNeverProcessed) {
-    start(0, 1, 4);
-    h.commit(PANEL_RAWTRACE1, 3);  // water temperature
-    feed({"D1,C0,4", "D1,C6,+12.5", "D1,C0,4"});
-    EXPECT_DOUBLE_EQ(processedPoints().back()[0], -5.0);
+// The wave surface once the averaging of a steady depth `depth` over the
+// sensor has set the wavelength, for one depth `deviation` away from it: the
+// mean depth over the sea bed D is the sensor height z plus the depth over the
+// sensor, K = cosh(k z) / cosh(k D), and the surface is the running mean plus
+// the deviation from it divided by K, at most ten times the deviation.
+// Periods and rate keep N = 2 x period x 8 Hz a whole number.
+TEST_F(ProcessingTest, WaveSurfaceOverASensorAboveTheSeaBedAndItsBound) {
+    struct Case {
+        double period, height, depth, deviation;
+        double length;  // the wavelength shown (0: not checked)
+        bool bounded;
+    } cases[] = {
+        {5.0, 4.0, 6.0, 0.5, 36.572265625, false},   // D = 10 m: 1/K about 2.3
+        {5.0, 0.0, 10.0, -0.4, 36.572265625, false},  // on the sea bed: K = 1 / cosh(k D)
+        {1.0, 10.0, 10.0, 0.3, 0.0, true},            // 1/K about 1e18
+        {0.25, 1.0, 15.0, -0.3, 0.0, true},           // cosh(k D) beyond the doubles
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.period);
+        ResetChartState();
+        wavePeriod[1] = c.period;
+        sensorHeight[1] = c.height;
+        start(1, 3, 8);
+        const double n = 2 * c.period * 8;
+        const double bar = c.depth / kSaltWaterMetresPerBar;
+        pressure(bar);  // set-up
+        for (int i = 0; i < n; ++i) pressure(bar);
+        ASSERT_FALSE(h.visible(PANEL_WAVEAVERAGING));
+        if (c.length > 0) {
+            EXPECT_DOUBLE_EQ(h.doubleVal(PANEL_WAVELENGTH2), c.length);
+        }
+
+        const double h0 = bar * kSaltWaterMetresPerBar;  // the depth as the program reads it
+        const double bar1 = (c.depth + c.deviation) / kSaltWaterMetresPerBar;
+        const double h1 = bar1 * kSaltWaterMetresPerBar;
+        pressure(bar1);
+        const double mean = (4 * n - 1) / (4 * n) * h0 + 1 / (4 * n) * h1;
+        double want = mean + 10 * (h1 - mean);
+        if (!c.bounded) {
+            const double k = 2 * std::numbers::pi / c.length;
+            const double K = std::cosh(k * c.height) / std::cosh(k * (c.height + mean));
+            ASSERT_LT(1 / K, 10.0);
+            want = mean + (h1 - mean) / K;
+        }
+        feed("D1,C0,8");
+        EXPECT_NEAR(h.doubleVal(PANEL_PROCESSEDVALUE2), want, 1e-9);
+    }
+}
+
+// Only pressure is processed, and only while processing is on.
+TEST_F(ProcessingTest, OnlyPressureIsProcessedAndOnlyWhileProcessingIsOn) {
+    struct Case {
+        int rawItem;  // 1 pressure, 2 sensor temperature, 3 water temperature
+        int processing;
+        bool processed;
+    } cases[] = {{1, 1, true}, {2, 1, false}, {3, 1, false}, {1, 0, false}};
+    start(0, 1, 4);  // water depth
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "item " << c.rawItem << " processing " << c.processing);
+        h.commit(PANEL_RAWTRACE1, c.rawItem);
+        h.commit(PANEL_PROCESSEDSTARTSTOP, c.processing);
+        processedDisplayValues[0] = 0.0;
+        feed({"D1,C0,4", "D1,C1,+1.00234", "D1,C4,+20.0", "D1,C6,+12.5"});
+        EXPECT_EQ(processedDisplayValues[0] != 0.0, c.processed);
+        if (c.processing) {
+            feed("D1,C0,4");
+            EXPECT_NEAR(processedPoints().back()[0], c.processed ? 9.9717393964 : -5.0, 1e-9);
+        }
+    }
 }
 
 }  // namespace

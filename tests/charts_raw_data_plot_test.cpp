@@ -48,6 +48,9 @@ TEST_F(RawDataPlotTest, RepetitionsPerSamplePeriod) {
     } cases[] = {
         {"D1,C0,1", 32, 1},  {"D1,C0,4", 8, 4},  {"D1,C0,32", 1, 32}, {"D1,C0,64", 0, 64},
         {"D1,C0,0", 0, 0},   {"D1,C0,0.5", 0, 0}, {"D1,C0,-4", 0, -4}, {"D1,C0,16", 2, 16},
+        // Rates that do not divide 32: integer division, the rate truncated.
+        {"D1,C0,3", 10, 3},  {"D1,C0,5", 6, 5},   {"D1,C0,12", 2, 12}, {"D1,C0,33", 0, 33},
+        {"D1,C0,2.9", 16, 2}, {"D1,C0,-3", 0, -3},
     };
     h.commit(PANEL_RAWSTARTSTOP, 1);
     h.commit(PANEL_PROCESSEDSTARTSTOP, 1);
@@ -121,20 +124,25 @@ TEST_F(RawDataPlotTest, ExternalDevicesIncludingTwoDigitNumbers) {
 
 TEST_F(RawDataPlotTest, DateTimeAndRateFollowWhilePlottingIsOff) {
     h.commit(PANEL_RAWTRACE1, 1);
-    h.commit(PANEL_TIMETAGRESETPLOT, 1);
-    PlotStripChart(h.panel(), PANEL_CHARTRAWDATA, rawPlotValues, 4);
-    const int rawClears = headless::ChartClears(h.panel(), PANEL_CHARTRAWDATA);
-    const int procClears = headless::ChartClears(h.panel(), PANEL_CHARTPROCESSEDDATA);
+    // The time line clears both charts only while the time-tag reset is on.
+    for (int reset : {1, 0}) {
+        SCOPED_TRACE(reset);
+        h.commit(PANEL_TIMETAGRESETPLOT, reset);
+        PlotStripChart(h.panel(), PANEL_CHARTRAWDATA, rawPlotValues, 4);
+        const int rawClears = headless::ChartClears(h.panel(), PANEL_CHARTRAWDATA);
+        const int procClears = headless::ChartClears(h.panel(), PANEL_CHARTPROCESSEDDATA);
 
-    feed({"D1,C8,2024-05-17", "D1,C9,12:30:05\r\n", "D1,C0,8", "D1,C1,+1.5", "D1,C0,8"});
-    EXPECT_EQ(h.textVal(PANEL_DATEDISPLAY), "2024-05-17");
-    EXPECT_EQ(h.textVal(PANEL_TIMEDISPLAY), "12:30:05");
-    EXPECT_EQ(h.intVal(PANEL_STREAMSAMPLERATE), 8);
-    EXPECT_EQ(headless::ChartClears(h.panel(), PANEL_CHARTRAWDATA), rawClears + 1);
-    EXPECT_EQ(headless::ChartClears(h.panel(), PANEL_CHARTPROCESSEDDATA), procClears + 1);
-    EXPECT_TRUE(rawPoints().empty());
-    EXPECT_DOUBLE_EQ(rawPlotValues[0], 0.0);  // values are not collected
-    EXPECT_DOUBLE_EQ(h.doubleVal(PANEL_RAWVALUE1), 0.0);
+        feed({"D1,C8,2024-05-17", "D1,C9,12:30:05\r\n", "D1,C0,8", "D1,C1,+1.5", "D1,C0,8"});
+        EXPECT_EQ(h.textVal(PANEL_DATEDISPLAY), "2024-05-17");
+        EXPECT_EQ(h.textVal(PANEL_TIMEDISPLAY), "12:30:05");
+        EXPECT_EQ(h.intVal(PANEL_STREAMSAMPLERATE), 8);
+        EXPECT_EQ(headless::ChartClears(h.panel(), PANEL_CHARTRAWDATA), rawClears + reset);
+        EXPECT_EQ(headless::ChartClears(h.panel(), PANEL_CHARTPROCESSEDDATA), procClears + reset);
+        EXPECT_EQ(rawPoints().size(), reset ? 0u : 1u);  // the point from before, unless cleared
+        EXPECT_DOUBLE_EQ(rawPlotValues[0], 0.0);  // values are not collected
+        EXPECT_DOUBLE_EQ(h.doubleVal(PANEL_RAWVALUE1), 0.0);
+        feed({"D1,C8,", "D1,C9,"});
+    }
 
     // Short and over-long texts; nothing is read past the end of the line.
     feed({"D1,C8,2024", "D1,C9,12:30:05.123"});

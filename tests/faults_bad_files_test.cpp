@@ -117,6 +117,65 @@ TEST_F(BadFilesTest, FileRemovedWhilePlayingPlaysOnFromItsOpenHandle) {
     EXPECT_EQ(playbackFileOpen, 0);
 }
 
+// A file without sample-period lines is read a tick's share of blocks at a
+// time; a line that one tick's share cuts in two is finished by the next tick
+// and played whole: here a date line cut in its middle at the end of the first
+// share, and a time line of which only the LF falls into the third.
+TEST_F(BadFilesTest, LineCutByATicksShareOfBlocksIsPlayedWhole) {
+    constexpr size_t kShare = size_t{kPlaybackBlocksPerTick} * kPlaybackBlock;
+    const std::string date = "D1,C8,2026-03-05\n", time = "D1,C9,12:34:56\n";
+    std::string file;
+    // Lines that are not data lines up to `end`, the last one cut to fit.
+    auto fillTo = [&](size_t end) {
+        while (file.size() < end) {
+            const size_t room = end - file.size();
+            file += room > 40 ? std::string(39, 'x') + "\n" : std::string(room - 1, 'x') + "\n";
+        }
+    };
+    fillTo(kShare - 8);
+    file += date;  // 8 characters in the first share, the rest in the second
+    fillTo(2 * kShare - time.size() + 1);
+    file += time;  // its LF is the first byte of the third share
+    fillTo(2 * kShare + 1000);
+    ASSERT_EQ(file.find(date), kShare - 8);
+    ASSERT_EQ(file.find(time) + time.size(), 2 * kShare + 1);
+
+    const std::string path = dir.file("no-periods.csv");
+    WriteAll(path, file);
+    open(path);
+    EXPECT_TRUE(playToEnd(60)) << "playback did not reach the end";
+    EXPECT_EQ(h.textVal(PANEL_DATEDISPLAY), "2026-03-05");
+    EXPECT_EQ(timeShown(), "12:34:56");
+}
+
+// A file cut inside a line, played to its end: the unfinished line is dropped
+// when playback goes on, back in the same file or in another file. Either
+// starts on a whole sample-period line: the first tick plays that line alone,
+// the next its period.
+TEST_F(BadFilesTest, UnfinishedLineAtTheEndIsDroppedWhenPlaybackGoesOn) {
+    for (bool back : {true, false}) {
+        SCOPED_TRACE(back ? "back" : "another file");
+        const std::string cut = dir.file("cut.csv");
+        WriteAll(cut, FileHeader('1', 4) + DataLines(3, 4) + "D1,C0,4\r\nD1,C9,00:00:0");
+        open(cut);
+        ASSERT_TRUE(playToEnd(60));
+        ASSERT_EQ(timeShown(), PeriodTime(2));
+        if (back) {
+            h.commit(PANEL_FILEBACK);
+        } else {
+            const std::string bare = dir.file("bare.csv");
+            WriteAll(bare, DataLines(3, 4));
+            open(bare);
+        }
+        const std::string before = timeShown();
+        tick();
+        EXPECT_EQ(timeShown(), before);
+        tick();
+        EXPECT_EQ(timeShown(), PeriodTime(0));
+        h.menu(MENUBAR_FILE_CLOSE);
+    }
+}
+
 // A 2 GiB file (one byte past the largest int) of which only the start holds data (a sparse file: no 2 GB of
 // writes): the data plays, the progress stays within its scale, and the
 // jumps over the rest neither crash nor hang.

@@ -198,6 +198,25 @@ TEST_F(PlaybackTest, ForwardAndBackEachWaitForTheirOwnSamplePeriodLine) {
     EXPECT_EQ(playbackPosition, 512 + 65536 + 512 - 65536);
 }
 
+// Lines from the instrument while a file plays are shown in the output data,
+// never plotted: only the file's periods reach the charts and the displays.
+TEST_F(PlaybackTest, LiveLinesDoNotReachTheChartsWhileAFilePlays) {
+    h.openPort();
+    h.commit(PANEL_RAWTRACE1, 1);
+    openNew("played.csv", FileHeader('1', 8) + DataLines(4, 8));
+    play(2);
+    h.send("D1,C9,23:59:59\rD1,C1,+9.99999\rD1,C0,2\r");
+    headless::RunPending();
+    EXPECT_EQ(h.textVal(PANEL_OUTPUTDATA), "D1,C0,2");
+    EXPECT_EQ(timeShown(), PeriodTime(0));
+    EXPECT_EQ(streamSampleRate, 8);
+    play(1);
+    EXPECT_EQ(timeShown(), PeriodTime(1));
+    const auto& points = headless::ChartPoints(h.panel(), PANEL_CHARTRAWDATA);
+    ASSERT_FALSE(points.empty());
+    for (const auto& point : points) EXPECT_NE(point[0], 9.99999);
+}
+
 TEST_F(PlaybackTest, LiveDataBringsTheSpeedBackToRealTime) {
     for (bool withFile : {true, false}) {
         SCOPED_TRACE(withFile);
