@@ -169,20 +169,32 @@ void BurstAnalyser::waves(const std::vector<double>& p, double depth, double z, 
     for (size_t j = 0; j < sums.size(); ++j)
         burst.spectrum[j] = counts[j] ? float(sums[j] / counts[j]) : -1.0f;
 
-    // The peak among the measured bands (not the tail, not the drift).
+    // The peak among the measured bands (not the tail, not the drift), of
+    // the band spectrum smoothed once more with 1-2-1 weights: one burst's
+    // band values scatter by tens of per cent, which a broad peak cannot
+    // outweigh from one band to the next.
     const double cutHz = double(cut) * df;
+    const size_t bandCount = sums.size();
+    std::vector<double> smooth(bandCount, -1.0);
+    for (size_t j = 0; j < bandCount; ++j) {
+        if (!counts[j]) continue;
+        double sum = 2.0 * burst.spectrum[j], weight = 2.0;
+        if (j > 0 && counts[j - 1]) sum += burst.spectrum[j - 1], weight += 1.0;
+        if (j + 1 < bandCount && counts[j + 1]) sum += burst.spectrum[j + 1], weight += 1.0;
+        smooth[j] = sum / weight;
+    }
     long peak = -1;
-    for (size_t j = 0; j < sums.size(); ++j) {
+    for (size_t j = 0; j < bandCount; ++j) {
         if (!counts[j] || bandCentres_[j] < settings_.lowCutHz || bandCentres_[j] >= cutHz) continue;
-        if (peak < 0 || burst.spectrum[j] > burst.spectrum[size_t(peak)]) peak = long(j);
+        if (peak < 0 || smooth[j] > smooth[size_t(peak)]) peak = long(j);
     }
     burst.tp = burst.tpRefined = 0.0;
-    if (peak >= 0 && burst.spectrum[size_t(peak)] > 0.0f) {
+    if (peak >= 0 && smooth[size_t(peak)] > 0.0) {
         const size_t j = size_t(peak);
         burst.tp = 1.0 / bandCentres_[j];
         double centre = bandCentres_[j];
-        if (j > 0 && j + 1 < sums.size() && counts[j - 1] && counts[j + 1]) {
-            const double a = burst.spectrum[j - 1], b = burst.spectrum[j], c = burst.spectrum[j + 1];
+        if (j > 0 && j + 1 < bandCount && counts[j - 1] && counts[j + 1]) {
+            const double a = smooth[j - 1], b = smooth[j], c = smooth[j + 1];
             const double curve = a - 2.0 * b + c;
             if (curve < 0.0) centre += std::clamp(0.5 * (a - c) / curve, -0.5, 0.5) * width;
         }
