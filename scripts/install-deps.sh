@@ -10,9 +10,11 @@ packages=(
   xvfb xauth
   poppler-utils
   libfftw3-dev libnetcdf-dev
+  python3-xarray python3-netcdf4
 )
 # poppler-utils: the print tests read the PDFs they print with pdfinfo,
-# pdftotext and pdftoppm. FFTW3 and netCDF: the wave analysis.
+# pdftotext and pdftoppm. FFTW3 and netCDF: the wave analysis; xarray and
+# netCDF4 for Python (with pandas): its tests open the exported files as users do.
 # Extra tools for looking at the program and for fuzzing, asked for by name:
 #   scripts/install-deps.sh --extras
 if [[ "${1:-}" == "--extras" ]]; then
