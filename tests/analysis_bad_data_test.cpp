@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "analysis/export_csv.h"
+#include "analysis/file_reader.h"
 #include "tests/analysis_support.h"
 
 using namespace analysis_test;
@@ -123,6 +124,16 @@ TEST_P(AnalysisBadData, FlagsTheBurstsAndSaysWhy) {
     for (const std::string& m : r.messages) all += m + "\n";
     EXPECT_NE(all.find(bad.message), std::string::npos) << all;
     ExpectExportsFinite(r);
+    // Holes filled in do not spoil the waves of a burst that is otherwise whole.
+    const analysis::Result clean = Analyse(f.text, SettingsFor(kSea));
+    for (const analysis::BurstResult& b : r.sensors[0].bursts) {
+        if (b.flags & (analysis::kFlagShort | analysis::kFlagClipped)) continue;
+        for (const analysis::BurstResult& c : clean.sensors[0].bursts) {
+            if (c.startTime != b.startTime) continue;
+            EXPECT_NEAR(b.hm0, c.hm0, 0.02 * c.hm0) << analysis::IsoUtc(b.startTime);
+            EXPECT_NEAR(b.depth, c.depth, 0.005) << analysis::IsoUtc(b.startTime);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, AnalysisBadData, ::testing::ValuesIn(kBadFiles),
