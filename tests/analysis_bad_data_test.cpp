@@ -83,6 +83,9 @@ const BadFile kBadFiles[] = {
          return Join(lines);
      },
      analysis::kFlagClipped, "flagged", 3},
+    {"sensor_in_air",  // a logger read on deck: no water over it, no waves
+     [](const std::string& t) { return WithPressure(t, 0, 1 << 30, [](long p) { return std::string(p % 2 ? "D1,C1,+0.00001\r\n" : "D1,C1,-0.00001\r\n"); }); },
+     analysis::kFlagNoWaves, "flagged", 3},
     {"impossible_rates_and_noise",
      [](const std::string& t) {
          std::vector<std::string> lines = Lines(t);
@@ -127,7 +130,7 @@ TEST_P(AnalysisBadData, FlagsTheBurstsAndSaysWhy) {
     // Holes filled in do not spoil the waves of a burst that is otherwise whole.
     const analysis::Result clean = Analyse(f.text, SettingsFor(kSea));
     for (const analysis::BurstResult& b : r.sensors[0].bursts) {
-        if (b.flags & (analysis::kFlagShort | analysis::kFlagClipped)) continue;
+        if (b.flags & (analysis::kFlagShort | analysis::kFlagClipped | analysis::kFlagNoWaves)) continue;
         for (const analysis::BurstResult& c : clean.sensors[0].bursts) {
             if (c.startTime != b.startTime) continue;
             EXPECT_NEAR(b.hm0, c.hm0, 0.02 * c.hm0) << analysis::IsoUtc(b.startTime);
