@@ -223,7 +223,7 @@ Result AnalyzeFile(const std::string& path, const Settings& settings, const Prog
     if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
     std::fseek(f, 0, SEEK_SET);
     Analyzer analyzer(settings);
-    std::vector<char> chunk(1 << 20);
+    std::vector<char> chunk(256 << 10);
     long long done = 0;
     bool cancelled = false, failed = false;
     for (;;) {

@@ -2,7 +2,8 @@
 // sensors, the atmosphere) and what it writes (CSV, NetCDF).
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
+#include <algorithm>
+#include <atomic>
 
 #include <cmath>
 #include <cstdio>
@@ -234,4 +235,38 @@ TEST(AnalysisFiles, SimulatorWritesAFileOfAChosenSea) {
     EXPECT_NE(std::system((std::string(KELVARA_BUILD_DIR) + "/kelvara-sim --write-file " + dir.file("x") +
                            " --random-sea 1,0 2>/dev/null").c_str()),
               0);
+}
+
+// A window on the analysis: progress by bytes read, a cancel flag between
+// chunks, and a clear word for a file that cannot be read.
+TEST(AnalysisFiles, ProgressCancelAndMissingFile) {
+    SeaCase c{"long", 10, 0.5, 8, 8, 2048};
+    c.bursts = 6;
+    const SeaFile f = WriteSea(OptionsFor(c));
+    ASSERT_GT(f.text.size(), 600000u);
+    TempDir dir("kelvara-analysis");
+    {
+        std::ofstream out(dir.file("sea.csv"), std::ios::binary);
+        out << f.text;
+    }
+    std::vector<double> steps;
+    const analysis::Result whole =
+        analysis::AnalyzeFile(dir.file("sea.csv"), SettingsFor(c), [&](double p) { steps.push_back(p); });
+    ASSERT_GE(steps.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
+    EXPECT_EQ(steps.back(), 1.0);
+    EXPECT_FALSE(whole.cancelled);
+    EXPECT_EQ(whole.sensors[0].bursts.size(), 6u);
+
+    std::atomic<bool> cancel{false};
+    const analysis::Result part = analysis::AnalyzeFile(
+        dir.file("sea.csv"), SettingsFor(c), [&](double) { cancel = true; }, &cancel);
+    EXPECT_TRUE(part.cancelled);
+    EXPECT_LT(part.sensors[0].bursts.size(), 6u);
+    EXPECT_NE(part.messages.back().find("cancelled"), std::string::npos);
+
+    const analysis::Result none = analysis::AnalyzeFile(dir.file("nothing.csv"), SettingsFor(c));
+    ASSERT_EQ(none.sensors.size(), 1u);
+    EXPECT_TRUE(none.sensors[0].bursts.empty());
+    EXPECT_NE(none.messages.front().find("cannot open"), std::string::npos);
 }
