@@ -26,8 +26,44 @@ const std::vector<std::string>& FlagNames() {
     return names;
 }
 
+namespace {
+
+// Settings a window may hand over unchecked, brought within sense, with a
+// word for each one changed.
+Settings Checked(Settings s, std::vector<std::string>& messages) {
+    auto fix = [&](bool bad, double& value, double fallback, const char* what) {
+        if (!bad) return;
+        messages.push_back(std::string(what) + " cannot be " + std::to_string(value) + "; " +
+                           std::to_string(fallback) + " is used");
+        value = fallback;
+    };
+    const Settings d;
+    fix(!(s.windowSeconds >= 16.0 && s.windowSeconds <= 86400.0), s.windowSeconds, d.windowSeconds,
+        "the analysis window (s)");
+    fix(!(s.minWaveSeconds >= 0.0 && s.minWaveSeconds <= 86400.0), s.minWaveSeconds, d.minWaveSeconds,
+        "the shortest burst for waves (s)");
+    fix(!(s.minResponse >= 0.01 && s.minResponse <= 1.0), s.minResponse, d.minResponse,
+        "the smallest pressure response K");
+    fix(!(s.lowCutHz >= 0.0 && s.lowCutHz < 1.0), s.lowCutHz, d.lowCutHz, "the low cut (Hz)");
+    fix(!(s.taperShare >= 0.0 && s.taperShare <= 0.5), s.taperShare, d.taperShare, "the taper share");
+    fix(!(s.bandWidthHz >= 0.001 && s.bandWidthHz <= 1.0), s.bandWidthHz, d.bandWidthHz, "the band width (Hz)");
+    fix(!(s.maxSpectrumHz >= s.bandWidthHz && s.maxSpectrumHz <= 16.0), s.maxSpectrumHz, d.maxSpectrumHz,
+        "the spectrum's top (Hz)");
+    fix(!(s.atmosphereBar >= 0.5 && s.atmosphereBar <= 1.5), s.atmosphereBar, d.atmosphereBar,
+        "the atmosphere (bar)");
+    fix(!std::isfinite(s.clockAheadOfUtcSeconds), s.clockAheadOfUtcSeconds, 0.0, "the clock's offset (s)");
+    for (Sensor& sensor : s.sensors)
+        fix(!(sensor.heightAboveBed >= 0.0 && sensor.heightAboveBed < 11000.0), sensor.heightAboveBed, 0.0,
+            "a sensor's height above the bed (m)");
+    return s;
+}
+
+}  // namespace
+
 struct Analyzer::State : FileEvents {
-    explicit State(const Settings& s) : settings(s), reader(*this), analyser(s) {
+    explicit State(const Settings& unchecked)
+        : settings(Checked(unchecked, messages)), reader(*this), analyser(settings) {
+        const Settings& s = settings;
         for (const Sensor& sensor : s.sensors) {
             sensors.push_back(SensorResult{sensor, {}});
             builders.emplace_back([this, index = builders.size()](PendingBurst& b) { closed(index, b); });
@@ -179,6 +215,7 @@ struct Analyzer::State : FileEvents {
         return r;
     }
 
+    std::vector<std::string> messages;
     Settings settings;
     FileReader reader;
     BurstAnalyser analyser;
@@ -187,7 +224,6 @@ struct Analyzer::State : FileEvents {
     std::vector<SeriesBuilder> builders;
     std::vector<double> values;
     std::vector<char> seen;  // per sensor in this period: 0 none, 1 a value, 2 a bad value
-    std::vector<std::string> messages;
 
     bool open = false, breakNext = true, clockKnown = false, headerlessTime = false;
     int currentRate = 0;

@@ -2,6 +2,7 @@
 // or a number that is not finite in what is exported.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <sstream>
@@ -173,5 +174,27 @@ TEST(AnalysisBadData, JumpInTheTimeTagsEndsTheBurstWithAGap) {
     EXPECT_EQ(bursts[1].samples, from - 1024);
     EXPECT_EQ(bursts[1].flags, analysis::kFlagShort | analysis::kFlagGap | analysis::kFlagNoWaves);
     EXPECT_EQ(bursts[2].startTime, double(resume));
+    ExpectExportsFinite(r);
+}
+
+// Settings from a window are checked: absurd ones are replaced, with a word
+// for each, rather than cutting a file into single samples or dividing by a
+// response of zero.
+TEST(AnalysisBadData, AbsurdSettingsAreReplacedAndSaidSo) {
+    const SeaFile f = WriteSea(OptionsFor(kSea));
+    analysis::Settings s = SettingsFor(kSea);
+    s.windowSeconds = 0;
+    s.minResponse = 0;
+    s.bandWidthHz = 1e-9;
+    s.lowCutHz = std::nan("");
+    s.sensors[0].heightAboveBed = -5;
+    const analysis::Result r = Analyse(f.text, s);
+    EXPECT_EQ(std::count_if(r.messages.begin(), r.messages.end(),
+                            [](const std::string& m) { return m.find(" cannot be ") != std::string::npos; }),
+              5);
+    EXPECT_NE(r.messages[0].find("the analysis window (s) cannot be 0"), std::string::npos) << r.messages[0];
+    EXPECT_EQ(r.settings.minResponse, 0.1);
+    EXPECT_EQ(r.bandCentres.size(), 100u);
+    ASSERT_EQ(r.sensors[0].bursts.size(), 2u);  // windows of 1,024 s, the default
     ExpectExportsFinite(r);
 }
