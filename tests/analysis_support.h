@@ -2,6 +2,7 @@
 // (with the truth of every burst) into memory, the analysis reads them back.
 #pragma once
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
