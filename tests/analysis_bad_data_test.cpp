@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <random>
 #include <sstream>
 
 #include "analysis/export_csv.h"
@@ -196,5 +197,25 @@ TEST(AnalysisBadData, AbsurdSettingsAreReplacedAndSaidSo) {
     EXPECT_EQ(r.settings.minResponse, 0.1);
     EXPECT_EQ(r.bandCentres.size(), 100u);
     ASSERT_EQ(r.sensors[0].bursts.size(), 2u);  // windows of 1,024 s, the default
+    ExpectExportsFinite(r);
+}
+
+// Bytes of any kind, cut anywhere: the reader never trips, and what it
+// finds stays finite.
+TEST(AnalysisBadData, ScrambledBytesNeverTripTheReader) {
+    const SeaFile f = WriteSea(OptionsFor(kSea));
+    std::mt19937 rng(11);
+    std::string text = f.text;
+    for (int i = 0; i < 4000; ++i) {
+        const size_t at = rng() % text.size();
+        switch (rng() % 4) {
+            case 0: text[at] = char(rng() % 256); break;                      // a byte changed
+            case 1: text.erase(at, rng() % 40); break;                        // bytes lost
+            case 2: text.insert(at, std::string(rng() % 300, char(rng()))); break;  // noise
+            default: text.insert(at, "\nD1,C9,99:99:99\nD1,C0,32\nD1,C8,2026-13-01\n"); break;
+        }
+    }
+    const analysis::Result r = Analyse(text, SettingsFor(kSea), 1 + rng() % 5000);
+    EXPECT_FALSE(r.messages.empty());
     ExpectExportsFinite(r);
 }
