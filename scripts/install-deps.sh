@@ -11,11 +11,13 @@ packages=(
   poppler-utils
   libfftw3-dev libnetcdf-dev
   locales
+  python3-xarray python3-netcdf4
 )
 # poppler-utils: the print tests read the PDFs they print with pdfinfo,
-# pdftotext and pdftoppm. FFTW3 and netCDF: the wave analysis. locales: the
-# tests read and write the instrument's numbers under a decimal-comma locale
-# (de_DE.UTF-8, generated below when missing).
+# pdftotext and pdftoppm. FFTW3 and netCDF: the wave analysis; xarray and
+# netCDF4 for Python (with pandas): its tests open the exported files as users
+# do. locales: the tests read and write the instrument's numbers under a
+# decimal-comma locale (de_DE.UTF-8, generated below when missing).
 # Extra tools for looking at the program and for fuzzing, asked for by name:
 #   scripts/install-deps.sh --extras
 if [[ "${1:-}" == "--extras" ]]; then

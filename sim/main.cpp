@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "sim/engine.h"
 #include "sim/faults.h"
 #include "sim/line_runner.h"
+#include "sim/sea_file.h"
 #include "sim/local_time.h"
 #include "sim/serial_line.h"
 #include "sim/state.h"
@@ -52,7 +54,15 @@ const char kUsage[] =
     "  --tide-speed X         tide time runs X times faster (default 1)\n"
     "  --random-sea HS,TP     a seeded random sea of significant height HS (m) and\n"
     "                         peak period TP (s) instead of three fixed waves\n"
+    "  --jonswap GAMMA        JONSWAP peak enhancement of the random sea (1: Pierson-\n"
+    "                         Moskowitz, the default; 3.3 a typical young sea)\n"
     "  --seed N               seed of the random sea and of noise faults (default 1)\n"
+    "Flash-card file of a chosen sea (no line is opened):\n"
+    "  --write-file PATH      write a flash-card file of the sea from --clock on and exit\n"
+    "  --duration SECONDS     its length of the instrument's clock (default 3600)\n"
+    "  --burst L,I            burst length and interval, minutes (default 0,60: continuous)\n"
+    "  --truth PATH           also write per burst the true Hm0 of the generated surface,\n"
+    "                         the sea's peak period and the true mean depth (CSV)\n"
     "  --help                 show this help and exit\n"
     "\n"
     "Faults (--fault, or the command \"fault NAME[=VALUE]\" on standard input):\n";
@@ -94,7 +104,8 @@ int main(int argc, char** argv) {
     sim::Config config;
     config.paced = true;
     config.clockStart = sim::LocalNowIso();
-    std::string linkPath, devicePath, logPath;
+    std::string linkPath, devicePath, logPath, seaFilePath, truthPath;
+    double duration = 3600.0;
     std::vector<std::string> faults;
 
     for (int i = 1; i < argc; ++i) {
@@ -151,6 +162,21 @@ int main(int argc, char** argv) {
             config.sea.randomSea = true;
             Pair(value(), "--random-sea", config.sea.significantHeight, config.sea.peakPeriod);
             if (config.sea.peakPeriod <= 0.0) Die("--random-sea wants a peak period above 0");
+        } else if (a == "--jonswap") {
+            config.sea.peakEnhancement = Number(value(), "--jonswap");
+            if (config.sea.peakEnhancement < 1.0 || config.sea.peakEnhancement > 10.0) Die("--jonswap must be 1 to 10");
+        } else if (a == "--write-file") {
+            seaFilePath = value();
+        } else if (a == "--truth") {
+            truthPath = value();
+        } else if (a == "--duration") {
+            duration = Number(value(), "--duration");
+        } else if (a == "--burst") {
+            double length = 0, interval = 0;
+            Pair(value(), "--burst", length, interval);
+            if (length < 0 || length > 9999 || interval < 0 || interval > 9999) Die("--burst wants minutes 0 to 9999");
+            config.burstLength = int(length);
+            config.burstInterval = int(interval);
         } else if (a == "--seed") {
             config.seed = unsigned(Number(value(), "--seed"));
         } else {
@@ -159,6 +185,27 @@ int main(int argc, char** argv) {
     }
     const int devices = (config.pressureSensor ? 1 : 0) + 2 + config.externalSensors;
     if (devices * config.sampleRate > 128) Die("sensors x rate over 128: lower --rate or --external");
+
+    if (!seaFilePath.empty()) {
+        sim::SeaFileOptions options;
+        options.config = config;
+        options.durationSeconds = duration;
+        std::ofstream file(seaFilePath, std::ios::binary | std::ios::trunc);
+        if (!file) Die("cannot write " + seaFilePath);
+        std::vector<sim::TrueBurst> truth;
+        std::string error;
+        if (!sim::WriteSeaFile(options, file, truthPath.empty() ? nullptr : &truth, &error)) Die(error);
+        file.close();
+        if (!file) Die("cannot write " + seaFilePath);
+        if (!truthPath.empty()) {
+            std::ofstream out(truthPath, std::ios::binary | std::ios::trunc);
+            sim::WriteTruthCsv(truth, out);
+            out.close();
+            if (!out) Die("cannot write " + truthPath);
+        }
+        return 0;
+    }
+    if (!truthPath.empty()) Die("--truth goes with --write-file");
 
     sim::Engine engine(config);
     for (const std::string& f : faults) {

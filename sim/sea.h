@@ -3,10 +3,10 @@
 //
 // Surface:  eta(t) = A_tide cos(2 pi s t / T_tide + phi_tide)
 //                  + sum_i a_i cos(omega_i t + phi_i)
-// Pressure head at a sensor z metres above the bed in water of mean depth h:
+// Pressure head at a sensor z metres above the bed:
 //   head(t) = d + tide(t) + sum_i a_i cosh(k_i z) / cosh(k_i h) cos(omega_i t + phi_i)
-// with d the mean depth over the sensor, h = d + z, and k_i from
-// omega_i^2 = g k_i tanh(k_i h) (Newton). Gauge pressure in bar is head / 9.94846,
+// with d the mean depth over the sensor, h = d + tide(t) + z the water there
+// at that time, and k_i from omega_i^2 = g k_i tanh(k_i h) (Newton). Gauge pressure in bar is head / 9.94846,
 // the program's salt-water factor, so its water depth reads back d + eta's
 // tide and its wave surface, done right, reads back eta.
 #pragma once
@@ -36,6 +36,10 @@ struct SeaConfig {
     bool randomSea = false;       // a seeded sea of the spectrum below instead
     double significantHeight = 1.0;  // Hs, m
     double peakPeriod = 8.0;         // Tp, s
+    // JONSWAP peak enhancement gamma (3.3 is typical of a young sea); 1 keeps
+    // the Pierson-Moskowitz shape. The sea's variance is that of the
+    // Pierson-Moskowitz sea of the same Hs and Tp over the same bands.
+    double peakEnhancement = 1.0;
     int components = 32;
     unsigned seed = 1;
     double externalSpacing = 0.5;  // external sensor n sits (n - 1) x this deeper, m
@@ -60,7 +64,7 @@ public:
     double pressureBar(double t, double lower = 0.0) const { return pressureHead(t, lower) / kMetresPerBar; }
 
     struct Component {
-        double amplitude, omega, phase, k;
+        double amplitude, omega, phase, k;  // k at the mean depth
     };
     const std::vector<Component>& components() const { return components_; }
 

@@ -1,0 +1,287 @@
+#include "analysis/analysis.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "analysis/barometer.h"
+#include "analysis/burst_analysis.h"
+#include "analysis/file_reader.h"
+#include "analysis/series_builder.h"
+
+#ifndef KELVARA_VERSION
+#define KELVARA_VERSION "unknown"
+#endif
+
+namespace analysis {
+
+const char* Version() { return KELVARA_VERSION; }
+
+const std::vector<std::string>& FlagNames() {
+    static const std::vector<std::string> names = {"short", "gap", "clipped", "bad_values", "no_barometer",
+                                                   "no_waves",  "tail_heavy"};
+    return names;
+}
+
+namespace {
+
+// Settings a window may hand over unchecked, brought within sense, with a
+// word for each one changed.
+Settings Checked(Settings s, std::vector<std::string>& messages) {
+    auto fix = [&](bool bad, double& value, double fallback, const char* what) {
+        if (!bad) return;
+        messages.push_back(std::string(what) + " cannot be " + std::to_string(value) + "; " +
+                           std::to_string(fallback) + " is used");
+        value = fallback;
+    };
+    const Settings d;
+    fix(!(s.windowSeconds >= 16.0 && s.windowSeconds <= 86400.0), s.windowSeconds, d.windowSeconds,
+        "the analysis window (s)");
+    fix(!(s.minWaveSeconds >= 0.0 && s.minWaveSeconds <= 86400.0), s.minWaveSeconds, d.minWaveSeconds,
+        "the shortest burst for waves (s)");
+    fix(!(s.minResponse >= 0.01 && s.minResponse <= 1.0), s.minResponse, d.minResponse,
+        "the smallest pressure response K");
+    fix(!(s.lowCutHz >= 0.0 && s.lowCutHz < 1.0), s.lowCutHz, d.lowCutHz, "the low cut (Hz)");
+    fix(!(s.taperShare >= 0.0 && s.taperShare <= 0.5), s.taperShare, d.taperShare, "the taper share");
+    fix(!(s.bandWidthHz >= 0.001 && s.bandWidthHz <= 1.0), s.bandWidthHz, d.bandWidthHz, "the band width (Hz)");
+    fix(!(s.maxSpectrumHz >= s.bandWidthHz && s.maxSpectrumHz <= 16.0), s.maxSpectrumHz, d.maxSpectrumHz,
+        "the spectrum's top (Hz)");
+    fix(!(s.atmosphereBar >= 0.5 && s.atmosphereBar <= 1.5), s.atmosphereBar, d.atmosphereBar,
+        "the atmosphere (bar)");
+    fix(!std::isfinite(s.clockAheadOfUtcSeconds), s.clockAheadOfUtcSeconds, 0.0, "the clock's offset (s)");
+    for (Sensor& sensor : s.sensors)
+        fix(!(sensor.heightAboveBed >= 0.0 && sensor.heightAboveBed < 11000.0), sensor.heightAboveBed, 0.0,
+            "a sensor's height above the bed (m)");
+    return s;
+}
+
+}  // namespace
+
+struct Analyzer::State : FileEvents {
+    explicit State(const Settings& unchecked)
+        : settings(Checked(unchecked, messages)), reader(*this), analyser(settings) {
+        const Settings& s = settings;
+        for (const Sensor& sensor : s.sensors) {
+            sensors.push_back(SensorResult{sensor, {}});
+            builders.emplace_back([this, index = builders.size()](PendingBurst& b) { closed(index, b); });
+        }
+        values.assign(s.sensors.size(), 0.0);
+        seen.assign(s.sensors.size(), 0);
+        if (!s.barometerCsv.empty()) {
+            std::string error;
+            if (!barometer.load(s.barometerCsv, &error)) {
+                messages.push_back(error + "; the constant atmosphere is used instead");
+            } else if (!error.empty()) {
+                messages.push_back(error);
+            }
+        }
+    }
+
+    // ---- file events -------------------------------------------------------
+    void period(int rate) override {
+        flush();
+        if (rate <= 0) {
+            ++badRates;
+            open = false;  // values until the next good sample-period line have no time
+            breakNext = true;
+            return;
+        }
+        if (!clockKnown) startClock();
+        if (rate != currentRate) breakNext = true;
+        time = nextTime;
+        currentRate = rate;
+        nextTime = time + 1.0 / rate;
+        open = true;
+    }
+
+    void tag(long long seconds) override {
+        ++tags;
+        if (!open) return;
+        const double tagged = double(seconds) - settings.clockAheadOfUtcSeconds;
+        // A tag that disagrees with the count of sample periods since the
+        // last one means sampling stopped in between (or the clock was set).
+        if (std::fabs(tagged - time) > 0.5) breakNext = true;
+        time = tagged;
+        nextTime = time + 1.0 / currentRate;
+    }
+
+    void pressure(int device, double bar, bool readable) override {
+        ++pressureLines;
+        if (!open) return;
+        for (size_t i = 0; i < sensors.size(); ++i) {
+            if (sensors[i].sensor.device != device || seen[i]) continue;
+            // Deeper than any sea, or no number: the value is left out.
+            const bool sane = readable && std::isfinite(bar) && bar > -2.0 && bar < 2000.0;
+            seen[i] = sane ? 1 : 2;
+            values[i] = bar;
+        }
+    }
+
+    // ---- series ------------------------------------------------------------
+    void startClock() {
+        clockKnown = true;
+        long long seconds = 0;
+        const std::string& stamp = reader.header().dateTime;
+        if (!stamp.empty() && ParseIsoSeconds(stamp, seconds)) {
+            nextTime = double(seconds) - settings.clockAheadOfUtcSeconds;
+        } else {
+            nextTime = 0.0;
+            headerlessTime = true;
+        }
+    }
+
+    void flush() {
+        if (!open) return;
+        for (size_t i = 0; i < builders.size(); ++i) {
+            builders[i].sample(time, currentRate, breakNext, values[i], seen[i]);
+            seen[i] = 0;
+        }
+        breakNext = false;
+        open = false;
+    }
+
+    long expectedSamples(int rate) const {
+        const FileHeader& h = reader.header();
+        if (h.burstLengthMin > 0 && h.burstIntervalMin > h.burstLengthMin)
+            return long(h.burstLengthMin) * 60 * rate;
+        return std::max(1L, long(std::lround(settings.windowSeconds * rate)));
+    }
+
+    void closed(size_t index, PendingBurst& pending) {
+        if (pending.valid == 0) return;  // no pressure of this sensor at all
+        BurstResult b;
+        b.startTime = pending.start;
+        b.rate = pending.rate;
+        b.expectedSamples = pending.expected;
+        b.missingSamples = pending.missing;
+        b.flags = pending.flags;
+        double atmosphere = 0.0;
+        if (!barometer.empty()) {
+            bool covered = false;
+            atmosphere = barometer.at(pending.start + 0.5 * double(pending.values.size()) / pending.rate, covered);
+            if (!covered) b.flags |= kFlagNoBarometer;
+        } else if (settings.absolutePressure) {
+            atmosphere = settings.atmosphereBar;
+        }
+        analyser.analyse(pending.values, atmosphere, sensors[index].sensor.heightAboveBed, b);
+        sensors[index].bursts.push_back(std::move(b));
+    }
+
+    Result finish() {
+        flush();
+        reader.finish();
+        flush();
+        for (SeriesBuilder& b : builders) b.end();
+        Result r;
+        r.settings = settings;
+        r.header = reader.header();
+        r.bandCentres = analyser.bandCentres();
+        r.bytes = bytes;
+        r.lines = reader.lines();
+        r.messages = std::move(messages);
+        for (size_t i = 0; i < sensors.size(); ++i) {
+            SensorResult& s = sensors[i];
+            double sum = 0.0;
+            for (const BurstResult& b : s.bursts) sum += b.depth;
+            const double mean = s.bursts.empty() ? 0.0 : sum / double(s.bursts.size());
+            long flagged = 0;
+            for (BurstResult& b : s.bursts) {
+                b.tide = b.depth - mean;
+                if (b.flags & ~unsigned(kFlagNoBarometer)) ++flagged;
+            }
+            const std::string who = "device " + std::to_string(s.sensor.device);
+            if (s.bursts.empty()) r.messages.push_back("no pressure lines of " + who + " in the file");
+            if (builders[i].badValues())
+                r.messages.push_back(std::to_string(builders[i].badValues()) + " pressure values of " + who +
+                                     " were unreadable or impossible and were left out");
+            if (flagged) r.messages.push_back(std::to_string(flagged) + " of " + std::to_string(s.bursts.size()) +
+                                              " bursts of " + who + " are flagged");
+            if (!s.bursts.empty() && (s.bursts.back().flags & kFlagShort))
+                r.messages.push_back("the file ends in the middle of a burst of " + who +
+                                     " (it may have been cut short)");
+        }
+        if (pressureLines == 0) r.messages.push_back("the file holds no pressure lines");
+        if (headerlessTime && tags == 0)
+            r.messages.push_back("the file holds no date and time: times count from 1970-01-01");
+        if (badRates) r.messages.push_back(std::to_string(badRates) + " sample-period lines with an impossible rate were skipped");
+        if (reader.overlongLines())
+            r.messages.push_back(std::to_string(reader.overlongLines()) + " overlong lines were skipped");
+        if (reader.badTags())
+            r.messages.push_back(std::to_string(reader.badTags()) + " unreadable date or time lines were skipped");
+        r.sensors = std::move(sensors);
+        return r;
+    }
+
+    std::vector<std::string> messages;
+    Settings settings;
+    FileReader reader;
+    BurstAnalyser analyser;
+    Barometer barometer;
+    std::vector<SensorResult> sensors;
+    std::vector<SeriesBuilder> builders;
+    std::vector<double> values;
+    std::vector<char> seen;  // per sensor in this period: 0 none, 1 a value, 2 a bad value
+
+    bool open = false, breakNext = true, clockKnown = false, headerlessTime = false;
+    int currentRate = 0;
+    double time = 0.0, nextTime = 0.0;
+    long long tags = 0, pressureLines = 0, badRates = 0, bytes = 0;
+};
+
+Analyzer::Analyzer(const Settings& settings) : state_(std::make_unique<State>(settings)) {
+    for (SeriesBuilder& b : state_->builders)
+        b.setExpected([s = state_.get()](int rate) { return s->expectedSamples(rate); });
+}
+
+Analyzer::~Analyzer() = default;
+
+void Analyzer::feed(const char* data, size_t size) {
+    state_->bytes += (long long)size;
+    state_->reader.feed(data, size);
+}
+
+Result Analyzer::finish() { return state_->finish(); }
+
+Result AnalyzeFile(const std::string& path, const Settings& settings, const Progress& progress,
+                   const std::atomic<bool>* cancel) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        Result r;
+        r.settings = settings;
+        r.messages.push_back("cannot open " + path + ": " + std::strerror(errno));
+        for (const Sensor& s : settings.sensors) r.sensors.push_back(SensorResult{s, {}});
+        return r;
+    }
+    long long size = 0;
+    if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
+    std::fseek(f, 0, SEEK_SET);
+    Analyzer analyzer(settings);
+    std::vector<char> chunk(256 << 10);
+    long long done = 0;
+    bool cancelled = false, failed = false;
+    for (;;) {
+        if (cancel && cancel->load()) {
+            cancelled = true;
+            break;
+        }
+        const size_t got = std::fread(chunk.data(), 1, chunk.size(), f);
+        if (got == 0) {
+            failed = std::ferror(f) != 0;
+            break;
+        }
+        analyzer.feed(chunk.data(), got);
+        done += (long long)got;
+        if (progress && size > 0) progress(std::min(1.0, double(done) / double(size)));
+    }
+    std::fclose(f);
+    Result r = analyzer.finish();
+    r.cancelled = cancelled;
+    if (cancelled) r.messages.push_back("the analysis was cancelled; the results cover the file read so far");
+    if (failed) r.messages.push_back("reading " + path + " failed; the results cover the file read so far");
+    return r;
+}
+
+}  // namespace analysis

@@ -1,0 +1,140 @@
+#include "sim/sea_file.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include "sim/flash_card.h"
+#include "sim/sample_lines.h"
+#include "sim/sampling_rules.h"
+#include "sim/state.h"
+
+namespace sim {
+
+namespace {
+
+// Sums over one burst of the truth.
+struct TruthSums {
+    bool open = false;
+    TrueBurst burst;
+    double sum = 0.0, sumSquares = 0.0, depthSum = 0.0;
+
+    void close(std::vector<TrueBurst>& out, double sensorHeight) {
+        if (!open || burst.samples == 0) return;
+        const double n = double(burst.samples);
+        const double mean = sum / n;
+        burst.hm0 = 4.0 * std::sqrt(std::max(0.0, sumSquares / n - mean * mean));
+        burst.depth = depthSum / n + sensorHeight;
+        out.push_back(burst);
+        open = false;
+    }
+};
+
+double PeakPeriodOf(const SeaConfig& sea) {
+    if (sea.randomSea) return sea.peakPeriod;
+    double best = 0.0, period = 0.0;
+    for (const WaveComponent& w : sea.waves)
+        if (w.amplitude > best) best = w.amplitude, period = w.period;
+    return period;
+}
+
+}  // namespace
+
+bool WriteSeaFile(const SeaFileOptions& o, std::ostream& file, std::vector<TrueBurst>* truth, std::string* error) {
+    auto fail = [&](const std::string& m) {
+        if (error) *error = m;
+        return false;
+    };
+    CivilTime start;
+    if (!ParseIso(o.config.clockStart, start)) return fail("bad clock start " + o.config.clockStart);
+    if (!(o.durationSeconds > 0.0) || o.durationSeconds > 400.0 * 86400.0)
+        return fail("the duration must be above 0 and at most 400 days");
+    if (o.config.sea.randomSea && !(o.config.sea.peakPeriod > 0.0)) return fail("the peak period must be above 0");
+
+    Config config = o.config;
+    config.preloadedFiles = 0;
+    Engine engine(config);
+    State& s = engine.state();
+    const int rate = s.sampleRate;
+    const long long startSec = ToSeconds(start);
+    const long long endSec = startSec + (long long)std::ceil(o.durationSeconds);
+    const double tp = PeakPeriodOf(s.sea.config());
+    const long window = std::max(1L, long(std::lround(o.truthWindowSeconds * rate)));
+    const bool bursts = InBurstMode(s);
+
+    file << FileHeader(s, start);
+    std::string wire, lines;
+    bool sampling = false;
+    long long interval = -1;
+    TruthSums sums;
+    for (long long sec = startSec; sec < endSec; ++sec) {
+        if (!IsSampling(s, sec)) {
+            if (truth) sums.close(*truth, s.sea.config().sensorHeight);
+            sampling = false;
+            continue;
+        }
+        const long long iv = IntervalOf(s, sec);
+        // As the instrument: the date and time open every burst interval and
+        // every restart of sampling.
+        const bool tag = s.timeTag && (!sampling || iv != interval);
+        sampling = true;
+        interval = iv;
+        const CivilTime civil = FromSeconds(sec);
+        for (int j = 0; j < rate; ++j) {
+            const double seaT = double(sec - startSec) + double(j) / rate;
+            AppendSamplePeriod(s, rate, seaT, tag && j == 0 ? &civil : nullptr, wire, lines);
+            wire.clear();
+            if (!truth) continue;
+            if (sums.open && !bursts && sums.burst.samples >= window) sums.close(*truth, s.sea.config().sensorHeight);
+            if (!sums.open) {
+                sums = TruthSums{};
+                sums.open = true;
+                sums.burst.start = sec;
+                sums.burst.seaStart = seaT;
+                sums.burst.rate = rate;
+                sums.burst.tp = tp;
+            }
+            const double waves = s.sea.eta(seaT) - s.sea.tide(seaT);
+            ++sums.burst.samples;
+            sums.sum += waves;
+            sums.sumSquares += waves * waves;
+            sums.depthSum += s.sea.depthOverSensor(seaT);
+        }
+        if (lines.size() > (1u << 20)) {
+            file << lines;
+            lines.clear();
+        }
+    }
+    file << lines;
+    if (truth) sums.close(*truth, s.sea.config().sensorHeight);
+    file.flush();
+    if (!file) return fail("cannot write the file");
+    return true;
+}
+
+void WriteTruthCsv(const std::vector<TrueBurst>& truth, std::ostream& out) {
+    out << "start,samples,rate,hm0_m,tp_s,depth_m\r\n";
+    char buf[160];
+    for (const TrueBurst& b : truth) {
+        std::snprintf(buf, sizeof buf, "%s,%ld,%d,%.5f,%.4f,%.5f\r\n", FormatIso(FromSeconds(b.start)).c_str(),
+                      b.samples, b.rate, b.hm0, b.tp, b.depth);
+        out << buf;
+    }
+}
+
+double TrueHm0Below(const Sea& sea, const TrueBurst& b, double maxFrequency) {
+    double sum = 0.0, sumSquares = 0.0;
+    for (long i = 0; i < b.samples; ++i) {
+        const double t = b.seaStart + double(i) / b.rate;
+        double e = 0.0;
+        for (const Sea::Component& c : sea.components())
+            if (c.omega <= 2.0 * std::numbers::pi * maxFrequency) e += c.amplitude * std::cos(c.omega * t + c.phase);
+        sum += e;
+        sumSquares += e * e;
+    }
+    const double n = double(std::max(1L, b.samples));
+    return 4.0 * std::sqrt(std::max(0.0, sumSquares / n - (sum / n) * (sum / n)));
+}
+
+}  // namespace sim

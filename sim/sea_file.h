@@ -1,0 +1,44 @@
+// A flash-card file of a chosen sea, written straight to a stream (a month of
+// samples never sits in memory), with the truth of every burst: what the
+// generated surface really did, for checking an analysis of the file.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "sim/engine.h"
+
+namespace sim {
+
+struct SeaFileOptions {
+    Config config;                    // identity, rate, bursts, clock start, sea
+    double durationSeconds = 3600.0;  // of the instrument's clock from its start
+    // Continuous sampling is judged in windows of this length (as an
+    // analysis cuts it); bursts are judged whole.
+    double truthWindowSeconds = 1024.0;
+};
+
+struct TrueBurst {
+    long long start = 0;      // instrument seconds since 1970 of its first sample
+    double seaStart = 0.0;    // sea time of that sample (0 at the file's start)
+    long samples = 0;
+    int rate = 0;
+    double hm0 = 0.0;         // 4 x the standard deviation of the waves' surface, all frequencies
+    double tp = 0.0;          // the peak period of the sea asked for
+    double depth = 0.0;       // mean water depth over the bed, tide included
+};
+
+// Writes the file (header, empty line, data lines, CR LF) and, when `truth`
+// is given, fills it. False with a message when the options cannot be met.
+bool WriteSeaFile(const SeaFileOptions& options, std::ostream& file, std::vector<TrueBurst>* truth,
+                  std::string* error);
+
+// "start,samples,rate,hm0_m,tp_s,depth_m": the start in ISO 8601.
+void WriteTruthCsv(const std::vector<TrueBurst>& truth, std::ostream& out);
+
+// 4 x the standard deviation, over a burst, of the waves of the sea below
+// `maxFrequency` (Hz): the part of the surface a pressure sensor can see.
+double TrueHm0Below(const Sea& sea, const TrueBurst& burst, double maxFrequency);
+
+}  // namespace sim
