@@ -54,6 +54,20 @@ TEST(Loader, EachFaultIsRefusedWithItsPlaceNamed) {
         {"no such panel", SmallWith("\"name\": \"SMALL\"", "\"name\": \"BIG\""),
          {"no panel named \"SMALL\""}},
         {"wrong format", SmallWith("kelvara-panel-resource", "other"), {"field \"format\""}},
+        // Numbers a face would have to allocate or draw for are bounded.
+        {"huge chart", SmallWith("\"pointsPerScreen\": 4", "\"pointsPerScreen\": 2147483647"),
+         {"controls[8] \"Chart\"", "field \"pointsPerScreen\": 2147483647 is outside 1 to 100000"}},
+        {"huge meter precision", SmallWith("\"min\": 12.0,", "\"min\": 12.0, \"precision\": 2147483647,"),
+         {"controls[7] \"Volts\"", "field \"precision\": 2147483647 is outside 0 to 15"}},
+        {"negative precision", SmallWith("\"precision\": 3", "\"precision\": -1"),
+         {"controls[3] \"Level\"", "field \"precision\": -1 is outside 0 to 15"}},
+        {"huge control", SmallWith("\"width\": 380", "\"width\": 2000000000"),
+         {"controls[8] \"Chart\"", "field \"width\""}},
+        {"huge panel", SmallWith("\"width\": 400", "\"width\": 2000000000"), {"field \"width\""}},
+        {"timer too fast", SmallWith("\"interval\": 5.0", "\"interval\": 1e-9"),
+         {"controls[10] \"Slow\"", "field \"interval\""}},
+        {"number beyond any range", SmallWith("\"max\": 15", "\"max\": 1e300"),
+         {"controls[2] \"Count\"", "field \"max\""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
