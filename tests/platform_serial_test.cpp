@@ -157,6 +157,33 @@ TEST(Serial, BytesArrivingDuringACallbackWaitAndNoneIsLost) {
     headless::AttachFarEnd(kPort, nullptr);
 }
 
+TEST(Serial, AFloodWithoutTheEventCharacterKeepsTheNewestMiBAndCountsTheRest) {
+    constexpr long long kBound = 1 << 20;
+    for (const std::size_t chunk : {std::size_t(65536), std::size_t(3) << 20}) {
+        SCOPED_TRACE(chunk);
+        OpenLine();
+        InstallComCallback(kPort, LWRS_RXFLAG, 50, '\r', SerialLog::ReadLines, nullptr);
+        // 20 MiB of noise without a CR, in chunks smaller and larger than the bound.
+        const std::string noise(chunk, 'x');
+        long long sent = 0;
+        for (; sent < (20LL << 20); sent += static_cast<long long>(chunk))
+            headless::SendToProgram(kPort, noise);
+        EXPECT_EQ(GetInQLen(kPort), kBound);
+        EXPECT_EQ(GetInQDropped(kPort), sent - kBound);
+        // The CR at last: the callback reads the newest bytes only.
+        headless::SendToProgram(kPort, "D1,C1,+1.5\r");
+        headless::RunPending();
+        EXPECT_EQ(SerialLog::calls, 1);
+        EXPECT_LE(SerialLog::lines.size(), static_cast<std::size_t>(kBound / 25 + 2));
+        std::string read;
+        for (const std::string& line : SerialLog::lines) read += line;
+        EXPECT_EQ(static_cast<long long>(read.size()), kBound - 1);  // all but the CR
+        EXPECT_EQ(read.substr(read.size() - 10), "D1,C1,+1.5");
+        EXPECT_EQ(GetInQDropped(kPort), sent + 11 - kBound);
+        EXPECT_EQ(GetInQLen(kPort), 0);
+    }
+}
+
 TEST(Serial, WritesReachTheFarEndAndFailOnAClosedOrVanishedPort) {
     OpenLine();
     ScriptedFarEnd farEnd;
