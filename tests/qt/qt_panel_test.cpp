@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -232,8 +233,17 @@ TEST_F(QtPanel, LeavingAnEntryKeepsTheValueInEffectAndOnlyEnterCommits) {
     EXPECT_DOUBLE_EQ(spin->value(), 5.0);  // the screen shows the value in effect
     EXPECT_EQ(spin->text(), spin->textFromValue(5.0));
 
+    // Another window taking the focus is not leaving the entry: the typed
+    // text stays, uncommitted, until Enter.
     g_events.clear();
     typeSeven();
+    QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(spin, &away);
+    Pump(50);
+    EXPECT_EQ(Count(PANEL_TRACE1WAVEPERIOD, EVENT_LOST_FOCUS), 0);
+    EXPECT_EQ(spin->text(), spin->textFromValue(7.0));
+    GetCtrlVal(panel, PANEL_TRACE1WAVEPERIOD, &period);
+    EXPECT_DOUBLE_EQ(period, 5.0);
     Key(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_TRUE(Pump(2000, [] { return Count(PANEL_TRACE1WAVEPERIOD, EVENT_COMMIT) == 1; }));
     Pump(50);
