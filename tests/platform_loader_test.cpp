@@ -20,6 +20,12 @@ std::string SmallWith(const std::string& from, const std::string& to) {
     return text;
 }
 
+std::string ManyTimes(const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
 TEST(Loader, EachFaultIsRefusedWithItsPlaceNamed) {
     struct Case {
         const char* what;
@@ -68,6 +74,11 @@ TEST(Loader, EachFaultIsRefusedWithItsPlaceNamed) {
          {"controls[10] \"Slow\"", "field \"interval\""}},
         {"number beyond any range", SmallWith("\"max\": 15", "\"max\": 1e300"),
          {"controls[2] \"Count\"", "field \"max\""}},
+        {"too many ring items", SmallWith("[\"16 Hz\", 16]]", "[\"16 Hz\", 16]" + ManyTimes(", [\"x\", 2]", 1000) + "]"),
+         {"controls[4] \"Rate\"", "at most 1000 items"}},
+        {"too many controls", SmallWith("\"controls\": [", "\"controls\": [" + ManyTimes("{}, ", 2000)),
+         {"at most 2000 controls"}},
+        {"too large a file", std::string(16 << 20, ' ') + small::ReadFile(small::FixturePath("small_panel.uir")), {"larger than 16 MiB"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -158,10 +158,18 @@ TEST(Serial, BytesArrivingDuringACallbackWaitAndNoneIsLost) {
 }
 
 TEST(Serial, AFloodWithoutTheEventCharacterKeepsTheNewestMiBAndCountsTheRest) {
-    constexpr long long kBound = 1 << 20;
-    for (const std::size_t chunk : {std::size_t(65536), std::size_t(3) << 20}) {
-        SCOPED_TRACE(chunk);
+    struct Case {
+        std::size_t chunk;
+        int queueSize;  // given at open
+        long long bound;
+    };
+    for (const Case& c : {Case{65536, 4096, 1 << 20}, Case{std::size_t(3) << 20, 4096, 1 << 20},
+                          Case{65536, 2 << 20, 2 << 20}}) {
+        SCOPED_TRACE(testing::Message() << c.chunk << " " << c.queueSize);
+        const std::size_t chunk = c.chunk;
+        const long long kBound = c.bound;
         OpenLine();
+        ASSERT_EQ(OpenComConfig(kPort, "", 115200, 0, 8, 1, c.queueSize, -1), 0);
         InstallComCallback(kPort, LWRS_RXFLAG, 50, '\r', SerialLog::ReadLines, nullptr);
         // 20 MiB of noise without a CR, in chunks smaller and larger than the bound.
         const std::string noise(chunk, 'x');

@@ -1,4 +1,6 @@
 // Control values and attributes, strip charts, the colour ramp, printing.
+#include <cmath>
+
 #include "platform/model/model.h"
 #include "tests/platform_small_panel.h"
 
@@ -72,6 +74,7 @@ TEST(Values, EqualLimitsPinTheValueAndAMaximumBelowTheMinimumPinsTheMinimum) {
     EXPECT_LT(SetCtrlAttribute(panel, small::CHART, ATTR_POINTS_PER_SCREEN, 2147483647), 0);
     EXPECT_LT(SetCtrlAttribute(panel, small::VOLTS, ATTR_PRECISION, 2147483647), 0);
     EXPECT_LT(SetCtrlAttribute(panel, small::CHART, ATTR_XPRECISION, -1), 0);
+    EXPECT_LT(SetCtrlAttribute(panel, small::COUNT, ATTR_MAX_VALUE, std::nan("")), 0);
     int points = 0, precision = 0;
     GetCtrlAttribute(panel, small::CHART, ATTR_POINTS_PER_SCREEN, &points);
     GetCtrlAttribute(panel, small::VOLTS, ATTR_PRECISION, &precision);
