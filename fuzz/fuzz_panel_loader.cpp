@@ -12,6 +12,11 @@
 #include "platform/qt/qt_face.h"
 #include "ui/bindings.h"
 
+// Font configuration caches that fontconfig keeps for the life of the
+// process once Qt first draws text (as tests/sanitizers/lsan.supp says for the
+// tests); not the program's memory, and not a finding.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = [] {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
