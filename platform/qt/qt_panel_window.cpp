@@ -403,7 +403,7 @@ bool PanelWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::FocusOut: {
         View* v = viewOf(watched);
-        if (!v || !v->entry || watched != v->widget) break;
+        if (!v || !v->entry) break;
         // A spin box takes what was typed as its value when it loses the
         // focus, and would report it: only Enter commits, so the widget
         // handles the event here with its signals blocked.
