@@ -10,8 +10,10 @@
 
 namespace {
 
+#define KELVARA_USAGE_LINE "Usage: kelvara [--simulate] [--help] [--version] [DEVICE...]\n"
+const char kUsageLine[] = KELVARA_USAGE_LINE "Try 'kelvara --help' for more.\n";
 const char kUsage[] =
-    "Usage: kelvara [--simulate] [DEVICE...]\n"
+    KELVARA_USAGE_LINE
     "\n"
     "Desktop companion program of the Kelvara wave and tide logger.\n"
     "\n"
@@ -25,6 +27,9 @@ const char kUsage[] =
 
 }  // namespace
 
+// Ends with 2 (usage) for an option the program does not know, 1 when the
+// user interface or the panel resource cannot be prepared (the reason is on
+// standard error), 0 after the user has ended the program.
 int main(int argc, char** argv) {
     bool simulate = false;
     for (int i = 1; i < argc; ++i) {
@@ -36,7 +41,12 @@ int main(int argc, char** argv) {
             std::puts("kelvara 1.0.0");
             return 0;
         }
-        if (std::strcmp(argv[i], "--simulate") == 0) simulate = true;
+        if (std::strcmp(argv[i], "--simulate") == 0) {
+            simulate = true;
+        } else if (argv[i][0] == '-') {
+            std::fprintf(stderr, "kelvara: unknown option %s\n%s", argv[i], kUsageLine);
+            return 2;
+        }
     }
     if (simulate) {
         const std::string device = StartEmbeddedSimulator();
@@ -50,8 +60,8 @@ int main(int argc, char** argv) {
 
     UseQtFace();
     const int panel = PrepareMainPanel(argc, argv);
-    if (panel > 0) RunMainPanel(panel);
+    const int status = panel > 0 && RunMainPanel(panel) >= 0 ? 0 : 1;
     TearDownMainPanel(panel);
     if (simulate) StopEmbeddedSimulator();
-    return 0;
+    return status;
 }

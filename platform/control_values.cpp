@@ -5,7 +5,11 @@
 //   nearest integer;
 // - numerics keep their value within [min, max] like a real numeric control:
 //   a value outside is clamped to the nearer limit (also when the limits
-//   change); limits with min >= max mean no range. Meters are not clamped: the
+//   change); min == max pins the value there (a burst length limited to 0
+//   by a burst interval of 1 is 0, not anything the user types), and a max
+//   below min pins it at min (model::NumericRange, which the Qt face's spin
+//   boxes follow too). Only a numeric that never had limits (both 0 in the
+//   resource, none set since) takes any value. Meters are not clamped: the
 //   needle pins at the end, the colour ramp sees the true value;
 // - rings: setting a value selects the item holding it (no such item: -1 and
 //   nothing changes); ATTR_CTRL_INDEX selects by index;
@@ -46,11 +50,11 @@ std::string NumberText(double v) {
 }
 
 void Clamp(Control& c) {
-    if (c.kind != Kind::Numeric || !(c.minValue < c.maxValue)) return;
+    double lo = 0, hi = 0;
+    if (!model::NumericRange(c, &lo, &hi)) return;
     if (c.isDouble) {
-        c.doubleValue = std::fmin(std::fmax(c.doubleValue, c.minValue), c.maxValue);
+        c.doubleValue = std::fmin(std::fmax(c.doubleValue, lo), hi);
     } else {
-        const double lo = std::ceil(c.minValue), hi = std::floor(c.maxValue);
         if (c.intValue < lo) c.intValue = RoundToInt(lo);
         else if (c.intValue > hi) c.intValue = RoundToInt(hi);
     }
@@ -253,11 +257,13 @@ int SetNumericAttribute(Control& c, CtrlAttribute attr, double v) {
         case ATTR_MIN_VALUE:
         case ATTR_MAX_VALUE:
             if (!IsNumericKind(c.kind)) return -1;
+            if (!std::isfinite(v)) return -1;
             (attr == ATTR_MIN_VALUE ? c.minValue : c.maxValue) = v;
+            if (c.kind == Kind::Numeric) c.hasRange = true;
             Clamp(c);
             return 0;
         case ATTR_PRECISION:
-            if (!IsNumericKind(c.kind)) return -1;
+            if (!IsNumericKind(c.kind) || !(v >= 0 && v <= model::kMaxPrecision)) return -1;
             c.precision = RoundToInt(v);
             return 0;
         case ATTR_ENABLED:
@@ -275,10 +281,16 @@ int SetNumericAttribute(Control& c, CtrlAttribute attr, double v) {
     if (c.kind != Kind::StripChart) return -1;
     model::ChartData& chart = c.chart;
     switch (attr) {
-        case ATTR_POINTS_PER_SCREEN: ResizeChart(chart, RoundToInt(v)); return 0;
+        case ATTR_POINTS_PER_SCREEN:
+            if (!(v >= 1 && v <= model::kMaxPointsPerScreen)) return -1;
+            ResizeChart(chart, RoundToInt(v));
+            return 0;
         case ATTR_XAXIS_GAIN: chart.xGain = v; return 0;
         case ATTR_XAXIS_OFFSET: chart.xOffset = v; return 0;
-        case ATTR_XPRECISION: chart.xPrecision = RoundToInt(v); return 0;
+        case ATTR_XPRECISION:
+            if (!(v >= 0 && v <= model::kMaxPrecision)) return -1;
+            chart.xPrecision = RoundToInt(v);
+            return 0;
         case ATTR_YAXIS_GAIN: chart.yGain = v; return 0;
         case ATTR_YMIN: chart.yMin = v; return 0;
         case ATTR_YMAX: chart.yMax = v; return 0;

@@ -48,6 +48,13 @@ struct LastRead {
 LastRead lastRead;
 std::string registeredNames;  // every registered name, id and callback, as one key
 
+// Limits of the numbers a resource may hold (see docs/PANEL_RESOURCE.md).
+constexpr double kMaxMagnitude = 1e15;   // any number: finite, at most this in size
+constexpr int kMaxPixels = 20000;        // places and sizes in design pixels
+constexpr int kMaxRingItems = 1000;
+constexpr int kMaxControls = 2000;       // controls, decorations, menus, menu items
+constexpr qint64 kMaxResourceBytes = 16 << 20;
+
 struct LoadError {
     std::string message;
 };
@@ -111,13 +118,34 @@ public:
     }
     double AsNumber(const char* key, const QJsonValue& v) {
         if (!v.isDouble()) wrong(key, "a number", v);
-        return v.toDouble();
+        const double d = v.toDouble();
+        if (!(std::fabs(d) <= kMaxMagnitude))
+            Fail(where_, std::string("field ") + Quoted(std::string(key)) + ": " +
+                             "a number beyond 1e15 in size");
+        return d;
     }
     int integer(const char* key, int fallback) {
         if (!has(key)) return fallback;
         return AsInteger(key, take(key));
     }
     int requiredInteger(const char* key) { return AsInteger(key, required(key)); }
+    // A whole number within [lo, hi]: sizes, places, precisions and counts
+    // are bounded so that no resource can make a face allocate or draw
+    // without end.
+    int bounded(const char* key, int fallback, int lo, int hi) {
+        if (!has(key)) return fallback;
+        return InRange(key, AsInteger(key, take(key)), lo, hi);
+    }
+    int requiredBounded(const char* key, int lo, int hi) {
+        return InRange(key, requiredInteger(key), lo, hi);
+    }
+    int InRange(const char* key, int value, int lo, int hi) {
+        if (value < lo || value > hi)
+            Fail(where_, std::string("field ") + Quoted(std::string(key)) + ": " +
+                             std::to_string(value) + " is outside " + std::to_string(lo) + " to " +
+                             std::to_string(hi));
+        return value;
+    }
     int AsInteger(const char* key, const QJsonValue& v) {
         const double d = AsNumber(key, v);
         if (d != std::floor(d) || std::fabs(d) > 2147483647.0) wrong(key, "a whole number", v);
@@ -194,10 +222,13 @@ void ReadKindFields(Fields& f, model::Control& c) {
     switch (c.kind) {
         case Kind::Ring: {
             const QJsonArray items = f.list("items");
+            if (items.size() > kMaxRingItems)
+                Fail(f.where(), "field \"items\": at most " + std::to_string(kMaxRingItems) + " items");
             for (int i = 0; i < items.size(); ++i) {
                 const QJsonArray pair = items[i].toArray();
                 if (!items[i].isArray() || pair.size() != 2 || !pair[0].isString() ||
-                    !pair[1].isDouble() || pair[1].toDouble() != std::floor(pair[1].toDouble()))
+                    !pair[1].isDouble() || pair[1].toDouble() != std::floor(pair[1].toDouble()) ||
+                    std::fabs(pair[1].toDouble()) > 2147483647.0)
                     Fail(f.where(), "field \"items\", entry " + std::to_string(i) +
                                         ": expected [label, whole number]");
                 c.items.push_back({pair[0].toString().toStdString(), pair[1].toInt()});
@@ -226,7 +257,8 @@ void ReadKindFields(Fields& f, model::Control& c) {
             c.isDouble = type == "double";
             c.minValue = f.number("min", 0.0);
             c.maxValue = f.number("max", 0.0);
-            c.precision = f.integer("precision", c.isDouble ? 2 : 0);
+            c.hasRange = c.kind == Kind::Numeric && !(c.minValue == 0 && c.maxValue == 0);
+            c.precision = f.bounded("precision", c.isDouble ? 2 : 0, 0, model::kMaxPrecision);
             if (c.kind == Kind::Numeric) c.indicator = f.flag("indicator", false);
             if (c.isDouble) c.doubleValue = f.number("value", 0.0);
             else c.intValue = f.integer("value", 0);
@@ -281,12 +313,12 @@ void ReadKindFields(Fields& f, model::Control& c) {
             break;
         case Kind::StripChart: {
             model::ChartData& chart = c.chart;
-            chart.pointsPerScreen = f.integer("pointsPerScreen", chart.pointsPerScreen);
-            if (chart.pointsPerScreen < 1) Fail(f.where(), "field \"pointsPerScreen\": must be at least 1");
+            chart.pointsPerScreen =
+                f.bounded("pointsPerScreen", chart.pointsPerScreen, 1, model::kMaxPointsPerScreen);
             chart.xGain = f.number("xGain", chart.xGain);
             chart.xOffset = f.number("xOffset", chart.xOffset);
             chart.xName = f.text("xName");
-            chart.xPrecision = f.integer("xPrecision", chart.xPrecision);
+            chart.xPrecision = f.bounded("xPrecision", chart.xPrecision, 0, model::kMaxPrecision);
             chart.yGain = f.number("yGain", chart.yGain);
             chart.yMin = f.number("yMin", chart.yMin);
             chart.yMax = f.number("yMax", chart.yMax);
@@ -310,7 +342,8 @@ void ReadKindFields(Fields& f, model::Control& c) {
         case Kind::Timer: {
             const QJsonValue interval = f.required("interval");
             c.interval = f.AsNumber("interval", interval);
-            if (!(c.interval > 0)) Fail(f.where(), "field \"interval\": must be above 0 s");
+            if (!(c.interval >= 0.001 && c.interval <= 86400))
+                Fail(f.where(), "field \"interval\": must be 0.001 s to 86400 s");
             c.enabled = f.flag("enabled", false);
             break;
         }
@@ -335,10 +368,10 @@ model::Control ReadControl(const QJsonObject& object, int index, const std::stri
     c.kind = k->second;
     c.label = named.text("label");
     if (c.kind != model::Kind::Timer) {
-        c.left = named.requiredInteger("left");
-        c.top = named.requiredInteger("top");
-        c.width = named.requiredInteger("width");
-        c.height = named.requiredInteger("height");
+        c.left = named.requiredBounded("left", 0, kMaxPixels);
+        c.top = named.requiredBounded("top", 0, kMaxPixels);
+        c.width = named.requiredBounded("width", 0, kMaxPixels);
+        c.height = named.requiredBounded("height", 0, kMaxPixels);
     }
     const std::string callback = named.text("callback");
     if (!callback.empty()) {
@@ -360,6 +393,8 @@ model::Control ReadControl(const QJsonObject& object, int index, const std::stri
 
 void ReadMenuBar(Fields& panelFields, model::Panel& panel, const std::string& file) {
     const QJsonArray menus = panelFields.list("menuBar");
+    if (menus.size() > kMaxControls)
+        Fail(panelFields.where(), "at most " + std::to_string(kMaxControls) + " menus");
     for (int m = 0; m < menus.size(); ++m) {
         const std::string where = file + ": menuBar[" + std::to_string(m) + "]";
         if (!menus[m].isObject()) Fail(where, "expected an object");
@@ -368,6 +403,7 @@ void ReadMenuBar(Fields& panelFields, model::Panel& panel, const std::string& fi
         model::Menu menu;
         menu.label = mf.requiredText("label");
         const QJsonArray items = mf.list("items");
+        if (items.size() > kMaxControls) Fail(where, "at most " + std::to_string(kMaxControls) + " items");
         for (int i = 0; i < items.size(); ++i) {
             std::string itemWhere = where + ", items[" + std::to_string(i) + "]";
             if (!items[i].isObject()) Fail(itemWhere, "expected an object");
@@ -414,10 +450,10 @@ std::unique_ptr<model::Panel> ReadPanel(const QJsonObject& object, const std::st
     Fields pf(object, where);
     pf.take("name");
     panel->title = pf.text("title");
-    panel->designWidth = panel->width = pf.requiredInteger("width");
-    panel->designHeight = panel->height = pf.requiredInteger("height");
-    panel->top = pf.integer("top", 0);
-    panel->left = pf.integer("left", 0);
+    panel->designWidth = panel->width = pf.requiredBounded("width", 1, kMaxPixels);
+    panel->designHeight = panel->height = pf.requiredBounded("height", 1, kMaxPixels);
+    panel->top = pf.bounded("top", 0, -kMaxPixels, kMaxPixels);
+    panel->left = pf.bounded("left", 0, -kMaxPixels, kMaxPixels);
     panel->scaleContents = pf.flag("scaleContentsOnResize", true);
     const std::string callback = pf.text("callback");
     bool panelCallbackRegistered = false;
@@ -432,6 +468,7 @@ std::unique_ptr<model::Panel> ReadPanel(const QJsonObject& object, const std::st
     }
     ReadMenuBar(pf, *panel, file);
     const QJsonArray decorations = pf.list("decorations");
+    if (decorations.size() > kMaxControls) Fail(where, "at most " + std::to_string(kMaxControls) + " decorations");
     for (int i = 0; i < decorations.size(); ++i) {
         const std::string dwhere = file + ": decorations[" + std::to_string(i) + "]";
         if (!decorations[i].isObject()) Fail(dwhere, "expected an object");
@@ -439,14 +476,15 @@ std::unique_ptr<model::Panel> ReadPanel(const QJsonObject& object, const std::st
         Fields d(decorationObject, dwhere);
         model::Decoration decoration;
         decoration.label = d.text("label");
-        decoration.left = d.requiredInteger("left");
-        decoration.top = d.requiredInteger("top");
-        decoration.width = d.requiredInteger("width");
-        decoration.height = d.requiredInteger("height");
+        decoration.left = d.requiredBounded("left", 0, kMaxPixels);
+        decoration.top = d.requiredBounded("top", 0, kMaxPixels);
+        decoration.width = d.requiredBounded("width", 0, kMaxPixels);
+        decoration.height = d.requiredBounded("height", 0, kMaxPixels);
         d.noOthers();
         panel->decorations.push_back(decoration);
     }
     const QJsonArray controls = pf.list("controls");
+    if (controls.size() > kMaxControls) Fail(where, "at most " + std::to_string(kMaxControls) + " controls");
     for (int i = 0; i < controls.size(); ++i) {
         if (!controls[i].isObject())
             Fail(file + ": controls[" + std::to_string(i) + "]", "expected an object");
@@ -512,7 +550,11 @@ std::unique_ptr<model::Panel> Load(const std::string& resourceFile, const std::s
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::ReadOnly))
         Fail(path, "cannot be read: " + file.errorString().toStdString());
-    const QByteArray text = file.readAll();
+    // A panel resource is some tens of kilobytes; reading a device or a huge
+    // file by mistake must not take the memory.
+    const QByteArray text = file.read(kMaxResourceBytes + 1);
+    if (text.size() > kMaxResourceBytes)
+        Fail(path, "larger than " + std::to_string(kMaxResourceBytes >> 20) + " MiB: not a panel resource");
     if (lastRead.panel && lastRead.path == path && lastRead.panelName == panelName &&
         lastRead.names == registeredNames && lastRead.text == text)
         return std::make_unique<model::Panel>(*lastRead.panel);

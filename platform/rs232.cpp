@@ -1,11 +1,17 @@
 // Serial ports: numbers bound to devices, input queues, the event-character
 // callback and the blocking reads.
 //
-// The input queue of a port never drops a byte: losing instrument data is a
-// fault, so the nominal queue size given at open is not a limit. When received
-// bytes hold the installed event character, one serial event is queued for
-// the port (at most one waits at a time); the callback runs from ProcessDue,
-// one callback at a time, and reads the queue itself.
+// The input queue of a port holds at most kInputQueueBound bytes (or the
+// queue size given at open, if larger): a far end that floods the line
+// without ever sending the event character must not take the memory, nor
+// hand the callback more than a bounded amount of reading when the character
+// comes at last. Past the bound the oldest bytes are dropped and counted
+// (GetInQDropped). The bound is far above what the program leaves unread in
+// normal work: at 115200 baud it is some 90 seconds of line, and the longest
+// the program keeps the line waiting is about a second. When received bytes
+// hold the installed event character, one serial event is queued for the
+// port (at most one waits at a time); the callback runs from ProcessDue, one
+// callback at a time, and reads the queue itself.
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -14,6 +20,8 @@
 #include "platform/platform.h"
 
 namespace {
+
+constexpr std::size_t kInputQueueBound = 1 << 20;
 
 struct Port {
     std::unique_ptr<SerialDevice> device;  // null while closed
@@ -28,10 +36,15 @@ struct Port {
     int eventCharacter = -1;
     bool eventPending = false;
     long arrivals = 0;
+    std::size_t bound = kInputQueueBound;
+    long long dropped = 0;  // bytes dropped since the port was opened
 
     std::size_t waiting() const { return input.size() - head; }
     void compact() {
-        if (head > 65536 && head * 2 > input.size()) {
+        if (head == input.size()) {
+            input.clear();
+            head = 0;
+        } else if (head > 65536 && head * 2 > input.size()) {
             input.erase(0, head);
             head = 0;
         }
@@ -97,7 +110,23 @@ void SerialBytesArrived(int portNumber, const char* data, int count) {
     Port* port = OpenPort(portNumber);
     if (!port || !data || count <= 0) return;
     port->compact();
-    port->input.append(data, static_cast<std::size_t>(count));
+    // Past the bound the oldest bytes go: first those waiting, then the start
+    // of what arrives now if it alone is larger than the bound.
+    std::size_t n = static_cast<std::size_t>(count);
+    const char* newest = data;
+    if (n > port->bound) {
+        port->dropped += static_cast<long long>(n - port->bound + port->waiting());
+        port->input.clear();
+        port->head = 0;
+        newest += n - port->bound;
+        n = port->bound;
+    } else if (port->waiting() + n > port->bound) {
+        const std::size_t excess = port->waiting() + n - port->bound;
+        port->head += excess;
+        port->dropped += static_cast<long long>(excess);
+        port->compact();
+    }
+    port->input.append(newest, n);
     ++port->arrivals;
     if (port->callback && (port->eventMask & LWRS_RXFLAG) && port->eventCharacter >= 0 &&
         !port->eventPending &&
@@ -170,7 +199,7 @@ bool ListSerialPorts(std::vector<SerialPortEntry>* result) {
 }
 
 int OpenComConfig(int portNumber, const char* deviceName, long baudRate, int parity,
-                  int dataBits, int stopBits, int /*inputQueueSize*/, int /*outputQueueSize*/) {
+                  int dataBits, int stopBits, int inputQueueSize, int /*outputQueueSize*/) {
     if (portNumber <= 0) return -2;
     std::string device = deviceName ? deviceName : "";
     if (device.empty()) device = DeviceOf(portNumber);
@@ -189,6 +218,8 @@ int OpenComConfig(int portNumber, const char* deviceName, long baudRate, int par
     port.lost = false;
     port.input.clear();
     port.head = 0;
+    port.bound = std::max(kInputQueueBound, static_cast<std::size_t>(std::max(inputQueueSize, 0)));
+    port.dropped = 0;
     port.eventPending = false;
     port.callback = nullptr;
     port.callbackData = nullptr;
@@ -223,6 +254,11 @@ int ComWrt(int portNumber, const char* buffer, int count) {
 int GetInQLen(int portNumber) {
     Port* port = OpenPort(portNumber);
     return port ? static_cast<int>(port->waiting()) : -1;
+}
+
+long long GetInQDropped(int portNumber) {
+    Port* port = OpenPort(portNumber);
+    return port ? port->dropped : -1;
 }
 
 int FlushInQ(int portNumber) {

@@ -28,8 +28,13 @@ int CloseCom(int portNumber);
 // Writes count bytes (count < 0: strlen). Returns the count written, or a
 // negative value when the port is closed or has vanished. Never crashes.
 int ComWrt(int portNumber, const char* buffer, int count);
-// Bytes waiting in the input queue; negative if the port is not open.
+// Bytes waiting in the input queue; negative if the port is not open. The
+// queue holds at most 1 MiB (or the inputQueueSize given at open, if larger);
+// past that the oldest bytes are dropped.
 int GetInQLen(int portNumber);
+// Bytes dropped from the input queue since the port was opened because more
+// than its bound waited unread; negative if the port is not open.
+long long GetInQDropped(int portNumber);
 // Reads until the termination byte (consumed, not stored), maxCount bytes, or
 // the port's time-out (SetComTime; default 1 s). Returns the bytes stored;
 // does not NUL-terminate. Blocks the user interface while it waits.

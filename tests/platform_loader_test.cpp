@@ -20,6 +20,12 @@ std::string SmallWith(const std::string& from, const std::string& to) {
     return text;
 }
 
+std::string ManyTimes(const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
 TEST(Loader, EachFaultIsRefusedWithItsPlaceNamed) {
     struct Case {
         const char* what;
@@ -54,6 +60,25 @@ TEST(Loader, EachFaultIsRefusedWithItsPlaceNamed) {
         {"no such panel", SmallWith("\"name\": \"SMALL\"", "\"name\": \"BIG\""),
          {"no panel named \"SMALL\""}},
         {"wrong format", SmallWith("kelvara-panel-resource", "other"), {"field \"format\""}},
+        // Numbers a face would have to allocate or draw for are bounded.
+        {"huge chart", SmallWith("\"pointsPerScreen\": 4", "\"pointsPerScreen\": 2147483647"),
+         {"controls[8] \"Chart\"", "field \"pointsPerScreen\": 2147483647 is outside 1 to 100000"}},
+        {"huge meter precision", SmallWith("\"min\": 12.0,", "\"min\": 12.0, \"precision\": 2147483647,"),
+         {"controls[7] \"Volts\"", "field \"precision\": 2147483647 is outside 0 to 15"}},
+        {"negative precision", SmallWith("\"precision\": 3", "\"precision\": -1"),
+         {"controls[3] \"Level\"", "field \"precision\": -1 is outside 0 to 15"}},
+        {"huge control", SmallWith("\"width\": 380", "\"width\": 2000000000"),
+         {"controls[8] \"Chart\"", "field \"width\""}},
+        {"huge panel", SmallWith("\"width\": 400", "\"width\": 2000000000"), {"field \"width\""}},
+        {"timer too fast", SmallWith("\"interval\": 5.0", "\"interval\": 1e-9"),
+         {"controls[10] \"Slow\"", "field \"interval\""}},
+        {"number beyond any range", SmallWith("\"max\": 15", "\"max\": 1e300"),
+         {"controls[2] \"Count\"", "field \"max\""}},
+        {"too many ring items", SmallWith("[\"16 Hz\", 16]]", "[\"16 Hz\", 16]" + ManyTimes(", [\"x\", 2]", 1000) + "]"),
+         {"controls[4] \"Rate\"", "at most 1000 items"}},
+        {"too many controls", SmallWith("\"controls\": [", "\"controls\": [" + ManyTimes("{}, ", 2000)),
+         {"at most 2000 controls"}},
+        {"too large a file", std::string(16 << 20, ' ') + small::ReadFile(small::FixturePath("small_panel.uir")), {"larger than 16 MiB"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

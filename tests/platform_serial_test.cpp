@@ -157,6 +157,41 @@ TEST(Serial, BytesArrivingDuringACallbackWaitAndNoneIsLost) {
     headless::AttachFarEnd(kPort, nullptr);
 }
 
+TEST(Serial, AFloodWithoutTheEventCharacterKeepsTheNewestMiBAndCountsTheRest) {
+    struct Case {
+        std::size_t chunk;
+        int queueSize;  // given at open
+        long long bound;
+    };
+    for (const Case& c : {Case{65536, 4096, 1 << 20}, Case{std::size_t(3) << 20, 4096, 1 << 20},
+                          Case{65536, 2 << 20, 2 << 20}}) {
+        SCOPED_TRACE(testing::Message() << c.chunk << " " << c.queueSize);
+        const std::size_t chunk = c.chunk;
+        const long long kBound = c.bound;
+        OpenLine();
+        ASSERT_EQ(OpenComConfig(kPort, "", 115200, 0, 8, 1, c.queueSize, -1), 0);
+        InstallComCallback(kPort, LWRS_RXFLAG, 50, '\r', SerialLog::ReadLines, nullptr);
+        // 20 MiB of noise without a CR, in chunks smaller and larger than the bound.
+        const std::string noise(chunk, 'x');
+        long long sent = 0;
+        for (; sent < (20LL << 20); sent += static_cast<long long>(chunk))
+            headless::SendToProgram(kPort, noise);
+        EXPECT_EQ(GetInQLen(kPort), kBound);
+        EXPECT_EQ(GetInQDropped(kPort), sent - kBound);
+        // The CR at last: the callback reads the newest bytes only.
+        headless::SendToProgram(kPort, "D1,C1,+1.5\r");
+        headless::RunPending();
+        EXPECT_EQ(SerialLog::calls, 1);
+        EXPECT_LE(SerialLog::lines.size(), static_cast<std::size_t>(kBound / 25 + 2));
+        std::string read;
+        for (const std::string& line : SerialLog::lines) read += line;
+        EXPECT_EQ(static_cast<long long>(read.size()), kBound - 1);  // all but the CR
+        EXPECT_EQ(read.substr(read.size() - 10), "D1,C1,+1.5");
+        EXPECT_EQ(GetInQDropped(kPort), sent + 11 - kBound);
+        EXPECT_EQ(GetInQLen(kPort), 0);
+    }
+}
+
 TEST(Serial, WritesReachTheFarEndAndFailOnAClosedOrVanishedPort) {
     OpenLine();
     ScriptedFarEnd farEnd;

@@ -1,4 +1,6 @@
 // Control values and attributes, strip charts, the colour ramp, printing.
+#include <cmath>
+
 #include "platform/model/model.h"
 #include "tests/platform_small_panel.h"
 
@@ -45,6 +47,39 @@ TEST(Values, NumbersConvertAndNumericsClampToTheirRange) {
     EXPECT_EQ(i, 1);
     EXPECT_LT(GetCtrlVal(panel, 999, &i), 0);
     EXPECT_LT(SetCtrlVal(panel + 100, small::COUNT, 1), 0);
+}
+
+TEST(Values, EqualLimitsPinTheValueAndAMaximumBelowTheMinimumPinsTheMinimum) {
+    const int panel = small::Load();
+    struct Case {
+        double minimum, maximum, set;
+        int expected;
+    };
+    const Case cases[] = {
+        {0, 0, 5, 0},  // a burst length limited to 0 by a burst interval of 1
+        {3, 3, -7, 3},
+        {4, 2, 9, 4},
+        {0, 15, 7, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.minimum << ".." << c.maximum << " set " << c.set);
+        SetCtrlAttribute(panel, small::COUNT, ATTR_MIN_VALUE, c.minimum);
+        SetCtrlAttribute(panel, small::COUNT, ATTR_MAX_VALUE, c.maximum);
+        SetCtrlVal(panel, small::COUNT, c.set);
+        int value = -1;
+        GetCtrlVal(panel, small::COUNT, &value);
+        EXPECT_EQ(value, c.expected);
+    }
+    // What a face would have to allocate or draw for is refused.
+    EXPECT_LT(SetCtrlAttribute(panel, small::CHART, ATTR_POINTS_PER_SCREEN, 2147483647), 0);
+    EXPECT_LT(SetCtrlAttribute(panel, small::VOLTS, ATTR_PRECISION, 2147483647), 0);
+    EXPECT_LT(SetCtrlAttribute(panel, small::CHART, ATTR_XPRECISION, -1), 0);
+    EXPECT_LT(SetCtrlAttribute(panel, small::COUNT, ATTR_MAX_VALUE, std::nan("")), 0);
+    int points = 0, precision = 0;
+    GetCtrlAttribute(panel, small::CHART, ATTR_POINTS_PER_SCREEN, &points);
+    GetCtrlAttribute(panel, small::VOLTS, ATTR_PRECISION, &precision);
+    EXPECT_EQ(points, 4);
+    EXPECT_EQ(precision, 2);
 }
 
 TEST(Values, RingsSelectByValueOrIndex) {

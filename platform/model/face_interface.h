@@ -94,8 +94,9 @@ void UserSetValue(int panel, int control, int value);
 void UserSetValue(int panel, int control, double value);
 void UserSetValue(int panel, int control, const std::string& text);
 void UserSetFocus(int panel, int control);
-// Bytes received on a port; queued (never dropped) and, when the event
-// character is among them, a serial event is queued.
+// Bytes received on a port; queued (past the queue's bound the oldest are
+// dropped and counted, rs232.cpp) and, when the event character is among
+// them, a serial event is queued.
 void SerialBytesArrived(int portNumber, const char* data, int count);
 // The device of a port has gone (unplugged, far end closed).
 void SerialDeviceLost(int portNumber);

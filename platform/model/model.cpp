@@ -2,6 +2,7 @@
 #include "platform/model/model.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "platform/core_internal.h"
@@ -64,6 +65,18 @@ MenuItem* FindMenuItem(int menuBar, int menuItem) {
         for (auto& item : menu.items)
             if (!item.separator && item.id == menuItem) return &item;
     return nullptr;
+}
+
+bool NumericRange(const Control& c, double* lo, double* hi) {
+    if (c.kind != Kind::Numeric || !c.hasRange) return false;
+    double low = c.minValue, high = c.maxValue;
+    if (!c.isDouble) {
+        low = std::ceil(low);
+        high = std::floor(high);
+    }
+    *lo = low;
+    *hi = std::max(low, high);
+    return true;
 }
 
 std::vector<Panel*> Panels() {

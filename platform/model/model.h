@@ -21,6 +21,12 @@ struct RingItem {
 
 constexpr int kTraces = 4;
 
+// Bounds of what a panel may ask for, so that no number from a resource or a
+// caller can make a face allocate or draw without end: a chart's ring holds
+// pointsPerScreen points, a numeric writes precision digits.
+constexpr int kMaxPointsPerScreen = 100000;
+constexpr int kMaxPrecision = 15;  // digits after the point a double can carry
+
 // The data of a strip chart: a ring buffer of the last pointsPerScreen points.
 struct ChartData {
     int pointsPerScreen = 100;
@@ -58,6 +64,9 @@ struct Control {
     std::string text;
 
     double minValue = 0.0, maxValue = 0.0;  // numerics, meters
+    // A numeric keeps its value within its limits once it has any: the
+    // resource gave limits other than both 0, or the program set one.
+    bool hasRange = false;
     int precision = 0;
     std::vector<RingItem> items;  // rings
     int ringIndex = -1;           // rings: selected item, -1 none
@@ -106,6 +115,12 @@ struct Panel {
     std::vector<Decoration> decorations;
     std::vector<Control> controls;  // in the resource's order
 };
+
+// The limits a numeric keeps its value within: [min, max], and when max is
+// below min the value is pinned at min (so min == max pins it there too).
+// Integer numerics use the whole numbers inside. False when it has no range
+// (or is no numeric). Both faces keep to this one rule.
+bool NumericRange(const Control& c, double* lo, double* hi);
 
 // Lookup; nullptr when there is no such panel, control, menu bar or item.
 Panel* FindPanel(int panel);

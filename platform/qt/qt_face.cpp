@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -64,6 +65,16 @@ public:
             f.setPointSizeF(9.0);
             QApplication::setFont(f);
         }
+        // QApplication sets the C library's locale from the environment (LANG,
+        // LC_ALL). Under a locale that writes numbers with a comma, strtod and
+        // printf would then read "13.52" from the instrument as 13 and write
+        // numbers into commands and files with a comma. The program's numbers
+        // are the instrument's and the files', never the user's language, so
+        // they stay in the "C" form, as Qt advises for programs that use the C
+        // library's number functions. (Qt's own widgets follow QLocale, which
+        // this does not change.)
+        std::setlocale(LC_NUMERIC, "C");
+        if (wakeTimer_) return true;  // started before
         wakeTimer_ = std::make_unique<QTimer>();
         wakeTimer_->setSingleShot(true);
         wakeTimer_->setTimerType(Qt::PreciseTimer);

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 #include "platform/model/face_interface.h"
 #include "platform/qt/qt_face_internal.h"
@@ -319,29 +320,44 @@ PanelWindow::View* PanelWindow::viewOf(QObject* object) {
     return nullptr;
 }
 
-// Commits a typed value: spin boxes report it through valueChanged; a text
-// entry is compared with the model here. `always`: commit even when unchanged
-// (Enter).
-void PanelWindow::commitIfChanged(View& view, bool always) {
+// Enter in an entry: the typed value becomes the control's value (when it
+// differs) and the control's commit event is posted, also when unchanged.
+void PanelWindow::commitEntry(View& view) {
+    const model::Control* ctl = model::FindControl(handle_, view.id);
+    if (!ctl) return;
     if (auto* spin = qobject_cast<QAbstractSpinBox*>(view.widget)) {
-        bool committed = false;
-        // valueChanged fires inside interpretText when the value changed.
-        QMetaObject::Connection watch;
-        if (auto* d = qobject_cast<QDoubleSpinBox*>(spin))
-            watch = connect(d, &QDoubleSpinBox::valueChanged, this, [&committed] { committed = true; });
-        else if (auto* i = qobject_cast<QSpinBox*>(spin))
-            watch = connect(i, &QSpinBox::valueChanged, this, [&committed] { committed = true; });
-        spin->interpretText();
-        disconnect(watch);
-        if (!committed && always) post(view.id, EVENT_COMMIT);
+        {
+            // The value is read below; valueChanged would commit it twice.
+            const QSignalBlocker block(spin);
+            spin->interpretText();
+        }
+        if (auto* d = qobject_cast<QDoubleSpinBox*>(spin)) {
+            if (d->value() != (ctl->isDouble ? ctl->doubleValue : ctl->intValue))
+                core::UserSetValue(handle_, view.id, d->value());
+        } else if (auto* i = qobject_cast<QSpinBox*>(spin)) {
+            if (ctl->isDouble || i->value() != ctl->intValue) core::UserSetValue(handle_, view.id, i->value());
+        }
+    } else if (auto* edit = qobject_cast<QLineEdit*>(view.widget)) {
+        const std::string text = edit->text().toStdString();
+        if (ctl->text != text) core::UserSetValue(handle_, view.id, text);
+    } else {
         return;
     }
-    if (auto* edit = qobject_cast<QLineEdit*>(view.widget)) {
-        const model::Control* ctl = model::FindControl(handle_, view.id);
-        const std::string text = edit->text().toStdString();
-        const bool changed = !ctl || ctl->text != text;
-        if (changed) core::UserSetValue(handle_, view.id, text);
-        if (changed || always) post(view.id, EVENT_COMMIT);
+    post(view.id, EVENT_COMMIT);
+}
+
+// Leaving an entry without Enter keeps the control's value: what was typed
+// is dropped and the entry shows the value in effect again, so the screen
+// never shows a value the program does not hold.
+void PanelWindow::showValueInEffect(View& view) {
+    if (const model::Control* ctl = model::FindControl(handle_, view.id)) {
+        const QSignalBlocker block(view.widget);
+        if (auto* d = qobject_cast<QDoubleSpinBox*>(view.widget))
+            d->setValue(ctl->isDouble ? ctl->doubleValue : ctl->intValue);
+        else if (auto* i = qobject_cast<QSpinBox*>(view.widget))
+            i->setValue(ctl->isDouble ? ClampInt(std::round(ctl->doubleValue)) : ctl->intValue);
+        else if (auto* edit = qobject_cast<QLineEdit*>(view.widget))
+            edit->setText(Q(ctl->text));
     }
 }
 
@@ -380,7 +396,7 @@ bool PanelWindow::eventFilter(QObject* watched, QEvent* event) {
             break;
         post(v->id, EVENT_KEYPRESS, key);
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            commitIfChanged(*v, true);
+            commitEntry(*v);
             return true;
         }
         break;
@@ -388,11 +404,20 @@ bool PanelWindow::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FocusOut: {
         View* v = viewOf(watched);
         if (!v || !v->entry) break;
+        // A spin box takes what was typed as its value when it loses the
+        // focus, and would report it: only Enter commits, so the widget
+        // handles the event here with its signals blocked.
+        {
+            const QSignalBlocker block(watched);
+            static_cast<QObject*>(watched)->event(event);
+        }
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
-        if (v->widget->isEnabled()) commitIfChanged(*v, false);
+        // Another window or a popup took the focus: the user is still in the
+        // entry and finds the typed text there on coming back.
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return true;
+        showValueInEffect(*v);
         post(v->id, EVENT_LOST_FOCUS);
-        break;
+        return true;
     }
     case QEvent::FocusIn: {
         View* v = viewOf(watched);
@@ -486,18 +511,23 @@ void PanelWindow::applyControl(const model::Control& c) {
         if (combo->currentIndex() != index) combo->setCurrentIndex(index);
         break;
     }
-    case Kind::Numeric:
+    case Kind::Numeric: {
+        // The model's range rule (min == max pins the value, no range takes
+        // any value), so the spin box never holds what the model does not.
+        double lo = -std::numeric_limits<double>::max(), hi = std::numeric_limits<double>::max();
+        model::NumericRange(c, &lo, &hi);
         if (auto* d = qobject_cast<QDoubleSpinBox*>(w)) {
             d->setDecimals(std::clamp(c.precision, 0, 12));
-            d->setRange(c.minValue, std::max(c.minValue, c.maxValue));
+            d->setRange(lo, hi);
             const double value = c.isDouble ? c.doubleValue : c.intValue;
             if (d->value() != value) d->setValue(value);
         } else if (auto* s = qobject_cast<QSpinBox*>(w)) {
-            s->setRange(ClampInt(c.minValue), std::max(ClampInt(c.minValue), ClampInt(c.maxValue)));
+            s->setRange(ClampInt(lo), ClampInt(hi));
             const int value = c.isDouble ? ClampInt(std::round(c.doubleValue)) : c.intValue;
             if (s->value() != value) s->setValue(value);
         }
         break;
+    }
     case Kind::Switch: {
         auto* s = static_cast<SwitchWidget*>(w);
         const bool plain = c.onText.empty() && c.offText.empty();

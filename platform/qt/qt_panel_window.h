@@ -65,7 +65,8 @@ private:
     void placeView(const View& view);
     View* viewOf(QObject* object);
     void post(int control, int event, int data1 = 0, int data2 = 0);
-    void commitIfChanged(View& view, bool always);
+    void commitEntry(View& view);
+    void showValueInEffect(View& view);
     void onContentsResized();
 
     int handle_ = 0;

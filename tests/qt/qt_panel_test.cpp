@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -208,29 +209,50 @@ TEST_F(QtPanel, AUserChangeReachesTheCallbackOnceAndModelChangesAreNotEchoed) {
     EXPECT_EQ(widget<QComboBox>("RawPlotXAsis")->currentIndex(), 2);
 }
 
-TEST_F(QtPanel, TypingInAnEntryReportsKeysThenCommitThenLostFocus) {
+TEST_F(QtPanel, LeavingAnEntryKeepsTheValueInEffectAndOnlyEnterCommits) {
     SetCtrlAttribute(panel, PANEL_TRACE1WAVEPERIOD, ATTR_DIMMED, 0);
     Pump(20);
     auto* spin = widget<QDoubleSpinBox>("Trace1WavePeriod");
-    spin->setFocus();
-    ASSERT_TRUE(Pump(1000, [spin] { return spin->hasFocus(); }));
-    spin->findChild<QLineEdit*>()->selectAll();
-    Key(QApplication::focusWidget(), Qt::Key_7, "7");
+    auto typeSeven = [&] {
+        spin->setFocus();
+        ASSERT_TRUE(Pump(1000, [spin] { return spin->hasFocus(); }));
+        spin->findChild<QLineEdit*>()->selectAll();
+        Key(QApplication::focusWidget(), Qt::Key_7, "7");
+    };
+    typeSeven();
     Pump(50);
     EXPECT_EQ(Count(PANEL_TRACE1WAVEPERIOD, EVENT_KEYPRESS), 1);
-    EXPECT_EQ(Count(PANEL_TRACE1WAVEPERIOD, EVENT_COMMIT), 0);  // not before Enter or leaving
 
-    widget("RawPlotXAsis")->setFocus();  // leave the entry: commit, then lost focus
+    widget("RawPlotXAsis")->setFocus();  // leave the entry without Enter
     ASSERT_TRUE(Pump(2000, [] { return Count(PANEL_TRACE1WAVEPERIOD, EVENT_LOST_FOCUS) == 1; }));
     Pump(50);
-    EXPECT_EQ(Count(PANEL_TRACE1WAVEPERIOD, EVENT_COMMIT), 1);
+    EXPECT_EQ(Count(PANEL_TRACE1WAVEPERIOD, EVENT_COMMIT), 0);
     double period = 0;
+    GetCtrlVal(panel, PANEL_TRACE1WAVEPERIOD, &period);
+    EXPECT_DOUBLE_EQ(period, 5.0);
+    EXPECT_DOUBLE_EQ(spin->value(), 5.0);  // the screen shows the value in effect
+    EXPECT_EQ(spin->text(), spin->textFromValue(5.0));
+
+    // Another window taking the focus is not leaving the entry: the typed
+    // text stays, uncommitted, until Enter.
+    g_events.clear();
+    typeSeven();
+    QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(spin, &away);
+    Pump(50);
+    EXPECT_EQ(Count(PANEL_TRACE1WAVEPERIOD, EVENT_LOST_FOCUS), 0);
+    EXPECT_EQ(spin->text(), spin->textFromValue(7.0));
+    GetCtrlVal(panel, PANEL_TRACE1WAVEPERIOD, &period);
+    EXPECT_DOUBLE_EQ(period, 5.0);
+    Key(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(Pump(2000, [] { return Count(PANEL_TRACE1WAVEPERIOD, EVENT_COMMIT) == 1; }));
+    Pump(50);
     GetCtrlVal(panel, PANEL_TRACE1WAVEPERIOD, &period);
     EXPECT_DOUBLE_EQ(period, 7.0);
     std::vector<int> order;
     for (const Recorded& r : g_events)
         if (r.id == PANEL_TRACE1WAVEPERIOD) order.push_back(r.event);
-    EXPECT_EQ(order, (std::vector<int>{EVENT_KEYPRESS, EVENT_COMMIT, EVENT_LOST_FOCUS}));
+    EXPECT_EQ(order, (std::vector<int>{EVENT_KEYPRESS, EVENT_KEYPRESS, EVENT_COMMIT}));
 }
 
 TEST_F(QtPanel, ADimmedControlRefusesInputButAnswersARightClick) {

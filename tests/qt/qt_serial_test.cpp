@@ -2,10 +2,13 @@
 // while the program waits in Delay, a vanished device is noticed, and a device
 // still open when the program ends goes cleanly.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -63,6 +66,31 @@ TEST(QtSerial, BytesArrivingDuringADelayAreReadWithoutRunningTheEventLoop) {
         else std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     EXPECT_STREQ(got, "RS\r\n");
+    CloseCom(port);
+}
+
+TEST(QtSerial, AFloodWithoutACarriageReturnKeepsOnlyTheNewestMiB) {
+    Pty pty;
+    ASSERT_GE(pty.master, 0);
+    const int port = AddSerialDevice(pty.name);
+    ASSERT_EQ(OpenComConfig(port, "", 115200, 0, 8, 1, 4096, -1), 0);
+    constexpr long long kFlood = 4LL << 20, kBound = 1LL << 20;
+    fcntl(pty.master, F_SETFL, fcntl(pty.master, F_GETFL) | O_NONBLOCK);
+    std::thread far([&] {  // gives up after a minute, should nobody read
+        const std::string chunk(65536, 'x');
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (long long sent = 0; sent < kFlood && std::chrono::steady_clock::now() < end;) {
+            const ssize_t n = write(pty.master, chunk.data(),
+                                    static_cast<std::size_t>(std::min<long long>(65536, kFlood - sent)));
+            if (n > 0) sent += n;
+            pollfd p{pty.master, POLLOUT, 0};
+            if (n <= 0) poll(&p, 1, 100);
+        }
+    });
+    EXPECT_TRUE(Pump(60000, [&] { return GetInQDropped(port) + GetInQLen(port) >= kFlood; }));
+    far.join();
+    EXPECT_EQ(GetInQLen(port), kBound);
+    EXPECT_EQ(GetInQDropped(port), kFlood - kBound);
     CloseCom(port);
 }
 
