@@ -2,6 +2,7 @@
 // instrument sends, confirms written settings by their echo, fills the mirrored
 // configuration from the read replies, passes data lines on, and drives the
 // configuration read and the re-sending of unanswered commands.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -291,12 +292,23 @@ void DataLine(const char* line, int length) {
 void ComCallback(int portNumber, int eventMask, void* /*callbackData*/) {
     if (!(eventMask & LWRS_RXFLAG)) return;
     callStart = Timer();
+    // Bytes queued at the call's start that are still to be read. Once they
+    // are read and the call has held the panel long enough, a stream that
+    // never pauses is left to the next call (what arrived meanwhile with a CR
+    // has queued it) instead of being followed for ever.
+    int fromCallStart = GetInQLen(comPort);
     // A reopen inside the loop (through ReTryLast) leaves the new port's queue
     // empty, which ends the loop.
     while (GetInQLen(comPort) > 0) {
+        if (fromCallStart <= 0 && Timer() - callStart > kHoldLimit) return;
         char line[kLineBufferSize];
+        const int queued = GetInQLen(comPort);
         const int length = ComRdTerm(portNumber, line, kMaxLineLength, '\r');
         if (length < 0) return;  // the port failed under us
+        // A full-length read stops before any CR; a shorter one took its CR,
+        // or waited for it after taking all that was queued.
+        const int taken = length >= kMaxLineLength ? length : length + 1;
+        fromCallStart -= std::min(queued, taken);
         line[length] = '\0';
         switch (line[0]) {
             case '$':

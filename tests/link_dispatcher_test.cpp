@@ -2,6 +2,7 @@
 // that come out, then framing and faults.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -347,6 +348,35 @@ TEST_F(Dispatcher, NoBurstHoldsThePanelForMoreThanAboutASecond) {
     EXPECT_EQ(awaitingReply, 1);
     EXPECT_TRUE(headless::PortIsOpen(KelvaraHarness::kPort));
     EXPECT_EQ(linkState, 4);
+}
+
+// A line that never pauses (a wrong device, a stuck sender): every delivery
+// ends inside a data line, so each read waits for the rest and finds more.
+// The call reads what was queued when it began and then gives the panel back
+// within the hold limit; the stream's later lines are the next call's.
+class StreamWithoutPause final : public headless::FarEnd {
+public:
+    void Receive(const std::string&, double) override {}
+    std::string Poll(double now) override {
+        std::string out;
+        for (; next_ <= now && next_ < end_; next_ += 0.002) out += "1.00234\rD1,C1,+";
+        return out;
+    }
+    double NextEventTime(double now) override { return next_ < end_ ? std::max(now, next_) : 1e9; }
+
+private:
+    double next_ = headless::Now();
+    const double end_ = next_ + 30.0;  // 30 s of stream from now
+};
+
+TEST_F(Dispatcher, AStreamThatNeverPausesDoesNotHoldThePanel) {
+    h.send("D1,C1,+1.00234\rD1,C1,+");
+    StreamWithoutPause stream;
+    headless::AttachFarEnd(KelvaraHarness::kPort, &stream);
+    const double before = headless::Now();
+    ComCallback(KelvaraHarness::kPort, LWRS_RXFLAG, nullptr);
+    EXPECT_LE(headless::Now() - before, 1.1 + 0.01);
+    headless::AttachFarEnd(KelvaraHarness::kPort, nullptr);
 }
 
 TEST_F(Dispatcher, ACompareReplyWithNoTimeLeftIsAskedAgain) {
