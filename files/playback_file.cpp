@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/control_reading.h"
 #include "app/help.h"
 #include "app/state.h"
 #include "charts/charts.h"
@@ -15,12 +16,6 @@ namespace {
 
 const char* const kOpenTitle = "OPEN FILE FROM THIS COMPUTER";
 constexpr double kFirstInterval = 0.5;
-
-int SwitchOn(int control) {
-    int value = 0;
-    GetCtrlVal(mainPanel, control, &value);
-    return value;
-}
 
 // The file's range code rules the charts only while they plot the file.
 void ApplyFileRange(int code) {
@@ -65,8 +60,9 @@ void ReadPlaybackBlock() {
 }
 
 void Openfile(int menuBar, int /*menuItem*/, void* /*callbackData*/, int /*panel*/) {
-    if ((SwitchOn(PANEL_OUTPUTLOCAL) || SwitchOn(PANEL_OUTPUTBLUE) ||
-         SwitchOn(PANEL_OUTPUTSHORE)) &&
+    if ((IntControlValue(mainPanel, PANEL_OUTPUTLOCAL) ||
+         IntControlValue(mainPanel, PANEL_OUTPUTBLUE) ||
+         IntControlValue(mainPanel, PANEL_OUTPUTSHORE)) &&
         linkState >= 2)
         ShowMessage(MSG_PLOT_FILE_SPEED);
 

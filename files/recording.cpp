@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/control_reading.h"
 #include "app/help.h"
 #include "app/state.h"
 #include "files/datafiles.h"
@@ -43,12 +44,6 @@ void ReadDisplayText(int control, char* text) {
     GetCtrlVal(mainPanel, control, text, 25);
 }
 
-int ReadInt(int control) {
-    int value = 0;
-    GetCtrlVal(mainPanel, control, &value);
-    return value;
-}
-
 // Writes the eight header lines, one write each; false when a write failed.
 bool WriteHeader() {
     char version[25], part[25], serial[25];
@@ -58,10 +53,10 @@ bool WriteHeader() {
     int month = 0, day = 0, year = 0, hours = 0, minutes = 0, seconds = 0;
     GetSystemDate(&month, &day, &year);
     CVI_GetSystemTime(&hours, &minutes, &seconds);
-    const int sampleRate = ReadInt(PANEL_STREAMSAMPLERATE);
-    const int burstLength = ReadInt(PANEL_BURSTLENGTH);
-    const int burstInterval = ReadInt(PANEL_BURSTINTERVAL);
-    const int newFile = ReadInt(PANEL_NEWFILE);
+    const int sampleRate = IntControlValue(mainPanel, PANEL_STREAMSAMPLERATE);
+    const int burstLength = IntControlValue(mainPanel, PANEL_BURSTLENGTH);
+    const int burstInterval = IntControlValue(mainPanel, PANEL_BURSTINTERVAL);
+    const int newFile = IntControlValue(mainPanel, PANEL_NEWFILE);
 
     char lines[8][80];
     std::snprintf(lines[0], sizeof lines[0], " Kelvara Ver,%s,\r\n", version);
