@@ -7,15 +7,15 @@
 #include "app/help.h"
 #include "app/state.h"
 #include "files/datafiles.h"
+#include "files/recording_state.h"
 #include "files/save_path.h"
 #include "platform/platform.h"
 #include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
 
-namespace {
+RecordingState recording;
 
-constexpr int kPathSize = 261;  // up to 260 characters and the terminator
-char recordingPathName[kPathSize] = "";
+namespace {
 
 const char* const kSaveTitle = "SAVE OUTPUT DATA TO A FILE";
 
@@ -34,7 +34,7 @@ void AbandonRecording(const char* what) {
     ShowRecordingMenus(0);
     char text[400];
     std::snprintf(text, sizeof text, "%s\n%s\n\nThe output data is not being recorded.", what,
-                  recordingPathName);
+                  recording.recordingPathName);
     MessagePopup(kSaveTitle, text);
 }
 
@@ -83,12 +83,14 @@ bool WriteHeader() {
 
 void SaveOutputDataToFile(int menuBar, int /*menuItem*/, void* /*callbackData*/, int /*panel*/) {
     if (!ChooseSaveFile("Save Output Data To:", kSaveTitle,
-                        "The output data is not being recorded.", recordingPathName, kPathSize))
+                        "The output data is not being recorded.", recording.recordingPathName,
+                        kRecordingPathSize))
         return;
 
     SetMenuBarAttribute(menuBar, MENUBAR_FILE_SAVE, ATTR_MENU_DIMMED, 1);
     SetMenuBarAttribute(menuBar, MENUBAR_FILE_STOP, ATTR_MENU_DIMMED, 0);
-    recordingFile = CVI_OpenFile(recordingPathName, VAL_WRITE_ONLY, VAL_TRUNCATE, VAL_BINARY);
+    recordingFile =
+        CVI_OpenFile(recording.recordingPathName, VAL_WRITE_ONLY, VAL_TRUNCATE, VAL_BINARY);
     if (recordingFile <= 0) {
         recordingOn = 0;
         AbandonRecording("The file could not be opened for writing:");
