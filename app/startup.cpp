@@ -5,8 +5,10 @@
 #include "app/state.h"
 #include "charts/raw_chart.h"
 #include "files/playback_state.h"
+#include "files/recording_state.h"
 #include "files/upload_state.h"
 #include "link/link.h"
+#include "link/protocol.h"
 #include "platform/platform.h"
 #include "ui/bindings.h"
 #include "ui/kelvara_ids.h"
@@ -73,7 +75,9 @@ void TearDownMainPanel(int panel) {
 
 void ResetProgramState() {
     ResetSharedState();
-    ResetChartState();
-    ResetPlaybackState();
-    ResetUpLoadState();
+    ResetChartState();  // rawChart and processing
+    playback = PlaybackState{};
+    recording = RecordingState{};
+    upLoad = UpLoadState{};
+    HoldWireForTransfer(0);
 }

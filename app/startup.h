@@ -9,9 +9,10 @@
 int PrepareMainPanel(int argc, char** argv);
 // Displays the panel and runs the user interface until a callback quits.
 int RunMainPanel(int panel);
-// Puts every part's state (shared state, charts, playback, upload) back as the
-// program starts with, for tests, benchmarks and fuzzing, which start the
-// program more than once in one process.
+// Puts every part's state (shared state, charts, playback, recording, upload,
+// the wire's hold for a transfer) back as the program starts with, each
+// subsystem's struct assigned fresh, for tests, benchmarks and fuzzing, which
+// start the program more than once in one process.
 void ResetProgramState();
 // Closes the instrument's port and discards the supervisor's timer and the
 // main panel.

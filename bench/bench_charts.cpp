@@ -40,11 +40,11 @@ void Prepare(const int (&devices)[4], const int (&modes)[4]) {
         std::exit(1);
     }
     for (int i = 0; i < 4; ++i) {
-        traceSelection[i] = {devices[i], 1};
-        processMode[i] = modes[i];
+        rawChart.traceSelection[i] = {devices[i], 1};
+        processing.processMode[i] = modes[i];
     }
     rawPlotOn = 1;
-    processingOn = 1;
+    processing.processingOn = 1;
     xAxisInSeconds = 1;
     RawDataPlot("D1,C0,32");
     // Two wave periods of 5 s at 32 Hz: 320 samples per trace, and the set-up.

@@ -149,7 +149,7 @@ void Playback(const std::string& path, int speed) {
     const double step = interval / 4;
     const double start = headless::Now();
     const auto realStart = std::chrono::steady_clock::now();
-    while (!playbackEnd && headless::Now() - start < 7200.0) headless::Advance(step);
+    while (!playback.playbackEnd && headless::Now() - start < 7200.0) headless::Advance(step);
     const double real =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count();
     const double played = headless::Now() - start;

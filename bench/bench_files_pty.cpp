@@ -63,7 +63,7 @@ void Run(bool paced, int fileNumber, const std::string& dir) {
     SetCtrlVal(panel, PANEL_UPLOADFILENUMBER, fileNumber);
     SetCtrlVal(panel, PANEL_UPLOADFILE, 1);
     UpLoadFile(panel, PANEL_UPLOADFILE, EVENT_COMMIT, nullptr, 0, 0);
-    Pump(10000, [] { return upLoadFileOpen == 1; });
+    Pump(10000, [] { return upLoad.upLoadFileOpen == 1; });
     const auto start = std::chrono::steady_clock::now();
     Pump(600000, [panel] {
         int on = 0;

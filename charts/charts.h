@@ -4,6 +4,9 @@
 
 void RawDataPlot(const char* line);
 void ResetProcessCharting(int scope);
-// Y-axis gain of both charts for a range code: 3.0 for 3, 1.0 for 1, 10.0 otherwise.
-double YAxisGainForRange(int rangeCode);
+// The scale of a pressure range: the range code 1, 3 or 10 as a number, and
+// `otherCodes` for any other code. The charts' y-axis gain and the divisor of
+// the processed values give 10 to an unknown code; the raw values plot an
+// unknown code's pressure unscaled (1).
+double PressureRangeScale(int rangeCode, double otherCodes);
 void SetChartsYAxisGain(int rangeCode);

@@ -1,7 +1,10 @@
 #include "charts/line_fields.h"
 
-#include <charconv>
+#include <cfloat>
 #include <climits>
+#include <cmath>
+
+#include "app/line_values.h"
 
 namespace {
 
@@ -40,28 +43,11 @@ int DataLineInt(const char* line, int position, int* end) {
 }
 
 double DataLineDouble(const char* line, int position) {
-    const char* p = At(line, position);
-    if (p == nullptr) return 0.0;
-    while (IsBlank(*p)) ++p;
-    bool negative = false;
-    if (*p == '+' || *p == '-') negative = (*p++ == '-');
-    // A number needs a digit, before or just after the point; "inf", "nan"
-    // and a second sign are not numbers here.
-    if (!(IsDigit(*p) || (*p == '.' && IsDigit(p[1])))) return 0.0;
-    const char* last = p;
-    while (*last != '\0') ++last;
-    double value = 0.0;
-    const auto result = std::from_chars(p, last, value, std::chars_format::general);
-    if (result.ec == std::errc::result_out_of_range) {
-        // Too large or too small for a double: from_chars leaves value alone;
-        // the usual conversion gives a huge value or zero. Tell them apart by the
-        // exponent's sign.
-        bool tiny = false;
-        for (const char* e = p; e < result.ptr; ++e)
-            if ((*e == 'e' || *e == 'E') && e[1] == '-') tiny = true;
-        value = tiny ? 0.0 : 1.7976931348623157e308;
-    }
-    return negative ? -value : value;
+    const double value = LineDoubleAt(line, position);
+    // A data line's value is plotted and scaled: beyond the range of a double
+    // it stays the largest finite one rather than an infinity.
+    if (std::isinf(value)) return value > 0 ? DBL_MAX : -DBL_MAX;
+    return value;
 }
 
 int DataLineText(const char* line, int position, int maxLength, char* out) {

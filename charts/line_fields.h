@@ -9,8 +9,9 @@
 // receives the position after the last character used (== position when
 // nothing converted).
 int DataLineInt(const char* line, int position, int* end = nullptr);
-// Decimal number at `position` with an optional fraction and exponent: leading
-// blanks and one sign; no digits (or a position past the end) give 0.0.
+// Decimal number at `position`, read as LineDoubleAt (app/line_values.h) reads
+// it, except that a value beyond the range of a double gives the largest finite
+// double of its sign.
 double DataLineDouble(const char* line, int position);
 // Copies at most `maxLength` characters from `position` into `out` (which holds
 // maxLength + 1 bytes), stopping at the end of the line or at a carriage return

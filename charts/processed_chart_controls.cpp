@@ -22,12 +22,12 @@ void ShowEntryHint(int panel, int visible) {
 
 int ProcessedTraceCallback(int trace, int panel, int control, int event) {
     if (event == EVENT_COMMIT) {
-        GetCtrlVal(panel, control, &processMode[trace]);
-        processedPlotValues[trace] = -5.0;
+        GetCtrlVal(panel, control, &processing.processMode[trace]);
+        processing.processedPlotValues[trace] = -5.0;
         ResetProcessCharting(0);
         // Tide level uses the wave period; wave surface also the sensor height
         // and shows its wavelength.
-        const int mode = processMode[trace];
+        const int mode = processing.processMode[trace];
         SetCtrlAttribute(panel, kWavePeriodEntries[trace], ATTR_DIMMED, mode == 2 || mode == 3 ? 0 : 1);
         SetCtrlAttribute(panel, kSensorHeightEntries[trace], ATTR_DIMMED, mode == 3 ? 0 : 1);
         SetCtrlAttribute(panel, kWaveLengthDisplays[trace], ATTR_DIMMED, mode == 3 ? 0 : 1);
@@ -58,8 +58,8 @@ int EntryCallback(double* setting, HelpTopic help, int panel, int control, int e
 
 int ProcessedStartStop(int panel, int control, int event, void*, int, int) {
     if (event == EVENT_COMMIT) {
-        GetCtrlVal(panel, control, &processingOn);
-        if (processingOn) {
+        GetCtrlVal(panel, control, &processing.processingOn);
+        if (processing.processingOn) {
             ClearStripChart(panel, PANEL_CHARTRAWDATA);
             ClearStripChart(panel, PANEL_CHARTPROCESSEDDATA);
             streamSampleRate = 0;  // the processing waits for the next sample-period line
@@ -86,7 +86,7 @@ int ProcessedTrace4(int panel, int control, int event, void*, int, int) {
 
 int FreshSaltWater(int panel, int control, int event, void*, int, int) {
     if (event == EVENT_COMMIT) {
-        GetCtrlVal(panel, control, &freshWater);
+        GetCtrlVal(panel, control, &processing.freshWater);
         ResetProcessCharting(0);
     } else if (event == EVENT_RIGHT_CLICK) {
         ShowHelp(HELP_FRESH_OR_SALT);

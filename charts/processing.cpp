@@ -10,29 +10,12 @@
 #include <cmath>
 
 #include "app/state.h"
+#include "charts/charts.h"
 #include "charts/raw_chart.h"
 #include "platform/platform.h"
 #include "ui/kelvara_ids.h"
 
-int processingOn = 0;
-int processMode[4] = {0, 0, 0, 0};
-int freshWater = 0;
-
-double processedPlotValues[4] = {0.0, 0.0, 0.0, 0.0};
-double processedDisplayValues[4] = {0.0, 0.0, 0.0, 0.0};
-
-int tideInitPending = 1;
-int waveInitPending = 1;
-double tideSamples[4] = {};
-double tideCountdown[4] = {};
-double tideAlpha[4] = {};
-double tideBeta[4] = {};
-double tideLevel[4] = {};
-double waveSamples[4] = {};
-double waveCountdown[4] = {};
-double waveAlpha[4] = {};
-double waveBeta[4] = {};
-double waveMean[4] = {};
+ProcessingState processing;
 
 namespace {
 
@@ -40,12 +23,12 @@ constexpr int kWaveLengthDisplays[4] = {PANEL_WAVELENGTH1, PANEL_WAVELENGTH2,
                                         PANEL_WAVELENGTH3, PANEL_WAVELENGTH4};
 
 double DepthOf(double pressure) {
-    return pressure * (freshWater ? kFreshWaterMetresPerBar : kSaltWaterMetresPerBar);
+    return pressure * (processing.freshWater ? kFreshWaterMetresPerBar : kSaltWaterMetresPerBar);
 }
 
 void Output(int trace, double result) {
-    processedDisplayValues[trace] = result;
-    processedPlotValues[trace] = result / ProcessedPlotDivisor(pressureRange);
+    processing.processedDisplayValues[trace] = result;
+    processing.processedPlotValues[trace] = result / PressureRangeScale(pressureRange, 10.0);
 }
 
 void ShowIndicator(int control, int visible) {
@@ -60,6 +43,41 @@ double AveragingSamples(int trace) { return wavePeriod[trace] * streamSampleRate
 // end, so the set-up waits for a sample-period line with a real rate.
 bool RateKnown() { return streamSampleRate > 0; }
 
+// Spans of the running filters, in averaging lengths.
+constexpr double kTideSpan = 10.0;
+constexpr double kWaveSpan = 4.0;
+
+// The first sample after a restart sets up every trace's averager (once a
+// rate is known) and is not used itself. True while setting up.
+bool SettingUp(int* initPending, Averager (&averagers)[4], double span) {
+    if (!*initPending) return false;
+    if (!RateKnown()) return true;
+    *initPending = 0;
+    for (int j = 0; j < 4; ++j) {
+        const double n = AveragingSamples(j);
+        averagers[j] = Averager{n, n, (span * n - 1) / (span * n), 1 / (span * n), 0.0};
+    }
+    return true;
+}
+
+enum class AveragerStep {
+    kAveraging,  // the depth went into the mean, more are needed
+    kMeanTaken,  // the depth completed the mean: level is the mean depth now
+    kFiltered,   // the depth went into the running filter
+};
+
+AveragerStep AddDepth(Averager* a, double h) {
+    if (a->countdown > 0) {
+        a->countdown -= 1;
+        a->level += h;
+        if (a->countdown > 0) return AveragerStep::kAveraging;
+        a->level = a->level / a->samples;
+        return AveragerStep::kMeanTaken;
+    }
+    a->level = a->alpha * a->level + a->beta * h;
+    return AveragerStep::kFiltered;
+}
+
 // The factor 1/K = cosh(k D) / cosh(k z) by which the wave part of the depth
 // is multiplied, at most kMaxWaveAmplification (docs/PROCESSING.md). Written
 // with exponentials so that short waves over deep water, whose cosh overflows,
@@ -71,12 +89,6 @@ double WaveAmplification(double k, double sensorHeight, double depth) {
 }
 
 }  // namespace
-
-double ProcessedPlotDivisor(int rangeCode) {
-    if (rangeCode == 1) return 1.0;
-    if (rangeCode == 3) return 3.0;
-    return 10.0;
-}
 
 double WaveLengthFor(double period, double depth) {
     const double twoPi = 2.0 * Pi();
@@ -98,77 +110,52 @@ double WaveLengthFor(double period, double depth) {
 void PreocessWaterDepth(double pressure, int trace) { Output(trace, DepthOf(pressure)); }
 
 void PreocessTideLevel(double pressure, int trace) {
-    if (tideInitPending) {
-        if (!RateKnown()) return;
-        tideInitPending = 0;
-        for (int j = 0; j < 4; ++j) {
-            const double n = AveragingSamples(j);
-            tideSamples[j] = n;
-            tideCountdown[j] = n;
-            tideAlpha[j] = (10 * n - 1) / (10 * n);
-            tideBeta[j] = 1 / (10 * n);
-            tideLevel[j] = 0.0;
-        }
-        return;  // the set-up sample is not used
+    if (SettingUp(&processing.tideInitPending, processing.tide, kTideSpan)) return;
+    Averager& tide = processing.tide[trace];
+    switch (AddDepth(&tide, DepthOf(pressure))) {
+    case AveragerStep::kAveraging:
+        ShowIndicator(PANEL_TIDEAVERAGING, 1);
+        break;
+    case AveragerStep::kMeanTaken:
+        ShowIndicator(PANEL_TIDEAVERAGING, 0);
+        break;
+    case AveragerStep::kFiltered:
+        Output(trace, tide.level);
+        break;
     }
-    const double h = DepthOf(pressure);
-    if (tideCountdown[trace] > 0) {
-        tideCountdown[trace] -= 1;
-        tideLevel[trace] += h;
-        if (tideCountdown[trace] > 0) {
-            ShowIndicator(PANEL_TIDEAVERAGING, 1);
-        } else {
-            tideLevel[trace] = tideLevel[trace] / tideSamples[trace];
-            ShowIndicator(PANEL_TIDEAVERAGING, 0);
-        }
-        return;
-    }
-    tideLevel[trace] = tideAlpha[trace] * tideLevel[trace] + tideBeta[trace] * h;
-    Output(trace, tideLevel[trace]);
 }
 
 void PreocessWaveHeight(double pressure, int trace) {
-    if (waveInitPending) {
-        if (!RateKnown()) return;
-        waveInitPending = 0;
-        for (int j = 0; j < 4; ++j) {
-            const double n = AveragingSamples(j);
-            waveSamples[j] = n;
-            waveCountdown[j] = n;
-            waveAlpha[j] = (4 * n - 1) / (4 * n);
-            waveBeta[j] = 1 / (4 * n);
-            waveMean[j] = 0.0;
-        }
-        return;
-    }
+    if (SettingUp(&processing.waveInitPending, processing.wave, kWaveSpan)) return;
+    Averager& wave = processing.wave[trace];
     const double h = DepthOf(pressure);
-    if (waveCountdown[trace] > 0) {
-        waveCountdown[trace] -= 1;
-        waveMean[trace] += h;
-        if (waveCountdown[trace] > 0) {
-            ShowIndicator(PANEL_WAVEAVERAGING, 1);
-            return;
-        }
+    switch (AddDepth(&wave, h)) {
+    case AveragerStep::kAveraging:
+        ShowIndicator(PANEL_WAVEAVERAGING, 1);
+        break;
+    case AveragerStep::kMeanTaken: {
         // End of the averaging: the wavelength for this period's mean depth.
-        waveMean[trace] = waveMean[trace] / waveSamples[trace];
-        const double depth = waveMean[trace] + sensorHeight[trace];
+        const double depth = wave.level + sensorHeight[trace];
         const double length = WaveLengthFor(wavePeriod[trace], depth);
         SetCtrlVal(mainPanel, kWaveLengthDisplays[trace], length);
         waveNumber[trace] = 2.0 * Pi() / length;
         ShowIndicator(PANEL_WAVEAVERAGING, 0);
-        return;
+        break;
     }
-    waveMean[trace] = waveAlpha[trace] * waveMean[trace] + waveBeta[trace] * h;
-    const double depth = sensorHeight[trace] + waveMean[trace];
-    const double gain = WaveAmplification(waveNumber[trace], sensorHeight[trace], depth);
-    Output(trace, waveMean[trace] + (h - waveMean[trace]) * gain);
+    case AveragerStep::kFiltered: {
+        const double depth = sensorHeight[trace] + wave.level;
+        const double gain = WaveAmplification(waveNumber[trace], sensorHeight[trace], depth);
+        Output(trace, wave.level + (h - wave.level) * gain);
+        break;
+    }
+    }
 }
 
 void ResetProcessCharting(int /*scope: every caller restarts both*/) {
-    for (int i = 0; i < 4; ++i) traceStale[i] = 1;
-    tideInitPending = 1;
+    for (int i = 0; i < 4; ++i) rawChart.traceStale[i] = 1;
+    processing.tideInitPending = 1;
     ShowIndicator(PANEL_TIDEAVERAGING, 0);
-    waveInitPending = 1;
+    processing.waveInitPending = 1;
     for (int i = 0; i < 4; ++i) SetCtrlVal(mainPanel, kWaveLengthDisplays[i], 0.0);
     ShowIndicator(PANEL_WAVEAVERAGING, 0);
 }

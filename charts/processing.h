@@ -4,30 +4,37 @@
 // pressure of raw trace i.
 #pragma once
 
-// ---- settings (processed chart controls) -------------------------------------
-extern int processingOn;       // processing and the processed chart on
-extern int processMode[4];     // 0 none, 1 water depth, 2 tide level, 3 wave surface
-extern int freshWater;         // 0 salt water, nonzero fresh water
-// wavePeriod[4] and sensorHeight[4] live in the shared state (app/state.h).
+// The running mean of one trace's depth, as the tide level and the wave surface
+// both keep it: first the plain mean over an averaging length of N samples,
+// then a running filter of span S averaging lengths (S is 10 for the tide, 4
+// for the waves).
+struct Averager {
+    double samples = 0.0;    // N: averaging length in samples
+    double countdown = 0.0;  // samples left in the averaging
+    double alpha = 0.0;      // weight of the level: (SN - 1) / (SN)
+    double beta = 0.0;       // weight of a new depth: 1 / (SN)
+    double level = 0.0;      // sum, then mean, then filtered level (m)
+};
 
-// ---- results (plotted and shown by RawDataPlot) ---------------------------------
-extern double processedPlotValues[4];     // result / plot divisor
-extern double processedDisplayValues[4];  // result in metres
+struct ProcessingState {
+    // ---- settings (processed chart controls) ----
+    int processingOn = 0;    // processing and the processed chart on
+    int processMode[4] = {};  // 0 none, 1 water depth, 2 tide level, 3 wave surface
+    int freshWater = 0;      // 0 salt water, nonzero fresh water
+    // wavePeriod[4] and sensorHeight[4] live in the shared state (app/state.h).
 
-// ---- processing state ---------------------------------------------------------------
-extern int tideInitPending;
-extern int waveInitPending;
-extern double tideSamples[4];    // N: averaging length in samples
-extern double tideCountdown[4];  // samples left in the averaging
-extern double tideAlpha[4];      // (10N - 1) / (10N)
-extern double tideBeta[4];       // 1 / (10N)
-extern double tideLevel[4];      // sum, then mean, then filtered level (m)
-extern double waveSamples[4];
-extern double waveCountdown[4];
-extern double waveAlpha[4];      // (4N - 1) / (4N)
-extern double waveBeta[4];       // 1 / (4N)
-extern double waveMean[4];       // sum, then mean, then filtered mean depth (m)
-// waveNumber[4] lives in the shared state (app/state.h).
+    // ---- results (plotted and shown by RawDataPlot) ----
+    double processedPlotValues[4] = {};     // result / plot divisor
+    double processedDisplayValues[4] = {};  // result in metres
+
+    // ---- the averagers ----
+    int tideInitPending = 1;
+    int waveInitPending = 1;
+    Averager tide[4];  // level: the tide level
+    Averager wave[4];  // level: the mean depth the waves move about
+    // waveNumber[4] lives in the shared state (app/state.h).
+};
+extern ProcessingState processing;
 
 // Metres of water per bar.
 constexpr double kSaltWaterMetresPerBar = 9.94846;
@@ -54,5 +61,3 @@ void ResetProcessCharting(int scope);
 // for nothing else: whatever needs a true wavelength solves the relation
 // itself (docs/PROCESSING.md).
 double WaveLengthFor(double period, double depth);
-// Divisor of the processed plot values: 1 for range 1, 3 for 3, 10 otherwise.
-double ProcessedPlotDivisor(int rangeCode);

@@ -9,12 +9,15 @@ struct TraceSelection {
     int channel;  // 0 none, 1 pressure, 4 sensor temperature, 6 water temperature
 };
 
-extern TraceSelection traceSelection[4];
-extern double rawPlotValues[4];     // plotted as one point per trace (scaled)
-extern double rawDisplayValues[4];  // last unscaled value, for the raw value displays
-extern int traceStale[4];           // no matching line since the last plot
-extern int processedRate;           // streamSampleRate of the last processing restart
-extern int timeTagReset;            // clear both charts on every time line
+struct RawChartState {
+    TraceSelection traceSelection[4] = {};
+    double rawPlotValues[4] = {};     // plotted as one point per trace (scaled)
+    double rawDisplayValues[4] = {};  // last unscaled value, for the raw value displays
+    int traceStale[4] = {};           // no matching line since the last plot
+    int processedRate = 0;            // streamSampleRate of the last processing restart
+    int timeTagReset = 0;             // clear both charts on every time line
+};
+extern RawChartState rawChart;
 
 // The selection of a raw trace ring's item: 0 none, 1 pressure, 2 pressure-sensor
 // temperature, 3 water temperature, m >= 4 pressure of device m - 2.
@@ -36,5 +39,5 @@ extern const XAxisMode kXAxisModes[kXAxisModeCount];
 // the line truncated toward zero, integer division; 0 for a rate of 0), else 1.
 int PlotRepetitions(double rateValue, int inSeconds);
 
-// Puts the chart state (this header and charts/processing.h) back to start-up.
+// Puts the chart state (rawChart and processing) back to start-up.
 void ResetChartState();

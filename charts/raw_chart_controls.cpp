@@ -31,7 +31,7 @@ int RawTraceCallback(int trace, int panel, int control, int event) {
     if (event == EVENT_COMMIT) {
         int item = 0;
         GetCtrlVal(panel, control, &item);
-        TraceSelectionForItem(item, &traceSelection[trace]);
+        TraceSelectionForItem(item, &rawChart.traceSelection[trace]);
         // Processed trace i takes its pressure from raw trace i.
         ResetProcessCharting(0);
     } else if (event == EVENT_RIGHT_CLICK) {
@@ -55,14 +55,13 @@ bool TraceSelectionForItem(int item, TraceSelection* selection) {
     }
 }
 
-double YAxisGainForRange(int rangeCode) {
-    if (rangeCode == 3) return 3.0;
-    if (rangeCode == 1) return 1.0;
-    return 10.0;
+double PressureRangeScale(int rangeCode, double otherCodes) {
+    if (rangeCode == 1 || rangeCode == 3 || rangeCode == 10) return rangeCode;
+    return otherCodes;
 }
 
 void SetChartsYAxisGain(int rangeCode) {
-    const double gain = YAxisGainForRange(rangeCode);
+    const double gain = PressureRangeScale(rangeCode, 10.0);
     for (int chart : kCharts) SetCtrlAttribute(mainPanel, chart, ATTR_YAXIS_GAIN, gain);
 }
 
@@ -134,7 +133,7 @@ int RawPlotXAsis(int panel, int control, int event, void*, int, int) {
 
 int TimeTagResetPlot(int panel, int control, int event, void*, int, int) {
     if (event == EVENT_COMMIT)
-        GetCtrlVal(panel, control, &timeTagReset);
+        GetCtrlVal(panel, control, &rawChart.timeTagReset);
     else if (event == EVENT_RIGHT_CLICK)
         ShowHelp(HELP_TIME_TAG_RESET);
     return 0;

@@ -13,12 +13,7 @@
 #include "platform/platform.h"
 #include "ui/kelvara_ids.h"
 
-TraceSelection traceSelection[4] = {};
-double rawPlotValues[4] = {0.0, 0.0, 0.0, 0.0};
-double rawDisplayValues[4] = {0.0, 0.0, 0.0, 0.0};
-int traceStale[4] = {0, 0, 0, 0};
-int processedRate = 0;
-int timeTagReset = 0;
+RawChartState rawChart;
 
 namespace {
 
@@ -56,27 +51,27 @@ void ShowValues(const int* displays, double* values) {
 void PlotSamplePeriod(const char* line) {
     const int repetitions = PlotRepetitions(DataLineDouble(line, 6), xAxisInSeconds);
     for (int n = 0; n < repetitions; ++n) {
-        PlotStripChart(mainPanel, PANEL_CHARTRAWDATA, rawPlotValues, 4);
-        if (processingOn)
-            PlotStripChart(mainPanel, PANEL_CHARTPROCESSEDDATA, processedPlotValues, 4);
+        PlotStripChart(mainPanel, PANEL_CHARTRAWDATA, rawChart.rawPlotValues, 4);
+        if (processing.processingOn)
+            PlotStripChart(mainPanel, PANEL_CHARTPROCESSEDDATA, processing.processedPlotValues, 4);
     }
-    ShowValues(kRawValueDisplays, rawDisplayValues);
+    ShowValues(kRawValueDisplays, rawChart.rawDisplayValues);
     for (int i = 0; i < 4; ++i) {
-        if (traceStale[i]) rawPlotValues[i] = -1.0;
-        rawDisplayValues[i] = 0.0;
+        if (rawChart.traceStale[i]) rawChart.rawPlotValues[i] = -1.0;
+        rawChart.rawDisplayValues[i] = 0.0;
     }
-    if (processingOn) {
-        if (processedRate != streamSampleRate) {
+    if (processing.processingOn) {
+        if (rawChart.processedRate != streamSampleRate) {
             ResetProcessCharting(0);
-            processedRate = streamSampleRate;
+            rawChart.processedRate = streamSampleRate;
         }
-        ShowValues(kProcessedValueDisplays, processedDisplayValues);
+        ShowValues(kProcessedValueDisplays, processing.processedDisplayValues);
         for (int i = 0; i < 4; ++i) {
-            if (traceStale[i]) processedPlotValues[i] = -5.0;
-            processedDisplayValues[i] = 0.0;
+            if (rawChart.traceStale[i]) processing.processedPlotValues[i] = -5.0;
+            processing.processedDisplayValues[i] = 0.0;
         }
     }
-    for (int i = 0; i < 4; ++i) traceStale[i] = 1;
+    for (int i = 0; i < 4; ++i) rawChart.traceStale[i] = 1;
 }
 
 // A value of the present sample period: store it in every trace it feeds.
@@ -85,20 +80,16 @@ void CollectValue(const Fields& f, const char* line) {
     double s;
     if (f.device == 1 && (f.channel == 4 || f.channel == 6))
         s = v * 0.02;  // the Kelvara's temperatures share the pressure axis
-    else if (pressureRange == 3)
-        s = v / 3;
-    else if (pressureRange == 10)
-        s = v / 10;
     else
-        s = v;
+        s = v / PressureRangeScale(pressureRange, 1.0);
     for (int i = 0; i < 4; ++i) {
-        if (traceSelection[i].device != f.device || traceSelection[i].channel != f.channel)
-            continue;
-        traceStale[i] = 0;
-        rawPlotValues[i] = s;
-        rawDisplayValues[i] = v;
-        if (processingOn && f.channel == 1) {
-            switch (processMode[i]) {
+        const TraceSelection& selected = rawChart.traceSelection[i];
+        if (selected.device != f.device || selected.channel != f.channel) continue;
+        rawChart.traceStale[i] = 0;
+        rawChart.rawPlotValues[i] = s;
+        rawChart.rawDisplayValues[i] = v;
+        if (processing.processingOn && f.channel == 1) {
+            switch (processing.processMode[i]) {
                 case 1: PreocessWaterDepth(v, i); break;
                 case 2: PreocessTideLevel(v, i); break;
                 case 3: PreocessWaveHeight(v, i); break;
@@ -131,7 +122,7 @@ void RawDataPlot(const char* line) {
             char text[11];
             DataLineText(line, 6, f.channel == 8 ? 10 : 8, text);
             SetCtrlVal(mainPanel, f.channel == 8 ? PANEL_DATEDISPLAY : PANEL_TIMEDISPLAY, text);
-            if (f.channel == 9 && timeTagReset) {
+            if (f.channel == 9 && rawChart.timeTagReset) {
                 ClearStripChart(mainPanel, PANEL_CHARTRAWDATA);
                 ClearStripChart(mainPanel, PANEL_CHARTPROCESSEDDATA);
             }

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/control_reading.h"
 #include "app/help.h"
 #include "app/state.h"
 #include "charts/charts.h"
@@ -15,12 +16,6 @@ namespace {
 
 const char* const kOpenTitle = "OPEN FILE FROM THIS COMPUTER";
 constexpr double kFirstInterval = 0.5;
-
-int SwitchOn(int control) {
-    int value = 0;
-    GetCtrlVal(mainPanel, control, &value);
-    return value;
-}
 
 // The file's range code rules the charts only while they plot the file.
 void ApplyFileRange(int code) {
@@ -59,14 +54,16 @@ void RestartPlaybackCharts() {
 }
 
 void ReadPlaybackBlock() {
-    const int count = CVI_ReadFile(playbackFile, playbackBuffer, kPlaybackBlock);
-    playbackBufferLength = count > 0 ? count : 0;  // a read error ends playback like the end
-    playbackBufferIndex = 0;
+    const int count = CVI_ReadFile(playbackFile, playback.playbackBuffer, kPlaybackBlock);
+    playback.playbackBufferLength =
+        count > 0 ? count : 0;  // a read error ends playback like the end
+    playback.playbackBufferIndex = 0;
 }
 
 void Openfile(int menuBar, int /*menuItem*/, void* /*callbackData*/, int /*panel*/) {
-    if ((SwitchOn(PANEL_OUTPUTLOCAL) || SwitchOn(PANEL_OUTPUTBLUE) ||
-         SwitchOn(PANEL_OUTPUTSHORE)) &&
+    if ((IntControlValue(mainPanel, PANEL_OUTPUTLOCAL) ||
+         IntControlValue(mainPanel, PANEL_OUTPUTBLUE) ||
+         IntControlValue(mainPanel, PANEL_OUTPUTSHORE)) &&
         linkState >= 2)
         ShowMessage(MSG_PLOT_FILE_SPEED);
 
@@ -83,19 +80,20 @@ void Openfile(int menuBar, int /*menuItem*/, void* /*callbackData*/, int /*panel
         MessagePopup(kOpenTitle, text);
         return;
     }
-    std::memcpy(playbackPathName, path, sizeof path);
+    std::memcpy(playback.playbackPathName, path, sizeof path);
 
     if (playbackFileOpen) ClosePlaybackHandle();
     RestartPlaybackCharts();
     playbackFile = handle;
-    SetCtrlVal(mainPanel, PANEL_PLAYBACKPATH, playbackPathName);
+    SetCtrlVal(mainPanel, PANEL_PLAYBACKPATH, playback.playbackPathName);
     SetCtrlAttribute(mainPanel, PANEL_READFILETIMER, ATTR_ENABLED, 1);
     SetCtrlAttribute(mainPanel, PANEL_READFILETIMER, ATTR_INTERVAL, kFirstInterval);
 
     ReadPlaybackBlock();
     playbackFileOpen = 1;
     char header[kMaxHeaderLength + 1];
-    const int headerLength = CollectFileHeader(playbackBuffer, playbackBufferLength, header);
+    const int headerLength =
+        CollectFileHeader(playback.playbackBuffer, playback.playbackBufferLength, header);
     ResetTextBox(mainPanel, PANEL_HEADERBOX, header);
     int code = 0;
     if (HeaderRangeCode(header, headerLength, &code)) {
@@ -104,20 +102,21 @@ void Openfile(int menuBar, int /*menuItem*/, void* /*callbackData*/, int /*panel
     }
 
     const long end = SetFilePtr(playbackFile, 0, SEEK_FROM_END);
-    playbackFileSize = end > 0 ? end : 0;
+    playback.playbackFileSize = end > 0 ? end : 0;
     SetFilePtr(playbackFile, 0, SEEK_FROM_START);
-    playbackPosition = 0;
-    SetCtrlAttribute(mainPanel, PANEL_PLAYBACKPROGRESS, ATTR_MAX_VALUE, static_cast<int>(playbackFileSize / 1024));
+    playback.playbackPosition = 0;
+    SetCtrlAttribute(mainPanel, PANEL_PLAYBACKPROGRESS, ATTR_MAX_VALUE,
+                     static_cast<int>(playback.playbackFileSize / 1024));
     SetCtrlVal(mainPanel, PANEL_PLAYBACKPROGRESS, 0);
 
     ShowPlaybackControls(menuBar, 1);
     SetCtrlVal(mainPanel, PANEL_DATEDISPLAY, "");
     SetCtrlVal(mainPanel, PANEL_TIMEDISPLAY, "");
     // The first tick reads the file again from its start and skips the header.
-    playbackBufferLength = 0;
-    playbackBufferIndex = 0;
-    playbackLineIndex = 0;
-    playbackEnd = 0;
+    playback.playbackBufferLength = 0;
+    playback.playbackBufferIndex = 0;
+    playback.playbackLineIndex = 0;
+    playback.playbackEnd = 0;
 }
 
 void ClosePlotFile(int menuBar, int /*menuItem*/, void* /*callbackData*/, int /*panel*/) {

@@ -11,27 +11,28 @@ constexpr int kPlaybackLineSize = 52;
 // At most this many blocks are read in one tick (see playback_tick.cpp).
 constexpr int kPlaybackBlocksPerTick = 256;  // 128 KiB
 
-extern char playbackPathName[kPlaybackPathSize];
-extern long playbackFileSize;     // bytes, taken at opening (a file may pass 2 GiB)
-extern long playbackPosition;     // bytes read so far (512 per read); drives the progress
-extern char playbackBuffer[kPlaybackBlock];
-extern int playbackBufferLength;  // bytes of the last read; 0 at the end of the file
-extern int playbackBufferIndex;   // next byte of playbackBuffer to take
-extern int playbackEnd;           // the end was reached; nothing plays until a jump back
-extern int playbackForward;       // a forward jump waits for the next sample-period line
-extern int playbackBack;          // a backward jump waits likewise
-extern std::int8_t playbackSpeed; // the speed selector's factor; 1 is real time
-extern int playbackTickGoing;     // the running tick has not yet met its sample-period line
-// The line being collected. A tick that stops at its share of blocks in the
-// middle of a line leaves it here, and the next tick goes on with it.
-extern char playbackLine[kPlaybackLineSize];
-extern int playbackLineIndex;     // characters of playbackLine collected so far
+struct PlaybackState {
+    char playbackPathName[kPlaybackPathSize] = "";
+    long playbackFileSize = 0;  // bytes, taken at opening (a file may pass 2 GiB)
+    long playbackPosition = 0;  // bytes read so far (512 per read); drives the progress
+    char playbackBuffer[kPlaybackBlock] = {};
+    int playbackBufferLength = 0;   // bytes of the last read; 0 at the end of the file
+    int playbackBufferIndex = 0;    // next byte of playbackBuffer to take
+    int playbackEnd = 1;            // the end was reached; nothing plays until a jump back
+    int playbackForward = 0;        // a forward jump waits for the next sample-period line
+    int playbackBack = 0;           // a backward jump waits likewise
+    std::int8_t playbackSpeed = 1;  // the speed selector's factor; 1 is real time
+    int playbackTickGoing = 0;      // the running tick has not yet met its sample-period line
+    // The line being collected. A tick that stops at its share of blocks in the
+    // middle of a line leaves it here, and the next tick goes on with it.
+    char playbackLine[kPlaybackLineSize] = {};
+    int playbackLineIndex = 0;                        // characters of playbackLine collected so far
+    int blocksLeftThisTick = kPlaybackBlocksPerTick;  // the running tick's share of reads
+};
+extern PlaybackState playback;
 
 // Reads the next block into playbackBuffer; a read error counts as the end.
 void ReadPlaybackBlock();
 // Clears both charts and restarts the processing, as every jump and every
 // newly opened file does.
 void RestartPlaybackCharts();
-
-// Back to the start-up values (tests).
-void ResetPlaybackState();

@@ -21,11 +21,12 @@ constexpr long kJump = 65536;
 // of a real file is a few hundred bytes; a file that holds no line end for
 // megabytes (zeros, binary, a damaged card) would otherwise keep the whole
 // program frozen inside one tick until its end. The next tick carries on,
-// with the line it was collecting.
-int blocksLeftThisTick = kPlaybackBlocksPerTick;
+// with the line it was collecting. playback.blocksLeftThisTick counts the
+// running tick's share down.
 
 void ShowPlaybackProgress() {
-    SetCtrlVal(mainPanel, PANEL_PLAYBACKPROGRESS, static_cast<int>(playbackPosition / 1024));
+    SetCtrlVal(mainPanel, PANEL_PLAYBACKPROGRESS,
+               static_cast<int>(playback.playbackPosition / 1024));
 }
 
 // Collects the next line (up to its LF, which it keeps) into `line`; false at
@@ -33,42 +34,42 @@ void ShowPlaybackProgress() {
 // part collected so far then waits in playbackLine for the next tick).
 bool CollectLine(char* line, int* length) {
     for (;;) {
-        if (playbackBufferIndex >= playbackBufferLength) {
-            if (blocksLeftThisTick <= 0) return false;
-            --blocksLeftThisTick;
+        if (playback.playbackBufferIndex >= playback.playbackBufferLength) {
+            if (playback.blocksLeftThisTick <= 0) return false;
+            --playback.blocksLeftThisTick;
             ReadPlaybackBlock();
-            playbackPosition += kPlaybackBlock;  // the read that finds the end included
+            playback.playbackPosition += kPlaybackBlock;  // the read that finds the end included
             ShowPlaybackProgress();
         }
-        if (playbackBufferLength == 0) {
-            playbackEnd = 1;  // a line cut off by the end stays unfinished
+        if (playback.playbackBufferLength == 0) {
+            playback.playbackEnd = 1;  // a line cut off by the end stays unfinished
             return false;
         }
-        const char c = playbackBuffer[playbackBufferIndex++];
-        playbackLine[playbackLineIndex] = c;
+        const char c = playback.playbackBuffer[playback.playbackBufferIndex++];
+        playback.playbackLine[playback.playbackLineIndex] = c;
         if (c == '\n') {
-            *length = playbackLineIndex + 1;
-            std::memcpy(line, playbackLine, static_cast<size_t>(*length));
-            playbackLineIndex = 0;
+            *length = playback.playbackLineIndex + 1;
+            std::memcpy(line, playback.playbackLine, static_cast<size_t>(*length));
+            playback.playbackLineIndex = 0;
             return true;
         }
-        if (++playbackLineIndex > kMaxLineIndex) playbackLineIndex = 0;
+        if (++playback.playbackLineIndex > kMaxLineIndex) playback.playbackLineIndex = 0;
     }
 }
 
 // The start of a sample-period line: "D1" with channel 0 at index + 4.
 bool SamplePeriodLineAt(int index) {
-    return playbackBuffer[index] == 'D' && playbackBuffer[index + 1] == '1' &&
-           playbackBuffer[index + 4] == '0';
+    return playback.playbackBuffer[index] == 'D' && playback.playbackBuffer[index + 1] == '1' &&
+           playback.playbackBuffer[index + 4] == '0';
 }
 
 void Resynchronise() {
     int index = 0;
-    while (index < playbackBufferLength && playbackBuffer[index] != '\0') {
-        if (index + 4 < playbackBufferLength && SamplePeriodLineAt(index)) break;
+    while (index < playback.playbackBufferLength && playback.playbackBuffer[index] != '\0') {
+        if (index + 4 < playback.playbackBufferLength && SamplePeriodLineAt(index)) break;
         ++index;
     }
-    playbackBufferIndex = index;
+    playback.playbackBufferIndex = index;
 }
 
 void JumpTo(bool forward) {
@@ -76,15 +77,16 @@ void JumpTo(bool forward) {
     if (p < 0) return;
     long target;
     if (forward)
-        target = playbackFileSize >= p + kJump ? p + kJump : playbackFileSize;
+        target = playback.playbackFileSize >= p + kJump ? p + kJump : playback.playbackFileSize;
     else
         target = p - kJump >= 0 ? p - kJump : 0;
     const long moved = SetFilePtr(playbackFile, target, SEEK_FROM_START);
     if (moved < 0) return;  // the position stays as it was
-    playbackPosition = moved;
+    playback.playbackPosition = moved;
     ShowPlaybackProgress();
     ReadPlaybackBlock();
-    playbackLineIndex = 0;  // a line begun before the jump (or cut off by the end) is dropped
+    playback.playbackLineIndex =
+        0;  // a line begun before the jump (or cut off by the end) is dropped
     Resynchronise();
 }
 
@@ -94,8 +96,8 @@ void JumpTo(bool forward) {
 // re-arming on every tick would add each tick's own run time to the period
 // and play slower than the file's pace.
 void SetTickInterval() {
-    if (playbackSampleRate <= 0.0 || playbackSpeed <= 0) return;
-    const double interval = (1.0 / playbackSampleRate) / playbackSpeed;
+    if (playbackSampleRate <= 0.0 || playback.playbackSpeed <= 0) return;
+    const double interval = (1.0 / playbackSampleRate) / playback.playbackSpeed;
     double current = 0.0;
     GetCtrlAttribute(mainPanel, PANEL_READFILETIMER, ATTR_INTERVAL, &current);
     if (current != interval)
@@ -109,21 +111,21 @@ int ReadFileTimer(int /*panel*/, int /*control*/, int /*event*/, void* /*callbac
                   int /*eventData1*/, int /*eventData2*/) {
     // Live lines arriving mean the instrument streams; playing faster than
     // real time would then mix two paces on the charts.
-    if (dataLineThisTick && playbackSpeed > 1) {
-        playbackSpeed = 1;
+    if (dataLineThisTick && playback.playbackSpeed > 1) {
+        playback.playbackSpeed = 1;
         SetCtrlAttribute(mainPanel, PANEL_SELECTFILESPEED, ATTR_CTRL_INDEX, 0);
         dataLineThisTick = 0;
         ShowMessage(MSG_FILT_PLOT_SPEED);
     }
     if (!(plotSource == 1 && rawPlotOn && playbackFileOpen)) return 0;
 
-    playbackTickGoing = 1;
-    blocksLeftThisTick = kPlaybackBlocksPerTick;
+    playback.playbackTickGoing = 1;
+    playback.blocksLeftThisTick = kPlaybackBlocksPerTick;
     char line[kPlaybackLineSize];
-    while (playbackTickGoing && !playbackEnd) {
+    while (playback.playbackTickGoing && !playback.playbackEnd) {
         int length = 0;
         if (!CollectLine(line, &length)) {
-            if (blocksLeftThisTick <= 0) break;  // carry on at the next tick
+            if (playback.blocksLeftThisTick <= 0) break;  // carry on at the next tick
             continue;
         }
         if (line[0] != 'D') continue;
@@ -131,14 +133,14 @@ int ReadFileTimer(int /*panel*/, int /*control*/, int /*event*/, void* /*callbac
         const int device = LineIntAt(line, 1);
         const int channel = LineIntAt(line, 4);
         if (device == 1 && channel == 0) {
-            playbackTickGoing = 0;  // this line is the tick's last
+            playback.playbackTickGoing = 0;  // this line is the tick's last
             playbackSampleRate = LineDoubleAt(line, 6);
             SetTickInterval();
-            if (playbackForward) {
-                playbackForward = 0;
+            if (playback.playbackForward) {
+                playback.playbackForward = 0;
                 JumpTo(true);
-            } else if (playbackBack) {
-                playbackBack = 0;
+            } else if (playback.playbackBack) {
+                playback.playbackBack = 0;
                 JumpTo(false);
             }
         }
@@ -150,7 +152,7 @@ int ReadFileTimer(int /*panel*/, int /*control*/, int /*event*/, void* /*callbac
 int FileForward(int /*panel*/, int /*control*/, int event, void* /*callbackData*/,
                 int /*eventData1*/, int /*eventData2*/) {
     if (event != EVENT_COMMIT) return 0;
-    playbackForward = 1;
+    playback.playbackForward = 1;
     RestartPlaybackCharts();
     return 0;
 }
@@ -159,10 +161,10 @@ int FileBack(int /*panel*/, int /*control*/, int event, void* /*callbackData*/,
              int /*eventData1*/, int /*eventData2*/) {
     if (event != EVENT_COMMIT) return 0;
     RestartPlaybackCharts();
-    if (!playbackEnd) {
-        playbackBack = 1;
+    if (!playback.playbackEnd) {
+        playback.playbackBack = 1;
     } else {
-        playbackEnd = 0;
+        playback.playbackEnd = 0;
         JumpTo(false);
     }
     return 0;
@@ -173,6 +175,6 @@ int SelectFileSpeed(int panel, int control, int event, void* /*callbackData*/,
     if (event != EVENT_COMMIT) return 0;
     int speed = 1;
     GetCtrlVal(panel, control, &speed);
-    playbackSpeed = static_cast<std::int8_t>(speed);
+    playback.playbackSpeed = static_cast<std::int8_t>(speed);
     return 0;
 }

@@ -3,18 +3,19 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/control_reading.h"
 #include "app/help.h"
 #include "app/state.h"
 #include "files/datafiles.h"
+#include "files/recording_state.h"
 #include "files/save_path.h"
 #include "platform/platform.h"
 #include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
 
-namespace {
+RecordingState recording;
 
-constexpr int kPathSize = 261;  // up to 260 characters and the terminator
-char recordingPathName[kPathSize] = "";
+namespace {
 
 const char* const kSaveTitle = "SAVE OUTPUT DATA TO A FILE";
 
@@ -33,7 +34,7 @@ void AbandonRecording(const char* what) {
     ShowRecordingMenus(0);
     char text[400];
     std::snprintf(text, sizeof text, "%s\n%s\n\nThe output data is not being recorded.", what,
-                  recordingPathName);
+                  recording.recordingPathName);
     MessagePopup(kSaveTitle, text);
 }
 
@@ -41,12 +42,6 @@ void AbandonRecording(const char* what) {
 void ReadDisplayText(int control, char* text) {
     text[0] = '\0';
     GetCtrlVal(mainPanel, control, text, 25);
-}
-
-int ReadInt(int control) {
-    int value = 0;
-    GetCtrlVal(mainPanel, control, &value);
-    return value;
 }
 
 // Writes the eight header lines, one write each; false when a write failed.
@@ -58,10 +53,10 @@ bool WriteHeader() {
     int month = 0, day = 0, year = 0, hours = 0, minutes = 0, seconds = 0;
     GetSystemDate(&month, &day, &year);
     CVI_GetSystemTime(&hours, &minutes, &seconds);
-    const int sampleRate = ReadInt(PANEL_STREAMSAMPLERATE);
-    const int burstLength = ReadInt(PANEL_BURSTLENGTH);
-    const int burstInterval = ReadInt(PANEL_BURSTINTERVAL);
-    const int newFile = ReadInt(PANEL_NEWFILE);
+    const int sampleRate = IntControlValue(mainPanel, PANEL_STREAMSAMPLERATE);
+    const int burstLength = IntControlValue(mainPanel, PANEL_BURSTLENGTH);
+    const int burstInterval = IntControlValue(mainPanel, PANEL_BURSTINTERVAL);
+    const int newFile = IntControlValue(mainPanel, PANEL_NEWFILE);
 
     char lines[8][80];
     std::snprintf(lines[0], sizeof lines[0], " Kelvara Ver,%s,\r\n", version);
@@ -88,12 +83,14 @@ bool WriteHeader() {
 
 void SaveOutputDataToFile(int menuBar, int /*menuItem*/, void* /*callbackData*/, int /*panel*/) {
     if (!ChooseSaveFile("Save Output Data To:", kSaveTitle,
-                        "The output data is not being recorded.", recordingPathName, kPathSize))
+                        "The output data is not being recorded.", recording.recordingPathName,
+                        kRecordingPathSize))
         return;
 
     SetMenuBarAttribute(menuBar, MENUBAR_FILE_SAVE, ATTR_MENU_DIMMED, 1);
     SetMenuBarAttribute(menuBar, MENUBAR_FILE_STOP, ATTR_MENU_DIMMED, 0);
-    recordingFile = CVI_OpenFile(recordingPathName, VAL_WRITE_ONLY, VAL_TRUNCATE, VAL_BINARY);
+    recordingFile =
+        CVI_OpenFile(recording.recordingPathName, VAL_WRITE_ONLY, VAL_TRUNCATE, VAL_BINARY);
     if (recordingFile <= 0) {
         recordingOn = 0;
         AbandonRecording("The file could not be opened for writing:");

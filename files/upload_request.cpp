@@ -37,8 +37,8 @@ int UpLoadFile(int panel, int /*control*/, int event, void* /*callbackData*/,
     }
     if (event != EVENT_COMMIT) return 0;
 
-    GetCtrlVal(panel, PANEL_UPLOADFILE, &upLoadButtonState);
-    if (upLoadButtonState == 0) {
+    GetCtrlVal(panel, PANEL_UPLOADFILE, &upLoad.upLoadButtonState);
+    if (upLoad.upLoadButtonState == 0) {
         CloseUpLoadFile(1);  // the user's abort
         return 0;
     }
@@ -58,9 +58,9 @@ int UpLoadFile(int panel, int /*control*/, int event, void* /*callbackData*/,
         UpLoadButtonOff();
         return 0;
     }
-    GetCtrlVal(panel, PANEL_UPLOADFILENUMBER, &upLoadFileNumber);
+    GetCtrlVal(panel, PANEL_UPLOADFILENUMBER, &upLoad.upLoadFileNumber);
     char command[kLastCommandSize];
-    std::snprintf(command, sizeof command, "OI,%04i\r\n", upLoadFileNumber);
+    std::snprintf(command, sizeof command, "OI,%04i\r\n", upLoad.upLoadFileNumber);
     SendThroughLastCommand(command);
     return 0;
 }
@@ -76,17 +76,18 @@ int UpLoadSizeReply(const char* line) {
 
 int StartUpLoadFile() {
     if (!ChooseSaveFile("Save UpLoad File To:", "UP LOAD FILE", "Nothing has been uploaded.",
-                        upLoadPathName, kUpLoadPathSize)) {
+                        upLoad.upLoadPathName, kUpLoadPathSize)) {
         UpLoadButtonOff();
         return 0;
     }
     // An invalid handle is not reported here: the first block's write fails
     // and the write-error path ends the transfer with a message.
-    upLoadFile = CVI_OpenFile(upLoadPathName, VAL_WRITE_ONLY, VAL_TRUNCATE, VAL_BINARY);
-    SetCtrlVal(mainPanel, PANEL_UPLOADPATH, upLoadPathName);
-    upLoadBadBlocks = 0;
-    upLoadTimeOuts = 0;
-    upLoadFileOpen = 1;
+    upLoad.upLoadFile =
+        CVI_OpenFile(upLoad.upLoadPathName, VAL_WRITE_ONLY, VAL_TRUNCATE, VAL_BINARY);
+    SetCtrlVal(mainPanel, PANEL_UPLOADPATH, upLoad.upLoadPathName);
+    upLoad.upLoadBadBlocks = 0;
+    upLoad.upLoadTimeOuts = 0;
+    upLoad.upLoadFileOpen = 1;
 
     // Nothing else may talk to the instrument during the transfer: the
     // supervisor rests and starts over afterwards.
@@ -100,13 +101,13 @@ int StartUpLoadFile() {
     HoldWireForTransfer(1);  // from here on only the transfer talks to the instrument
 
     char command[kLastCommandSize];
-    std::snprintf(command, sizeof command, "OF,2,%04i\r\n", upLoadFileNumber);
+    std::snprintf(command, sizeof command, "OF,2,%04i\r\n", upLoad.upLoadFileNumber);
     Delay(0.5);
     FlushInQ(comPort);  // whatever the dispatcher left unread is not part of the file
     SendTransferCommand(command);  // a port already gone shows at the watchdog's first ask
 
     SetCtrlVal(mainPanel, PANEL_UPLOADPROGRESS, "0%");
-    upLoadByteCount = 0;
-    upLoadDataBytes = 0;
+    upLoad.upLoadByteCount = 0;
+    upLoad.upLoadDataBytes = 0;
     return 1;
 }

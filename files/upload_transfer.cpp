@@ -23,10 +23,9 @@ constexpr unsigned kMaxTimeOuts = 4;
 constexpr double kWatchdogSeconds = 2.0;
 
 void ShowProgress() {
-    float progress = upLoadSizePerCent == 0
-                         ? 100.0f
-                         : static_cast<float>(upLoadByteCount) /
-                               static_cast<float>(upLoadSizePerCent);
+    float progress = upLoadSizePerCent == 0 ? 100.0f
+                                            : static_cast<float>(upLoad.upLoadByteCount) /
+                                                  static_cast<float>(upLoadSizePerCent);
     if (progress > 100.0f) progress = 100.0f;
     char text[32];
     std::snprintf(text, sizeof text, "%2.1f%%", progress);
@@ -53,13 +52,13 @@ void ReportIncompleteCopy(const char* why, int received) {
                   "%s\nThe upload is incomplete: %d bytes arrived of the %d bytes "
                   "the instrument reported.\n"
                   "The file %s is not a true copy of the instrument's file.",
-                  why, received, upLoadFileSize, upLoadPathName);
+                  why, received, upLoadFileSize, upLoad.upLoadPathName);
     MessagePopup("UP LOAD FILE", text);
 }
 
 // Ends a transfer that cannot give a true copy, telling the instrument to stop.
 void EndIncomplete(const char* why) {
-    const int received = upLoadDataBytes;
+    const int received = upLoad.upLoadDataBytes;
     CloseUpLoadFile(1);
     ReportIncompleteCopy(why, received);
 }
@@ -74,29 +73,29 @@ void SendOrEnd(const char* command) {
 // reported is not a copy of its file, and the user must know.
 void EndOfFile() {
     SetCtrlVal(mainPanel, PANEL_UPLOADPROGRESS, "100%");
-    const int received = upLoadDataBytes;
+    const int received = upLoad.upLoadDataBytes;
     CloseUpLoadFile(0);
     if (received != upLoadFileSize) ReportIncompleteCopy(kWrongLength, received);
 }
 
 void AcceptBlock(const char* data, int count) {
-    const int written = CVI_WriteFile(upLoadFile, data, count);
-    if (written > 0) upLoadDataBytes += written;
-    upLoadByteCount += kBlockCount;
+    const int written = CVI_WriteFile(upLoad.upLoadFile, data, count);
+    if (written > 0) upLoad.upLoadDataBytes += written;
+    upLoad.upLoadByteCount += kBlockCount;
     ShowProgress();
     if (written == -1) {
         SetCtrlVal(mainPanel, PANEL_UPLOADPATH, "*** File Write Error ***");
         CloseUpLoadFile(1);
         return;
     }
-    upLoadBadBlocks = 0;
+    upLoad.upLoadBadBlocks = 0;
     RearmWatchdog();
     SendOrEnd("of,2\r\n");  // the next block
 }
 
 void RejectBlock() {
-    upLoadBadBlocks += 1;
-    if (upLoadBadBlocks >= kMaxBadBlocks) {
+    upLoad.upLoadBadBlocks += 1;
+    if (upLoad.upLoadBadBlocks >= kMaxBadBlocks) {
         EndIncomplete(kDamaged);
         return;
     }
@@ -141,15 +140,15 @@ void ComUpLoadCallback(int /*portNumber*/, int eventMask, void* /*callbackData*/
     int waiting = GetInQLen(comPort);
     do {
         waiting -= ReadUnit() + 1;  // and its terminator
-    } while (waiting > 0 && upLoadFileOpen && GetInQLen(comPort) > 0);
+    } while (waiting > 0 && upLoad.upLoadFileOpen && GetInQLen(comPort) > 0);
 }
 
 int UpLoadTimer(int /*panel*/, int /*control*/, int /*event*/, void* /*callbackData*/,
                 int /*eventData1*/, int /*eventData2*/) {
     // Accepted blocks do not clear the count: the fourth expiry of a transfer,
     // however late, ends it.
-    upLoadTimeOuts += 1;
-    if (upLoadTimeOuts >= kMaxTimeOuts) {
+    upLoad.upLoadTimeOuts += 1;
+    if (upLoad.upLoadTimeOuts >= kMaxTimeOuts) {
         EndIncomplete(kNoAnswer);
         return 0;
     }
@@ -169,8 +168,8 @@ void CloseUpLoadFile(int sendStop) {
     FlushInQ(comPort);
     SetCtrlAttribute(mainPanel, PANEL_CHANGECOMPORT, ATTR_DIMMED, 0);
     SetCtrlAttribute(mainPanel, PANEL_RESCAN, ATTR_DIMMED, 0);
-    if (upLoadFileOpen) CVI_CloseFile(upLoadFile);
-    upLoadFileOpen = 0;
+    if (upLoad.upLoadFileOpen) CVI_CloseFile(upLoad.upLoadFile);
+    upLoad.upLoadFileOpen = 0;
     HoldWireForTransfer(0);
     // linkState is 0, so the supervisor reads the whole configuration again.
     SetCtrlAttribute(mainPanel, PANEL_SECONDTIMER, ATTR_ENABLED, 1);

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     headless::CommitValue(panel, PANEL_FRESHSALTWATER, data[4] >> 7);
     headless::CommitValue(panel, PANEL_RAWSTARTSTOP, 1);
     if (data[5] & 1) headless::CommitValue(panel, PANEL_PROCESSEDSTARTSTOP, 1);
-    timeTagReset = (data[5] >> 1) & 1;
+    rawChart.timeTagReset = (data[5] >> 1) & 1;
 
     std::string line;
     for (size_t i = kSetupBytes; i <= size; ++i) {

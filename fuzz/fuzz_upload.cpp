@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     fuzz::SendChunks(data, size);
     headless::Advance(1.0);
-    if (upLoadFileOpen) headless::CommitValue(panel, PANEL_UPLOADFILE, 0);  // the user's abort
+    if (upLoad.upLoadFileOpen)
+        headless::CommitValue(panel, PANEL_UPLOADFILE, 0);  // the user's abort
     headless::Advance(1.0);
     fuzz::StopProgram(panel);
     std::remove(path.c_str());

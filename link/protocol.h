@@ -1,24 +1,12 @@
-// The instrument's line protocol: safe reading of values at fixed positions of
-// a received line, and the three ways a command is sent.
+// The instrument's line protocol: the three ways a command is sent (the
+// values of a received line are read with app/line_values.h).
 #pragma once
 
-#include <string>
+#include "app/line_values.h"
 
 // Longest line the program reads from the instrument (the rest of a longer line
 // is read as the next line).
 constexpr int kMaxLineLength = 25;
-
-// Values at a fixed position of a NUL-terminated line. A position at or beyond
-// the end of the line converts as 0 / 0.0 / empty text; nothing is read past
-// the terminator. Integers and fractions: leading blanks and one sign, stop at
-// the first character that does not fit, no digits give 0. Both read the same
-// in every locale (a point is the decimal point). An integer beyond the range
-// of int gives INT_MAX or INT_MIN; a fraction beyond the range of a double
-// gives an infinity.
-int LineIntAt(const char* line, int position);
-double LineDoubleAt(const char* line, int position);
-// At most maxLength characters from position (fewer where the line ends).
-std::string LineTextAt(const char* line, int position, int maxLength = 1 << 30);
 
 // Every command reaches the port through the functions below. While an upload
 // transfer holds the wire, only the transfer's own commands (SendTransferCommand)

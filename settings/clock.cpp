@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/control_reading.h"
 #include "app/help.h"
 #include "app/state.h"
 #include "link/protocol.h"
@@ -26,13 +27,6 @@ struct ClockTime {
     int year, month, day, hour, minute, second;
 };
 
-int ValueOf(int panel, int control)
-{
-    int value = 0;
-    GetCtrlVal(panel, control, &value);
-    return value;
-}
-
 void DimClockFields(int panel, int dimmed)
 {
     for (int field : kClockFields)
@@ -41,7 +35,8 @@ void DimClockFields(int panel, int dimmed)
 
 void LimitClockDay(int panel)
 {
-    int days = DaysInMonth(ValueOf(panel, PANEL_SETYEAR), ValueOf(panel, PANEL_SETMONTH));
+    int days = DaysInMonth(IntControlValue(panel, PANEL_SETYEAR),
+                           IntControlValue(panel, PANEL_SETMONTH));
     SetCtrlAttribute(panel, PANEL_SETDAY, ATTR_MAX_VALUE, days);
 }
 
@@ -140,12 +135,12 @@ int SetClock(int panel, int, int event, void*, int, int)
     if (event != EVENT_COMMIT)
         return 0;
     ClockTime t{};
-    t.year = ValueOf(panel, PANEL_SETYEAR);
-    t.month = ValueOf(panel, PANEL_SETMONTH);
-    t.day = ValueOf(panel, PANEL_SETDAY);
-    t.hour = ValueOf(panel, PANEL_SETHOUR);
-    t.minute = ValueOf(panel, PANEL_SETMINUTE);
-    t.second = ValueOf(panel, PANEL_SETSECOND);
+    t.year = IntControlValue(panel, PANEL_SETYEAR);
+    t.month = IntControlValue(panel, PANEL_SETMONTH);
+    t.day = IntControlValue(panel, PANEL_SETDAY);
+    t.hour = IntControlValue(panel, PANEL_SETHOUR);
+    t.minute = IntControlValue(panel, PANEL_SETMINUTE);
+    t.second = IntControlValue(panel, PANEL_SETSECOND);
     // A day past the month's end is sent as its last day; the field keeps it.
     if (t.day > DaysInMonth(t.year, t.month))
         t.day = DaysInMonth(t.year, t.month);

@@ -2,6 +2,7 @@
 // interval, time tag and the sensor set. Every change is written to the
 // instrument and confirmed by its echo; the sensor set and the sample rate are
 // kept within the device budget: devices x rate <= 128 samples per second.
+#include "app/control_reading.h"
 #include "app/help.h"
 #include "app/state.h"
 #include "platform/platform.h"
@@ -12,13 +13,6 @@
 namespace {
 
 constexpr int kSampleBudget = 128;  // samples per second the instrument can store
-
-int ValueOf(int panel, int control)
-{
-    int value = 0;
-    GetCtrlVal(panel, control, &value);
-    return value;
-}
 
 bool FitsBudget(int devices, int rate) { return devices * rate <= kSampleBudget; }
 
@@ -52,8 +46,8 @@ int SensorSwitch(int panel, int control, int event, const char* letters, HelpTop
     // Switching a sensor off never adds to the load: it is always sent, so the
     // switch keeps mirroring the instrument even when the instrument's set was
     // over the budget to begin with.
-    if (ValueOf(panel, control) != 0 &&
-        !FitsBudget(NoOfDevice(), ValueOf(panel, PANEL_SAMPLERATE))) {
+    if (IntControlValue(panel, control) != 0 &&
+        !FitsBudget(NoOfDevice(), IntControlValue(panel, PANEL_SAMPLERATE))) {
         SetCtrlVal(panel, control, 0);
         ShowMessage(MSG_NUMBER_OF_DEVICES);
         return 0;
@@ -67,8 +61,9 @@ int SensorSwitch(int panel, int control, int event, const char* letters, HelpTop
 int NoOfDevice()
 {
     int panel = mainPanel;
-    return ValueOf(panel, PANEL_PRESSURESENSOR) + ValueOf(panel, PANEL_TEMPSENSOR) +
-           ValueOf(panel, PANEL_WATERTEMP) + ValueOf(panel, PANEL_EXTPRESSURESENSORS);
+    return IntControlValue(panel, PANEL_PRESSURESENSOR) +
+           IntControlValue(panel, PANEL_TEMPSENSOR) + IntControlValue(panel, PANEL_WATERTEMP) +
+           IntControlValue(panel, PANEL_EXTPRESSURESENSORS);
 }
 
 int SampleRate(int panel, int control, int event, void*, int, int)
@@ -79,7 +74,7 @@ int SampleRate(int panel, int control, int event, void*, int, int)
     }
     if (event != EVENT_COMMIT)
         return 0;
-    int rate = ValueOf(panel, control);
+    int rate = IntControlValue(panel, control);
     SetCtrlAttribute(panel, control, ATTR_DIMMED, 1);
     if (rate == 0) {
         // No such rate: nothing is sent, so nothing would ever enable the ring.
@@ -105,7 +100,7 @@ int BurstLength(int panel, int control, int event, void*, int, int)
     if (event == EVENT_KEYPRESS) {
         // A burst ends at least one minute before the next one starts.
         ShowEditing(panel, control, PANEL_SAMPLINGHINT);
-        int maximum = ValueOf(panel, PANEL_BURSTINTERVAL) - 1;
+        int maximum = IntControlValue(panel, PANEL_BURSTINTERVAL) - 1;
         int minimum = 0;
         GetCtrlAttribute(panel, control, ATTR_MIN_VALUE, &minimum);
         SetCtrlAttribute(panel, control, ATTR_MAX_VALUE, maximum < minimum ? minimum : maximum);
@@ -118,7 +113,7 @@ int BurstInterval(int panel, int control, int event, void*, int, int)
 {
     if (event == EVENT_KEYPRESS) {
         ShowEditing(panel, control, PANEL_SAMPLINGHINT);
-        int minimum = ValueOf(panel, PANEL_BURSTLENGTH) + 1;  // 1 with continuous sampling
+        int minimum = IntControlValue(panel, PANEL_BURSTLENGTH) + 1;  // 1 with continuous sampling
         int maximum = minimum;
         GetCtrlAttribute(panel, control, ATTR_MAX_VALUE, &maximum);
         SetCtrlAttribute(panel, control, ATTR_MIN_VALUE, minimum > maximum ? maximum : minimum);
@@ -164,8 +159,8 @@ int ExtPressureSensors(int panel, int control, int event, void*, int, int)
 {
     switch (event) {
     case EVENT_COMMIT: {
-        int count = ValueOf(panel, control);
-        int rate = ValueOf(panel, PANEL_SAMPLERATE);
+        int count = IntControlValue(panel, control);
+        int rate = IntControlValue(panel, PANEL_SAMPLERATE);
         int devices = NoOfDevice();
         EndEditing(panel, control, PANEL_EXTSENSORHINT);
         if (FitsBudget(devices, rate)) {

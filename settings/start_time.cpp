@@ -3,6 +3,7 @@
 // fields hold the start time, sent as one command whichever field changed.
 #include <cstdio>
 
+#include "app/control_reading.h"
 #include "app/help.h"
 #include "app/state.h"
 #include "link/protocol.h"
@@ -16,17 +17,11 @@ namespace {
 constexpr int kStartFields[] = {PANEL_STARTYEAR, PANEL_STARTMONTH, PANEL_STARTDAY,
                                 PANEL_STARTHOUR, PANEL_STARTMINUTE};
 
-int ValueOf(int panel, int control)
-{
-    int value = 0;
-    GetCtrlVal(panel, control, &value);
-    return value;
-}
-
 // The day field's maximum follows the year and the month.
 void LimitStartDay(int panel)
 {
-    int days = DaysInMonth(ValueOf(panel, PANEL_STARTYEAR), ValueOf(panel, PANEL_STARTMONTH));
+    int days = DaysInMonth(IntControlValue(panel, PANEL_STARTYEAR),
+                           IntControlValue(panel, PANEL_STARTMONTH));
     SetCtrlAttribute(panel, PANEL_STARTDAY, ATTR_MAX_VALUE, days);
 }
 
@@ -73,14 +68,14 @@ int DaysInMonth(int year, int month)
 void SetStartTime()
 {
     int panel = mainPanel;
-    int month = ValueOf(panel, PANEL_STARTMONTH);
-    int year = ValueOf(panel, PANEL_STARTYEAR);
-    int day = ValueOf(panel, PANEL_STARTDAY);
+    int month = IntControlValue(panel, PANEL_STARTMONTH);
+    int year = IntControlValue(panel, PANEL_STARTYEAR);
+    int day = IntControlValue(panel, PANEL_STARTDAY);
     // A day past the month's end is sent as its last day; the field keeps it.
     if (day > DaysInMonth(year, month))
         day = DaysInMonth(year, month);
-    int hour = ValueOf(panel, PANEL_STARTHOUR);
-    int minute = ValueOf(panel, PANEL_STARTMINUTE);
+    int hour = IntControlValue(panel, PANEL_STARTHOUR);
+    int minute = IntControlValue(panel, PANEL_STARTMINUTE);
     for (int field : kStartFields)
         SetCtrlAttribute(panel, field, ATTR_DIMMED, 1);
     char command[48];

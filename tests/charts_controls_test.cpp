@@ -61,7 +61,7 @@ TEST_F(ChartControlsTest, PlotSourceTakesTheRangeAndEmptiesChartsAndDisplays) {
     EXPECT_DOUBLE_EQ(h.doubleVal(PANEL_RAWVALUE1), 0.0);
     EXPECT_EQ(h.textVal(PANEL_DATEDISPLAY), "");
     EXPECT_EQ(h.textVal(PANEL_TIMEDISPLAY), "");
-    EXPECT_EQ(tideInitPending, 1);
+    EXPECT_EQ(processing.tideInitPending, 1);
     feed({"D1,C1,+1.5", "D1,C0,4"});
     EXPECT_DOUBLE_EQ(rawPoints().back()[0], 0.5);
 
@@ -71,11 +71,11 @@ TEST_F(ChartControlsTest, PlotSourceTakesTheRangeAndEmptiesChartsAndDisplays) {
 }
 
 TEST_F(ChartControlsTest, YAxisGainForEveryRangeCode) {
-    EXPECT_DOUBLE_EQ(YAxisGainForRange(1), 1.0);
-    EXPECT_DOUBLE_EQ(YAxisGainForRange(3), 3.0);
-    EXPECT_DOUBLE_EQ(YAxisGainForRange(10), 10.0);
-    EXPECT_DOUBLE_EQ(YAxisGainForRange(0), 10.0);
-    EXPECT_DOUBLE_EQ(YAxisGainForRange(30), 10.0);
+    EXPECT_DOUBLE_EQ(PressureRangeScale(1, 10.0), 1.0);
+    EXPECT_DOUBLE_EQ(PressureRangeScale(3, 10.0), 3.0);
+    EXPECT_DOUBLE_EQ(PressureRangeScale(10, 10.0), 10.0);
+    EXPECT_DOUBLE_EQ(PressureRangeScale(0, 10.0), 10.0);
+    EXPECT_DOUBLE_EQ(PressureRangeScale(30, 10.0), 10.0);
     // Switching plotting on sets it from the range in effect; off changes nothing.
     pressureRange = 10;
     h.commit(PANEL_RAWSTARTSTOP, 1);
@@ -92,16 +92,16 @@ TEST_F(ChartControlsTest, RawTraceItems) {
     } cases[] = {{1, 1, 1}, {2, 1, 4}, {3, 1, 6}, {4, 2, 1}, {12, 10, 1}, {18, 16, 1}, {0, 0, 0}};
     for (const Case& c : cases) {
         h.commit(PANEL_RAWTRACE3, c.item);
-        EXPECT_EQ(traceSelection[2].device, c.device) << c.item;
-        EXPECT_EQ(traceSelection[2].channel, c.channel) << c.item;
+        EXPECT_EQ(rawChart.traceSelection[2].device, c.device) << c.item;
+        EXPECT_EQ(rawChart.traceSelection[2].channel, c.channel) << c.item;
     }
     TraceSelection s{5, 1};
     EXPECT_FALSE(TraceSelectionForItem(-1, &s));
     EXPECT_EQ(s.device, 5);
     // A new selection restarts the processing.
-    tideInitPending = 0;
+    processing.tideInitPending = 0;
     h.commit(PANEL_RAWTRACE1, 1);
-    EXPECT_EQ(tideInitPending, 1);
+    EXPECT_EQ(processing.tideInitPending, 1);
 }
 
 TEST_F(ChartControlsTest, ProcessedModeDimsTheEntriesItDoesNotUse) {
@@ -118,10 +118,10 @@ TEST_F(ChartControlsTest, ProcessedModeDimsTheEntriesItDoesNotUse) {
                  {1, true, true, true}};
     for (int t = 0; t < 4; ++t) {
         for (const Case& c : cases) {
-            processedPlotValues[t] = 1.0;
+            processing.processedPlotValues[t] = 1.0;
             h.commit(PANEL_PROCESSEDTRACE1 + t, c.mode);
-            EXPECT_EQ(processMode[t], c.mode);
-            EXPECT_DOUBLE_EQ(processedPlotValues[t], -5.0);
+            EXPECT_EQ(processing.processMode[t], c.mode);
+            EXPECT_DOUBLE_EQ(processing.processedPlotValues[t], -5.0);
             EXPECT_EQ(h.dimmed(period[t]), c.periodDimmed) << "trace " << t + 1 << " mode " << c.mode;
             EXPECT_EQ(h.dimmed(height[t]), c.heightDimmed) << "trace " << t + 1 << " mode " << c.mode;
             EXPECT_EQ(h.dimmed(length[t]), c.lengthDimmed) << "trace " << t + 1 << " mode " << c.mode;
@@ -130,21 +130,21 @@ TEST_F(ChartControlsTest, ProcessedModeDimsTheEntriesItDoesNotUse) {
 }
 
 TEST_F(ChartControlsTest, ProcessingSwitchClearsOnlyWhenSwitchedOn) {
-    for (int chart : kCharts) PlotStripChart(h.panel(), chart, rawPlotValues, 4);
+    for (int chart : kCharts) PlotStripChart(h.panel(), chart, rawChart.rawPlotValues, 4);
     streamSampleRate = 4;
     h.commit(PANEL_PROCESSEDSTARTSTOP, 1);  // also while raw plotting is off
     EXPECT_TRUE(rawPoints().empty());
     EXPECT_TRUE(processedPoints().empty());
     EXPECT_EQ(streamSampleRate, 0);
-    for (int chart : kCharts) PlotStripChart(h.panel(), chart, rawPlotValues, 4);
+    for (int chart : kCharts) PlotStripChart(h.panel(), chart, rawChart.rawPlotValues, 4);
     streamSampleRate = 4;
-    tideInitPending = 0;
+    processing.tideInitPending = 0;
     h.commit(PANEL_PROCESSEDSTARTSTOP, 0);
-    EXPECT_EQ(processingOn, 0);
+    EXPECT_EQ(processing.processingOn, 0);
     EXPECT_EQ(rawPoints().size(), 1u);
     EXPECT_EQ(processedPoints().size(), 1u);
     EXPECT_EQ(streamSampleRate, 4);
-    EXPECT_EQ(tideInitPending, 1);
+    EXPECT_EQ(processing.tideInitPending, 1);
 }
 
 TEST_F(ChartControlsTest, EntriesStoreTheirSettingAndShowTheHintWhileTyping) {
@@ -162,17 +162,17 @@ TEST_F(ChartControlsTest, EntriesStoreTheirSettingAndShowTheHintWhileTyping) {
 
         h.keyPress(height[t]);
         EXPECT_TRUE(h.visible(PANEL_PROCESSHINT));
-        tideInitPending = 0;
+        processing.tideInitPending = 0;
         h.commit(height[t], 2.5 + t);
         EXPECT_FALSE(h.visible(PANEL_PROCESSHINT));
         EXPECT_DOUBLE_EQ(sensorHeight[t], 2.5 + t);
-        EXPECT_EQ(tideInitPending, 1);
+        EXPECT_EQ(processing.tideInitPending, 1);
 
         h.commit(period[t], 8.0 + t);
         EXPECT_DOUBLE_EQ(wavePeriod[t], 8.0 + t);
     }
     h.commit(PANEL_FRESHSALTWATER, 1);
-    EXPECT_NE(freshWater, 0);
+    EXPECT_NE(processing.freshWater, 0);
 }
 
 TEST_F(ChartControlsTest, RightClicksShowHelpAndChangeNothing) {
@@ -195,7 +195,7 @@ TEST_F(ChartControlsTest, RightClicksShowHelpAndChangeNothing) {
         {PANEL_CHARTPROCESSEDDATA, HELP_PROCESS_RAW_DATA},
     };
     streamSampleRate = 4;
-    tideInitPending = 0;
+    processing.tideInitPending = 0;
     for (const Case& c : cases) {
         headless::ClearPopups();
         h.rightClick(c.control);
@@ -204,10 +204,10 @@ TEST_F(ChartControlsTest, RightClicksShowHelpAndChangeNothing) {
         EXPECT_EQ(headless::Popups()[0].text, HelpText(c.topic));
     }
     EXPECT_EQ(streamSampleRate, 4);
-    EXPECT_EQ(tideInitPending, 0);
+    EXPECT_EQ(processing.tideInitPending, 0);
     EXPECT_EQ(rawPlotOn, 0);
-    EXPECT_EQ(processingOn, 0);
-    EXPECT_EQ(traceSelection[0].device, 0);
+    EXPECT_EQ(processing.processingOn, 0);
+    EXPECT_EQ(rawChart.traceSelection[0].device, 0);
 }
 
 }  // namespace

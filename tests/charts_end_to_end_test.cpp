@@ -85,7 +85,7 @@ TEST_F(EndToEndCharts, WaveSurfaceReadsBackTheSimulatedSea) {
 
     std::vector<Pair> pairs;
     run(engine, 180.0, [&](const sim::State::Sample& s) {
-        pairs.push_back({s.seaTime, s.depth, processedDisplayValues[0]});
+        pairs.push_back({s.seaTime, s.depth, processing.processedDisplayValues[0]});
     });
 
     // The wavelength: within the last bracket of the ten halvings (1000 / 1024 m).
@@ -137,7 +137,7 @@ TEST_F(EndToEndCharts, TideLevelFollowsTheSimulatedTide) {
         const double phase = omega * s.seaTime + sea.tidePhase;
         const double filtered = std::real(gain * sea.tideAmplitude * std::exp(std::complex<double>(0.0, phase)));
         if (engine.state().samplePeriods % 40 == 0)
-            pairs.push_back({s.seaTime, sea.depth + filtered, tideLevel[0]});
+            pairs.push_back({s.seaTime, sea.depth + filtered, processing.tide[0].level});
     });
 
     // Five filter time constants (10N samples each) after the start.

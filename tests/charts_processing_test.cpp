@@ -66,19 +66,19 @@ TEST_F(ProcessingTest, SetUpWeightsAndTheDroppedFirstSample) {
     h.commit(PANEL_PROCESSEDTRACE2, 3);  // another trace on waves: its own set-up
     h.commit(PANEL_RAWTRACE2, 1);
     pressure(1.0);  // set-up: dropped by both
-    EXPECT_EQ(tideInitPending, 0);
-    EXPECT_EQ(waveInitPending, 0);
-    EXPECT_DOUBLE_EQ(tideSamples[0], 40.0);
-    EXPECT_DOUBLE_EQ(tideCountdown[0], 40.0);
-    EXPECT_DOUBLE_EQ(tideSamples[2], 80.0);  // every trace, whatever its mode
-    EXPECT_DOUBLE_EQ(tideAlpha[0], 0.9975);
-    EXPECT_DOUBLE_EQ(tideBeta[0], 0.0025);
-    EXPECT_DOUBLE_EQ(waveAlpha[1], 0.99375);
-    EXPECT_DOUBLE_EQ(waveBeta[1], 0.00625);
-    EXPECT_DOUBLE_EQ(tideLevel[0], 0.0);
+    EXPECT_EQ(processing.tideInitPending, 0);
+    EXPECT_EQ(processing.waveInitPending, 0);
+    EXPECT_DOUBLE_EQ(processing.tide[0].samples, 40.0);
+    EXPECT_DOUBLE_EQ(processing.tide[0].countdown, 40.0);
+    EXPECT_DOUBLE_EQ(processing.tide[2].samples, 80.0);  // every trace, whatever its mode
+    EXPECT_DOUBLE_EQ(processing.tide[0].alpha, 0.9975);
+    EXPECT_DOUBLE_EQ(processing.tide[0].beta, 0.0025);
+    EXPECT_DOUBLE_EQ(processing.wave[1].alpha, 0.99375);
+    EXPECT_DOUBLE_EQ(processing.wave[1].beta, 0.00625);
+    EXPECT_DOUBLE_EQ(processing.tide[0].level, 0.0);
     pressure(1.0);
-    EXPECT_DOUBLE_EQ(tideCountdown[0], 39.0);
-    EXPECT_DOUBLE_EQ(waveCountdown[1], 39.0);
+    EXPECT_DOUBLE_EQ(processing.tide[0].countdown, 39.0);
+    EXPECT_DOUBLE_EQ(processing.wave[1].countdown, 39.0);
     EXPECT_TRUE(h.visible(PANEL_TIDEAVERAGING));
     EXPECT_TRUE(h.visible(PANEL_WAVEAVERAGING));
 }
@@ -93,13 +93,13 @@ TEST_F(ProcessingTest, NothingIsSetUpWithoutARate) {
         h.commit(PANEL_PROCESSEDSTARTSTOP, 1);  // sets the rate back to 0
         feed(noRate);
         for (int n = 0; n < 5; ++n) pressure(1.0);
-        EXPECT_EQ(tideInitPending, 1) << noRate;
-        EXPECT_EQ(waveInitPending, 1) << noRate;
+        EXPECT_EQ(processing.tideInitPending, 1) << noRate;
+        EXPECT_EQ(processing.waveInitPending, 1) << noRate;
         feed("D1,C0,2");
         pressure(1.0);
-        EXPECT_EQ(tideInitPending, 0) << noRate;
-        EXPECT_DOUBLE_EQ(tideSamples[0], 20.0) << noRate;
-        EXPECT_DOUBLE_EQ(waveSamples[1], 20.0) << noRate;
+        EXPECT_EQ(processing.tideInitPending, 0) << noRate;
+        EXPECT_DOUBLE_EQ(processing.tide[0].samples, 20.0) << noRate;
+        EXPECT_DOUBLE_EQ(processing.wave[1].samples, 20.0) << noRate;
     }
 }
 
@@ -116,7 +116,7 @@ TEST_F(ProcessingTest, TideAveragesTwoPeriodsThenFilters) {
         }
     }
     EXPECT_FALSE(h.visible(PANEL_TIDEAVERAGING));
-    EXPECT_DOUBLE_EQ(tideLevel[0], sum / 20);
+    EXPECT_DOUBLE_EQ(processing.tide[0].level, sum / 20);
     // During the averaging nothing is output: the trace keeps -5 from the mode change.
     feed("D1,C0,2");
     EXPECT_DOUBLE_EQ(processedPoints().back()[0], -5.0);
@@ -124,7 +124,7 @@ TEST_F(ProcessingTest, TideAveragesTwoPeriodsThenFilters) {
 
     pressure(2.0);
     const double want = 0.995 * (sum / 20) + 0.005 * 2.0 * kSaltWaterMetresPerBar;  // N = 20
-    EXPECT_NEAR(tideLevel[0], want, 1e-12);
+    EXPECT_NEAR(processing.tide[0].level, want, 1e-12);
     feed("D1,C0,2");
     EXPECT_NEAR(h.doubleVal(PANEL_PROCESSEDVALUE1), want, 1e-12);
 }
@@ -138,12 +138,12 @@ TEST_F(ProcessingTest, FractionalAveragingLength) {
         pressure(1.0 + 0.001 * n);
         sum += (1.0 + 0.001 * n) * kSaltWaterMetresPerBar;
     }
-    EXPECT_GT(tideCountdown[0], 0.0);  // 0.2 left
+    EXPECT_GT(processing.tide[0].countdown, 0.0);  // 0.2 left
     EXPECT_TRUE(h.visible(PANEL_TIDEAVERAGING));
     pressure(1.5);
     sum += 1.5 * kSaltWaterMetresPerBar;
     EXPECT_FALSE(h.visible(PANEL_TIDEAVERAGING));
-    EXPECT_NEAR(tideLevel[0], sum / 21.2, 1e-12);
+    EXPECT_NEAR(processing.tide[0].level, sum / 21.2, 1e-12);
 }
 
 TEST_F(ProcessingTest, WaveAveragingSetsTheWavelengthThenCorrectsTheSurface) {
@@ -171,8 +171,8 @@ TEST_F(ProcessingTest, WaveAveragingSetsTheWavelengthThenCorrectsTheSurface) {
     // A restart zeroes the wavelength displays and waits for a new set-up.
     h.commit(PANEL_FRESHSALTWATER, 0);
     EXPECT_DOUBLE_EQ(h.doubleVal(PANEL_WAVELENGTH2), 0.0);
-    EXPECT_EQ(waveInitPending, 1);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(traceStale[i], 1);
+    EXPECT_EQ(processing.waveInitPending, 1);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(rawChart.traceStale[i], 1);
 }
 
 // The wave surface once the averaging of a steady depth `depth` over the
@@ -236,9 +236,9 @@ TEST_F(ProcessingTest, OnlyPressureIsProcessedAndOnlyWhileProcessingIsOn) {
         SCOPED_TRACE(testing::Message() << "item " << c.rawItem << " processing " << c.processing);
         h.commit(PANEL_RAWTRACE1, c.rawItem);
         h.commit(PANEL_PROCESSEDSTARTSTOP, c.processing);
-        processedDisplayValues[0] = 0.0;
+        processing.processedDisplayValues[0] = 0.0;
         feed({"D1,C0,4", "D1,C1,+1.00234", "D1,C4,+20.0", "D1,C6,+12.5"});
-        EXPECT_EQ(processedDisplayValues[0] != 0.0, c.processed);
+        EXPECT_EQ(processing.processedDisplayValues[0] != 0.0, c.processed);
         if (c.processing) {
             feed("D1,C0,4");
             EXPECT_NEAR(processedPoints().back()[0], c.processed ? 9.9717393964 : -5.0, 1e-9);

@@ -12,8 +12,8 @@ TEST_F(RawDataPlotTest, SamplePeriodsPlotCollectedValuesThenStaleMarkers) {
     // Selections as at start-up: choosing them on the rings would restart the
     // processing and so mark every trace stale before the first period.
     startRawInSamples();
-    traceSelection[0] = {1, 1};  // pressure
-    traceSelection[1] = {1, 6};  // water temperature
+    rawChart.traceSelection[0] = {1, 1};  // pressure
+    rawChart.traceSelection[1] = {1, 6};  // water temperature
     pressureRange = 1;
 
     feed("D1,C0,4");
@@ -79,7 +79,7 @@ TEST_F(RawDataPlotTest, NoPlotStillRunsDisplaysAndStaleHandling) {
     EXPECT_DOUBLE_EQ(h.doubleVal(PANEL_RAWVALUE1), 2.5);
     feed("D1,C0,64");  // no value in between: the display falls to 0, the trace to -1
     EXPECT_DOUBLE_EQ(h.doubleVal(PANEL_RAWVALUE1), 0.0);
-    EXPECT_DOUBLE_EQ(rawPlotValues[0], -1.0);
+    EXPECT_DOUBLE_EQ(rawChart.rawPlotValues[0], -1.0);
 }
 
 TEST_F(RawDataPlotTest, ScalingByRangeAndTemperatures) {
@@ -128,7 +128,7 @@ TEST_F(RawDataPlotTest, DateTimeAndRateFollowWhilePlottingIsOff) {
     for (int reset : {1, 0}) {
         SCOPED_TRACE(reset);
         h.commit(PANEL_TIMETAGRESETPLOT, reset);
-        PlotStripChart(h.panel(), PANEL_CHARTRAWDATA, rawPlotValues, 4);
+        PlotStripChart(h.panel(), PANEL_CHARTRAWDATA, rawChart.rawPlotValues, 4);
         const int rawClears = headless::ChartClears(h.panel(), PANEL_CHARTRAWDATA);
         const int procClears = headless::ChartClears(h.panel(), PANEL_CHARTPROCESSEDDATA);
 
@@ -139,7 +139,7 @@ TEST_F(RawDataPlotTest, DateTimeAndRateFollowWhilePlottingIsOff) {
         EXPECT_EQ(headless::ChartClears(h.panel(), PANEL_CHARTRAWDATA), rawClears + reset);
         EXPECT_EQ(headless::ChartClears(h.panel(), PANEL_CHARTPROCESSEDDATA), procClears + reset);
         EXPECT_EQ(rawPoints().size(), reset ? 0u : 1u);  // the point from before, unless cleared
-        EXPECT_DOUBLE_EQ(rawPlotValues[0], 0.0);  // values are not collected
+        EXPECT_DOUBLE_EQ(rawChart.rawPlotValues[0], 0.0);  // values are not collected
         EXPECT_DOUBLE_EQ(h.doubleVal(PANEL_RAWVALUE1), 0.0);
         feed({"D1,C8,", "D1,C9,"});
     }
@@ -163,7 +163,7 @@ TEST_F(RawDataPlotTest, NewRateRestartsProcessingAfterPlottingTheOldValues) {
     ASSERT_EQ(processedPoints().size(), 3u);
     EXPECT_NEAR(processedPoints()[2][0], 9.9717393964, 1e-9);
     for (int i = 1; i < 4; ++i) EXPECT_DOUBLE_EQ(processedPoints()[2][i], -5.0);
-    EXPECT_EQ(processedRate, 8);
+    EXPECT_EQ(rawChart.processedRate, 8);
     feed("D1,C0,8");  // the restart marked every trace stale
     ExpectPoint(processedPoints()[3], {-5.0, -5.0, -5.0, -5.0}, "after the restart");
 }

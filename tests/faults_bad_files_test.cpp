@@ -21,8 +21,8 @@ protected:
     // Lets the playback timer run on the virtual clock until the end of the
     // file, at most `seconds`; true when the end was reached.
     bool playToEnd(double seconds) {
-        for (double t = 0; t < seconds && !playbackEnd; t += 0.5) h.advance(0.5);
-        return playbackEnd == 1;
+        for (double t = 0; t < seconds && !playback.playbackEnd; t += 0.5) h.advance(0.5);
+        return playback.playbackEnd == 1;
     }
 };
 

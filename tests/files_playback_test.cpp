@@ -104,7 +104,7 @@ TEST_F(PlaybackTest, OnePeriodPerTickWhateverTheLineEnd) {
         EXPECT_EQ(h.textVal(PANEL_HEADERBOX), HeaderShown(FileHeader('1', 8)));
         EXPECT_EQ(play(6), expected);
         EXPECT_EQ(streamSampleRate, 8);
-        EXPECT_EQ(playbackEnd, 1);
+        EXPECT_EQ(playback.playbackEnd, 1);
         EXPECT_EQ(play(1).back(), PeriodTime(4));  // nothing more after the end
     }
 }
@@ -129,10 +129,10 @@ TEST_F(PlaybackTest, TickIntervalFollowsRateAndSpeed) {
     EXPECT_DOUBLE_EQ(interval(), 0.03125);
     tick();  // a negative rate likewise
     EXPECT_DOUBLE_EQ(interval(), 0.03125);
-    playbackSpeed = 0;
+    playback.playbackSpeed = 0;
     tick();  // no speed: the interval stays
     EXPECT_DOUBLE_EQ(interval(), 0.03125);
-    playbackSpeed = 1;
+    playback.playbackSpeed = 1;
     tick();
     EXPECT_DOUBLE_EQ(interval(), 0.5);
 }
@@ -152,12 +152,13 @@ TEST_F(PlaybackTest, ProgressCountsEveryReadOfA1500ByteFile) {
     EXPECT_EQ(h.intAttr(PANEL_PLAYBACKPROGRESS, ATTR_MAX_VALUE), 1);
     EXPECT_EQ(h.intVal(PANEL_PLAYBACKPROGRESS), 0);
     tick();
-    EXPECT_EQ(playbackPosition, 512);
+    EXPECT_EQ(playback.playbackPosition, 512);
     EXPECT_EQ(h.intVal(PANEL_PLAYBACKPROGRESS), 0);
-    while (playbackPosition < 1024 && !playbackEnd) tick();
+    while (playback.playbackPosition < 1024 && !playback.playbackEnd) tick();
     EXPECT_EQ(h.intVal(PANEL_PLAYBACKPROGRESS), 1);
-    while (!playbackEnd) tick();
-    EXPECT_EQ(playbackPosition, 2048);  // the read that found the end counts too
+    while (!playback.playbackEnd) tick();
+    EXPECT_EQ(playback.playbackPosition,
+              2048);  // the read that found the end counts too
 }
 
 TEST_F(PlaybackTest, ForwardNearTheEndThenBack) {
@@ -168,16 +169,16 @@ TEST_F(PlaybackTest, ForwardNearTheEndThenBack) {
     h.commit(PANEL_FILEFORWARD);
     tick();  // 512 + 64 KiB is beyond the end: to the end
     tick();  // which delivers nothing and stops playback
-    EXPECT_EQ(playbackEnd, 1);
-    EXPECT_EQ(playbackPosition, static_cast<int>(file.size()) + 512);
+    EXPECT_EQ(playback.playbackEnd, 1);
+    EXPECT_EQ(playback.playbackPosition, static_cast<int>(file.size()) + 512);
     const std::string shown = timeShown();
     tick();
     EXPECT_EQ(timeShown(), shown);
 
     h.commit(PANEL_FILEBACK);  // at the end the back jump happens at once
-    EXPECT_EQ(playbackEnd, 0);
+    EXPECT_EQ(playback.playbackEnd, 0);
     const size_t target = file.size() - 65536;
-    EXPECT_EQ(playbackPosition, static_cast<int>(target));
+    EXPECT_EQ(playback.playbackPosition, static_cast<int>(target));
     const size_t period = file.find("D1,C0", target);
     const std::string expected = file.substr(file.find("D1,C9,", period) + 6, 8);
     tick();  // the re-synchronised sample-period line
@@ -193,9 +194,9 @@ TEST_F(PlaybackTest, ForwardAndBackEachWaitForTheirOwnSamplePeriodLine) {
     h.commit(PANEL_FILEFORWARD);
     h.commit(PANEL_FILEBACK);
     tick();
-    EXPECT_EQ(playbackPosition, 512 + 65536);
+    EXPECT_EQ(playback.playbackPosition, 512 + 65536);
     tick();
-    EXPECT_EQ(playbackPosition, 512 + 65536 + 512 - 65536);
+    EXPECT_EQ(playback.playbackPosition, 512 + 65536 + 512 - 65536);
 }
 
 // Lines from the instrument while a file plays are shown in the output data,
@@ -226,12 +227,12 @@ TEST_F(PlaybackTest, LiveDataBringsTheSpeedBackToRealTime) {
             h.commit(PANEL_SELECTFILESPEED, 4);
         } else {
             h.menu(MENUBAR_FILE_CLOSE);
-            playbackSpeed = 4;
+            playback.playbackSpeed = 4;
         }
-        EXPECT_EQ(playbackSpeed, 4);
+        EXPECT_EQ(playback.playbackSpeed, 4);
         dataLineThisTick = 1;
         tick();
-        EXPECT_EQ(playbackSpeed, 1);
+        EXPECT_EQ(playback.playbackSpeed, 1);
         EXPECT_EQ(dataLineThisTick, 0);
         EXPECT_EQ(h.intAttr(PANEL_SELECTFILESPEED, ATTR_CTRL_INDEX), 0);
         EXPECT_TRUE(popupShown("FILT PLOT SPEED"));

@@ -16,6 +16,7 @@
 #include "app/state.h"
 #include "files/playback_state.h"
 #include "files/upload_state.h"
+#include "link/protocol.h"
 #include "tests/harness/harness.h"
 #include "tests/temp_dir.h"
 #include "ui/callbacks.h"
@@ -82,8 +83,9 @@ inline std::string Block(const std::string& data) {
 class FilesTest : public testing::Test {
 protected:
     FilesTest() {
-        ResetUpLoadState();
-        ResetPlaybackState();
+        upLoad = UpLoadState{};
+        HoldWireForTransfer(0);
+        playback = PlaybackState{};
     }
     void TearDown() override {
         EXPECT_TRUE(headless::UnexpectedPopups().empty())

@@ -140,7 +140,7 @@ TEST_F(UpLoadTest, BadBlocksAreAskedAgainUntilTheFifthInARow) {
         }
         deliver(Block(file.substr(512, 512)));
         EXPECT_EQ(h.written(), "of,2\r\n");
-        EXPECT_EQ(upLoadBadBlocks, 0u);
+        EXPECT_EQ(upLoad.upLoadBadBlocks, 0u);
         deliver(BadBlock(file.substr(1024)));  // counted from 0 again
         EXPECT_EQ(h.written(), "of,3\r\n");
         deliver(Block(file.substr(1024)));
@@ -190,7 +190,7 @@ protected:
         else
             h.advance(2.1);  // the watchdog's first ask
         expectEnded();
-        EXPECT_EQ(upLoadTimeOuts, blockWaiting ? 0u : 1u);
+        EXPECT_EQ(upLoad.upLoadTimeOuts, blockWaiting ? 0u : 1u);
         const int received = blockWaiting ? 1024 : 512;
         expectFailedCopy(received, 2048);
         EXPECT_EQ(ReadAll(path), file.substr(0, received));

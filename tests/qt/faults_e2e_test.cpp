@@ -296,15 +296,16 @@ TEST_F(FaultsEndToEnd, HangUpMidUploadEndsTheTransferWithoutClaimingIt) {
     SetCtrlVal(panel, PANEL_UPLOADFILENUMBER, 2);
     SetCtrlVal(panel, PANEL_UPLOADFILE, 1);
     UpLoadFile(panel, PANEL_UPLOADFILE, EVENT_COMMIT, nullptr, 0, 0);
-    ASSERT_TRUE(Pump(60000, [] { return upLoadFileOpen == 1 && upLoadDataBytes > 20000; }))
-        << "the transfer did not get going";
+    ASSERT_TRUE(Pump(60000, [] {
+        return upLoad.upLoadFileOpen == 1 && upLoad.upLoadDataBytes > 20000;
+    })) << "the transfer did not get going";
     EXPECT_TRUE(dimmed(PANEL_SAMPLERATE));
     EXPECT_TRUE(dimmed(PANEL_RESCAN));
     first->stop();
 
     ASSERT_TRUE(Pump(60000, [this] { return intVal(PANEL_UPLOADFILE) == 0; }))
         << "the transfer did not end";
-    EXPECT_EQ(upLoadFileOpen, 0);
+    EXPECT_EQ(upLoad.upLoadFileOpen, 0);
     const std::string progress = text(PANEL_UPLOADPROGRESS);
     EXPECT_EQ(progress.find("100"), std::string::npos) << progress;
     const std::string copy = e2e::ReadAll(popups.path);
@@ -344,7 +345,8 @@ TEST_F(FaultsEndToEnd, UploadThatCannotSucceedEndsAndIsNotShownComplete) {
         SetCtrlVal(panel, PANEL_UPLOADFILENUMBER, 1);
         SetCtrlVal(panel, PANEL_UPLOADFILE, 1);
         UpLoadFile(panel, PANEL_UPLOADFILE, EVENT_COMMIT, nullptr, 0, 0);
-        ASSERT_TRUE(Pump(30000, [] { return upLoadFileOpen == 1; })) << "the transfer did not start";
+        ASSERT_TRUE(Pump(30000, [] { return upLoad.upLoadFileOpen == 1; }))
+            << "the transfer did not start";
         ASSERT_TRUE(Pump(90000, [this] { return intVal(PANEL_UPLOADFILE) == 0; }))
             << "the transfer did not end";
         EXPECT_EQ(text(PANEL_UPLOADPROGRESS).find("100"), std::string::npos);

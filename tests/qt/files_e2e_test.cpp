@@ -92,7 +92,8 @@ TEST_F(FilesEndToEnd, UploadsEqualTheCardsFilesAndPlayBack) {
         popups.path = file(std::string("upload-") + std::to_string(c.number) + c.what[0] + ".csv");
         SetCtrlVal(panel, PANEL_UPLOADFILENUMBER, c.number);
         commitToggle(PANEL_UPLOADFILE, 1, UpLoadFile);
-        ASSERT_TRUE(Pump(5000, [] { return upLoadFileOpen == 1; })) << "the transfer did not start";
+        ASSERT_TRUE(Pump(5000, [] { return upLoad.upLoadFileOpen == 1; }))
+            << "the transfer did not start";
         ASSERT_TRUE(Pump(120000, [this] { return intVal(PANEL_UPLOADFILE) == 0; }))
             << "the transfer did not end";
         const std::string* original = sim::FindFile(reference.state(), c.number);
@@ -109,7 +110,8 @@ TEST_F(FilesEndToEnd, UploadsEqualTheCardsFilesAndPlayBack) {
     EXPECT_EQ(pressureRange, 3);
     SetCtrlVal(panel, PANEL_SELECTFILESPEED, 64);
     SelectFileSpeed(panel, PANEL_SELECTFILESPEED, EVENT_COMMIT, nullptr, 0, 0);
-    EXPECT_TRUE(Pump(60000, [] { return playbackEnd == 1; })) << "playback did not reach the end";
+    EXPECT_TRUE(Pump(60000, [] { return playback.playbackEnd == 1; }))
+        << "playback did not reach the end";
     std::string time;
     GetCtrlVal(panel, PANEL_TIMEDISPLAY, &time);
     EXPECT_EQ(time.size(), 8u);

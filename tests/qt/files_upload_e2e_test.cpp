@@ -54,15 +54,17 @@ TEST_F(UpLoadEndToEnd, InstrumentKilledMidUploadEndsItAsFailedAndKeepsWhatArrive
     SetCtrlVal(panel, PANEL_UPLOADFILENUMBER, 2);
     SetCtrlVal(panel, PANEL_UPLOADFILE, 1);
     UpLoadFile(panel, PANEL_UPLOADFILE, EVENT_COMMIT, nullptr, 0, 0);
-    ASSERT_TRUE(Pump(30000, [] { return upLoadFileOpen == 1 && upLoadDataBytes >= 2048; }))
-        << "the transfer did not get going";
-    ASSERT_LT(static_cast<size_t>(upLoadDataBytes) + 2048, original->size()) << "too small to cut";
+    ASSERT_TRUE(Pump(30000, [] {
+        return upLoad.upLoadFileOpen == 1 && upLoad.upLoadDataBytes >= 2048;
+    })) << "the transfer did not get going";
+    ASSERT_LT(static_cast<size_t>(upLoad.upLoadDataBytes) + 2048, original->size())
+        << "too small to cut";
 
     // The read button is dimmed; pressed all the same, it asks nothing.
     EXPECT_TRUE(dimmed(PANEL_READACTIVEFILE));
     ReadActiveFile(panel, PANEL_READACTIVEFILE, EVENT_COMMIT, nullptr, 0, 0);
-    const int before = upLoadDataBytes;
-    ASSERT_TRUE(Pump(30000, [before] { return upLoadDataBytes >= before + 1024; }));
+    const int before = upLoad.upLoadDataBytes;
+    ASSERT_TRUE(Pump(30000, [before] { return upLoad.upLoadDataBytes >= before + 1024; }));
     std::vector<std::string> fromProgram = e2e::WireLines(log, "RX");
     size_t at = 0;
     while (at < fromProgram.size() && fromProgram[at] != "OF,2,0002") ++at;
@@ -73,8 +75,9 @@ TEST_F(UpLoadEndToEnd, InstrumentKilledMidUploadEndsItAsFailedAndKeepsWhatArrive
     sim.killNow();
     ASSERT_TRUE(Pump(60000, [this] { return intVal(PANEL_UPLOADFILE) == 0; }))
         << "the transfer did not end";
-    EXPECT_EQ(upLoadFileOpen, 0);
-    EXPECT_LT(upLoadTimeOuts, 4u) << "ended by the watchdog's patience, not by the lost link";
+    EXPECT_EQ(upLoad.upLoadFileOpen, 0);
+    EXPECT_LT(upLoad.upLoadTimeOuts, 4u)
+        << "ended by the watchdog's patience, not by the lost link";
     EXPECT_EQ(text(PANEL_UPLOADPROGRESS), "Failed");
 
     const std::string copy = ReadAll(popups.path);
