@@ -22,3 +22,6 @@ int OpenInstrumentPort(int portNumber);
 void ShowPortOpen(int panel);
 // The serial callback of the reply dispatcher.
 void ComCallback(int portNumber, int eventMask, void* callbackData);
+// The link's own rows of the reply table (link/replies.h), added by start-up.
+void RegisterLinkReplies();
+
