@@ -89,5 +89,6 @@ void ResetProgramState() {
     ResetChartState();
     ResetPlaybackState();
     ResetUpLoadState();
+    ResetConnectionState();
     ConnectSubsystems();
 }

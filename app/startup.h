@@ -9,10 +9,10 @@
 int PrepareMainPanel(int argc, char** argv);
 // Displays the panel and runs the user interface until a callback quits.
 int RunMainPanel(int panel);
-// Puts every part's state (shared state, charts, playback, upload) back as the
-// program starts with, and connects the subsystems again, for tests,
-// benchmarks and fuzzing, which start the program more than once in one
-// process.
+// Puts every part's state (shared state, charts, playback, upload, the link's
+// supervisor and dispatcher) back as the program starts with, and connects the
+// subsystems again, for tests, benchmarks and fuzzing, which start the program
+// more than once in one process.
 void ResetProgramState();
 // Closes the instrument's port and discards the supervisor's timer and the
 // main panel.

@@ -7,6 +7,7 @@
 
 #include "app/state.h"
 #include "charts/charts.h"
+#include "link/connection_state.h"
 #include "link/link.h"
 #include "link/protocol.h"
 #include "link/replies.h"
@@ -28,7 +29,6 @@ constexpr int kLineBufferSize = 50;
 constexpr double kHoldLimit = 1.1;
 constexpr double kResendPause = 0.05;
 constexpr double kReopenWait = 0.5;
-double callStart = 0.0;
 
 // The pause and re-send after an "E" line or an unanswered reply. When the
 // call has no time left for it, the command is only marked pending.
@@ -47,8 +47,8 @@ void PauseAndResend() {
 // tracked keep-alive of the configuration read.
 ReplyOutcome KeepAliveEcho(const char* line) {
     if (std::strcmp(line, "$WZ,2") != 0) return kReplyLeftPending;  // not an echo the program asked for
-    if (linkState != 3) return kReplyAnswered;
-    linkState = 4;  // the probe is answered
+    if (linkState != kLinkProbing) return kReplyAnswered;
+    linkState = kLinkConnected;  // the probe is answered
     return kReplyLeftPending;
 }
 
@@ -74,7 +74,7 @@ ReplyOutcome PartNumber(const char* line) {
 void AnswerCheck() {
     if (awaitingReply == 0) {
         retryCount = 0;
-        if (linkState == 1) GetAllConfig(0);
+        if (linkState == kLinkReadingConfiguration) GetAllConfig(0);
     } else {
         PauseAndResend();
     }
@@ -98,12 +98,12 @@ void RegisterLinkReplies() {
 }
 
 bool DispatcherMayWait(double seconds) {
-    return Timer() - callStart + seconds <= kHoldLimit;
+    return Timer() - connection.callStart + seconds <= kHoldLimit;
 }
 
 void ComCallback(int portNumber, int eventMask, void* /*callbackData*/) {
     if (!(eventMask & LWRS_RXFLAG)) return;
-    callStart = Timer();
+    connection.callStart = Timer();
     // A reopen inside the loop (through ReTryLast) leaves the new port's queue
     // empty, which ends the loop.
     while (GetInQLen(comPort) > 0) {
