@@ -4,12 +4,15 @@
 
 #include "app/state.h"
 #include "charts/raw_chart.h"
+#include "files/datafiles.h"
 #include "files/playback_state.h"
 #include "files/recording_state.h"
 #include "files/upload_state.h"
 #include "link/link.h"
 #include "link/protocol.h"
+#include "link/replies.h"
 #include "platform/platform.h"
+#include "settings/settings.h"
 #include "ui/bindings.h"
 #include "ui/kelvara_ids.h"
 
@@ -24,9 +27,19 @@ void SetProcessingDefaults() {
     xAxisInSeconds = 1;
 }
 
+// The one place where the subsystems meet: the rows each contributes to the
+// reply table, and the recorder of data lines.
+void ConnectSubsystems() {
+    ClearReplyTable();
+    RegisterLinkReplies();
+    RegisterSettingsReplies();
+    RegisterFileReplies();
+}
+
 }  // namespace
 
 int PrepareMainPanel(int argc, char** argv) {
+    ConnectSubsystems();
     SetProcessingDefaults();
     if (!InitRuntime(argc, argv)) {
         std::fprintf(stderr, "kelvara: the user interface could not be started\n");
@@ -79,5 +92,6 @@ void ResetProgramState() {
     playback = PlaybackState{};
     recording = RecordingState{};
     upLoad = UpLoadState{};
-    HoldWireForTransfer(0);
+    ResetConnectionState();  // the supervisor, the dispatcher, the wire's hold
+    ConnectSubsystems();
 }

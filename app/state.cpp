@@ -3,7 +3,7 @@
 int mainPanel = 0;
 
 int comPort = 0;
-int linkState = 0;
+LinkState linkState = kLinkStartOver;
 char lastCommand[kLastCommandSize] = "";
 int awaitingReply = 0;
 int retryCount = 0;
@@ -33,7 +33,7 @@ int upLoadSizePerCent = 0;
 void ResetSharedState() {
     mainPanel = 0;
     comPort = 0;
-    linkState = 0;
+    linkState = kLinkStartOver;
     lastCommand[0] = '\0';
     awaitingReply = retryCount = dataLineSeen = dataLineThisTick = 0;
     instrumentPressureRange = filePressureRange = pressureRange = 1;

@@ -11,7 +11,16 @@ extern int mainPanel;
 
 // ---- instrument link ---------------------------------------------------------
 extern int comPort;                  // open COM number; 0 while no port is open (link/ports)
-extern int linkState;                // supervisor state 0..4 (link/supervisor)
+// The connection supervisor's state (link/supervisor). Only link/ changes it;
+// the others ask it to (RestartLink, LinkUploadStarted in link/link.h).
+enum LinkState : int {
+    kLinkStartOver = 0,             // the next tick starts the connection over
+    kLinkReadingConfiguration = 1,  // the 22 reads of the configuration
+    kLinkConfigurationRead = 2,     // the next tick shows the link as connected
+    kLinkProbing = 3,               // the link fell silent: the keep-alive asks
+    kLinkConnected = 4,
+};
+extern LinkState linkState;
 constexpr std::size_t kLastCommandSize = 23;  // 22 characters + terminator
 extern char lastCommand[kLastCommandSize];    // last command that expects an answer, CR LF included
 extern int awaitingReply;            // a tracked command is unanswered

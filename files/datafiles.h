@@ -2,6 +2,10 @@
 // call them.
 #pragma once
 
+// The files' rows of the reply table (link/replies.h) and the recorder of data
+// lines, added by start-up.
+void RegisterFileReplies();
+
 // Appends one data line (without its CR) plus CR LF to the recording file in
 // one write, while recording.
 void AppendRecordedLine(const char* line, int length);

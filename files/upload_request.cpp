@@ -91,8 +91,7 @@ int StartUpLoadFile() {
 
     // Nothing else may talk to the instrument during the transfer: the
     // supervisor rests and starts over afterwards.
-    SetCtrlAttribute(mainPanel, PANEL_SECONDTIMER, ATTR_ENABLED, 0);
-    linkState = 0;
+    LinkUploadStarted();
     SetCtrlAttribute(mainPanel, PANEL_UPLOADTIMER, ATTR_INTERVAL, kWatchdogSeconds);
     SetCtrlAttribute(mainPanel, PANEL_UPLOADTIMER, ATTR_ENABLED, 1);
     InstallComCallback(comPort, LWRS_RXFLAG, kUpLoadNotifyCount, '!', ComUpLoadCallback, nullptr);

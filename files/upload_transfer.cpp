@@ -171,6 +171,5 @@ void CloseUpLoadFile(int sendStop) {
     if (upLoad.upLoadFileOpen) CVI_CloseFile(upLoad.upLoadFile);
     upLoad.upLoadFileOpen = 0;
     HoldWireForTransfer(0);
-    // linkState is 0, so the supervisor reads the whole configuration again.
-    SetCtrlAttribute(mainPanel, PANEL_SECONDTIMER, ATTR_ENABLED, 1);
+    LinkUploadEnded();  // the supervisor reads the whole configuration again
 }

@@ -22,3 +22,16 @@ int OpenInstrumentPort(int portNumber);
 void ShowPortOpen(int panel);
 // The serial callback of the reply dispatcher.
 void ComCallback(int portNumber, int eventMask, void* callbackData);
+// The link's own rows of the reply table (link/replies.h), added by start-up.
+void RegisterLinkReplies();
+
+// ---- the link's state (linkState, app/state.h) as others change it -------------
+// The supervisor's next tick starts the connection over.
+void RestartLink();
+// An upload transfer has the port: the supervisor rests, and starts the
+// connection over when it resumes.
+void LinkUploadStarted();
+// The transfer has ended: the supervisor ticks again.
+void LinkUploadEnded();
+// The supervisor's and the dispatcher's working state back as at start-up.
+void ResetConnectionState();

@@ -61,7 +61,7 @@ int ComPort(int panel, int control, int event, void* /*callbackData*/, int /*eve
     comPort = port;
     ShowPortOpen(panel);
     InstallDispatcher();
-    linkState = 0;  // the supervisor's next tick starts the connection
+    RestartLink();  // the supervisor's next tick starts the connection
     return 0;
 }
 

@@ -5,11 +5,10 @@
 #include <cstring>
 
 #include "app/state.h"
+#include "link/connection_state.h"
 #include "platform/platform.h"
 
 namespace {
-
-int wireHeldForTransfer = 0;
 
 int WriteText(const char* text) {
     if (comPort == 0) return -1;
@@ -22,29 +21,29 @@ void FormatLastCommand(const char* command) {
 
 }  // namespace
 
-void HoldWireForTransfer(int held) { wireHeldForTransfer = held ? 1 : 0; }
+void HoldWireForTransfer(int held) { connection.wireHeldForTransfer = held ? 1 : 0; }
 
-int WireHeldForTransfer() { return wireHeldForTransfer; }
+int WireHeldForTransfer() { return connection.wireHeldForTransfer; }
 
 void SendTracked(const char* command) {
-    if (wireHeldForTransfer) return;
+    if (connection.wireHeldForTransfer) return;
     SendThroughLastCommand(command);
     awaitingReply = 1;  // also when no port is open: the supervisor retries later
 }
 
 void SendThroughLastCommand(const char* command) {
-    if (wireHeldForTransfer) return;
+    if (connection.wireHeldForTransfer) return;
     FormatLastCommand(command);
     WriteText(lastCommand);
 }
 
 void SendStraight(const char* command) {
-    if (wireHeldForTransfer || command == nullptr) return;
+    if (connection.wireHeldForTransfer || command == nullptr) return;
     WriteText(command);
 }
 
 void WriteLastCommand() {
-    if (wireHeldForTransfer) return;
+    if (connection.wireHeldForTransfer) return;
     WriteText(lastCommand);
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/help.h"
 #include "app/state.h"
+#include "link/connection_state.h"
 #include "link/link.h"
 #include "link/protocol.h"
 #include "platform/platform.h"
@@ -42,12 +43,6 @@ constexpr const char* kConfigSequence[] = {
 constexpr int kConfigSteps = static_cast<int>(sizeof kConfigSequence / sizeof *kConfigSequence);
 static_assert(kConfigSteps == 22);
 
-int configStep = 0;       // 1..22 while reading; stays 22 afterwards
-int supervisorTicks = 0;  // ticks since the last reset
-int lastStepSeen = 0;     // configStep at the previous tick of state 1
-int probeState = 0;       // 2 connected, 3 probing, 4 probe answered
-char pendingCommand[kLastCommandSize] = "";  // lastCommand found unanswered at a tick
-
 void ShowStatus(int panel, const char* text, int textColor, int captionColor) {
     SetCtrlVal(panel, PANEL_STATUS, text);
     SetCtrlAttribute(panel, PANEL_STATUS, ATTR_TEXT_COLOR, textColor);
@@ -59,18 +54,19 @@ void StartOver(int panel) {
     SetCtrlAttribute(panel, PANEL_RESCAN, ATTR_VISIBLE, 0);
     DimAllConfig(0);
     GetAllConfig(1);
-    supervisorTicks = 0;
-    linkState = 1;
+    connection.supervisorTicks = 0;
+    linkState = kLinkReadingConfiguration;
     retryCount = 0;
-    lastStepSeen = 0;
+    connection.lastStepSeen = 0;
 }
 
 void WhileReading() {
-    if (configStep == lastStepSeen) ReTryLast();  // no answer since the last tick
-    lastStepSeen = configStep;
-    if (supervisorTicks > 5) {
+    // No answer since the last tick: ask again.
+    if (connection.configStep == connection.lastStepSeen) ReTryLast();
+    connection.lastStepSeen = connection.configStep;
+    if (connection.supervisorTicks > 5) {
         ReOpenComPort();
-        linkState = 0;
+        linkState = kLinkStartOver;
     }
 }
 
@@ -78,16 +74,16 @@ void ShowConnected(int panel) {
     ShowStatus(panel, "Connected", VAL_GREEN, VAL_BLACK);
     SetCtrlAttribute(panel, PANEL_RESCAN, ATTR_VISIBLE, 1);
     SetCtrlAttribute(panel, PANEL_LINKLED, ATTR_DIMMED, 0);
-    linkState = 4;
+    linkState = kLinkConnected;
     retryCount = 0;
-    supervisorTicks = 0;
-    probeState = 2;
+    connection.supervisorTicks = 0;
+    connection.probeState = 2;
 }
 
 void WhileProbing() {
-    probeState = 3;
-    if (supervisorTicks > 4) {
-        linkState = 0;
+    connection.probeState = 3;
+    if (connection.supervisorTicks > 4) {
+        linkState = kLinkStartOver;
         ReOpenComPort();
     } else {
         SendStraight("WZ,2\r\n");  // lastCommand and awaitingReply stay as they are
@@ -95,66 +91,67 @@ void WhileProbing() {
 }
 
 void WhileConnected() {
-    if (probeState == 3) {  // the probe was answered
-        probeState = 4;
-        supervisorTicks = 0;
+    if (connection.probeState == 3) {  // the probe was answered
+        connection.probeState = 4;
+        connection.supervisorTicks = 0;
     }
     if (awaitingReply) {
         // Hold the liveness count while a command is pending, so no probe
         // interleaves; a command found pending at two ticks in a row is re-sent.
-        supervisorTicks = 0;
-        if (std::strcmp(pendingCommand, lastCommand) == 0)
+        connection.supervisorTicks = 0;
+        if (std::strcmp(connection.pendingCommand, lastCommand) == 0)
             ReTryLast();
         else
-            std::memcpy(pendingCommand, lastCommand, kLastCommandSize);
+            std::memcpy(connection.pendingCommand, lastCommand, kLastCommandSize);
     } else {
-        pendingCommand[0] = '\0';
+        connection.pendingCommand[0] = '\0';
     }
-    if (supervisorTicks >= 4) {
+    if (connection.supervisorTicks >= 4) {
         if (dataLineSeen)
             dataLineSeen = 0;
         else
-            linkState = 3;
-        supervisorTicks = 0;
+            linkState = kLinkProbing;
+        connection.supervisorTicks = 0;
     }
 }
 
 }  // namespace
+
+ConnectionState connection;
 
 int SecondTimer(int panel, int /*control*/, int event, void* /*callbackData*/,
                 int /*eventData1*/, int /*eventData2*/) {
     // Every call is a tick, except the notice that the timer is being discarded
     // at the program's end.
     if (event == EVENT_DISCARD || comPort == 0) return 0;
-    ++supervisorTicks;
+    ++connection.supervisorTicks;
     dataLineThisTick = 0;
     switch (linkState) {
-        case 0: StartOver(panel); break;
-        case 1: WhileReading(); break;
-        case 2: ShowConnected(panel); break;
-        case 3: WhileProbing(); break;
-        case 4: WhileConnected(); break;
-        default: break;
+        case kLinkStartOver: StartOver(panel); break;
+        case kLinkReadingConfiguration: WhileReading(); break;
+        case kLinkConfigurationRead: ShowConnected(panel); break;
+        case kLinkProbing: WhileProbing(); break;
+        case kLinkConnected: WhileConnected(); break;
     }
     return 0;
 }
 
 void GetAllConfig(int restart) {
-    if (restart) configStep = 0;
-    ++configStep;
+    if (restart) connection.configStep = 0;
+    ++connection.configStep;
     awaitingReply = 1;
     Delay(0.01);
-    const int step = configStep < kConfigSteps ? configStep : kConfigSteps;
+    const int step = connection.configStep < kConfigSteps ? connection.configStep : kConfigSteps;
     SendThroughLastCommand(kConfigSequence[step - 1]);
-    if (configStep >= kConfigSteps) {
-        linkState = 2;
-        configStep = kConfigSteps;
+    if (connection.configStep >= kConfigSteps) {
+        linkState = kLinkConfigurationRead;
+        connection.configStep = kConfigSteps;
     }
 }
 
 void ReTryLast() {
     if (++retryCount > 4) {
-        linkState = 0;
+        linkState = kLinkStartOver;
         ReOpenComPort();
         return;
     }
@@ -174,7 +171,18 @@ void ReOpenComPort() {
 
 int ReScan(int /*panel*/, int /*control*/, int event, void* /*callbackData*/,
            int /*eventData1*/, int /*eventData2*/) {
-    if (event == EVENT_COMMIT) linkState = 0;
+    if (event == EVENT_COMMIT) RestartLink();
     if (event == EVENT_RIGHT_CLICK) ShowHelp(HELP_RESCAN);
     return 0;
 }
+
+void RestartLink() { linkState = kLinkStartOver; }
+
+void LinkUploadStarted() {
+    SetCtrlAttribute(mainPanel, PANEL_SECONDTIMER, ATTR_ENABLED, 0);
+    RestartLink();
+}
+
+void LinkUploadEnded() { SetCtrlAttribute(mainPanel, PANEL_SECONDTIMER, ATTR_ENABLED, 1); }
+
+void ResetConnectionState() { connection = ConnectionState{}; }

@@ -5,11 +5,12 @@
 int DaysInMonth(int year, int month);
 int NoOfDevice();
 void SetStartTime();
+// The settings' rows of the reply table (link/replies.h), added by start-up.
+void RegisterSettingsReplies();
 // ---- values the instrument reports ---------------------------------------------
-// A value fits a control when it is finite and within the control's minimum and
-// maximum. A date has a month 1 to 12 and a day that month has (its year is
-// the year field's to judge); a time of day runs from 00:00:00 to 23:59:59.
-bool FitsControl(int panel, int control, double value);
+// Whether a value fits its control is FitsControl's (link/replies.h). A date
+// has a month 1 to 12 and a day that month has (its year is the year field's
+// to judge); a time of day runs from 00:00:00 to 23:59:59.
 bool IsDate(int year, int month, int day);
 bool IsTimeOfDay(int hour, int minute, int second);
 // "$RQ": the start time read back one minute later, into the five fields and

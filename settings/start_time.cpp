@@ -7,6 +7,7 @@
 #include "app/help.h"
 #include "app/state.h"
 #include "link/protocol.h"
+#include "link/replies.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "ui/callbacks.h"

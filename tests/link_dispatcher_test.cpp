@@ -177,7 +177,7 @@ protected:
         DimAllConfig(0);
         SendTracked("RG\r\n");
         h.written();
-        linkState = 4;
+        linkState = kLinkConnected;
     }
     void receive(const std::string& bytes) {
         h.send(bytes);
@@ -195,7 +195,7 @@ void RunReactionTable(KelvaraHarness& h, const std::function<void(const std::str
         c.setup(h.panel());
         SendTracked("RG\r\n");
         h.written();
-        linkState = c.linkStateBefore;
+        linkState = static_cast<LinkState>(c.linkStateBefore);
         retryCount = 2;
         const double before = headless::Now();
 
@@ -395,7 +395,7 @@ TEST_F(Dispatcher, ACompareReplyWithNoTimeLeftIsAskedAgain) {
 }
 
 TEST_F(Dispatcher, AnswersDriveTheConfigurationRead) {
-    linkState = 1;
+    linkState = kLinkReadingConfiguration;
     GetAllConfig(1);
     EXPECT_EQ(h.written(), "WZ,2\r\n");
     const double before = headless::Now();

@@ -59,7 +59,7 @@ TEST(PortSelector, ChoosingThePromptOrAHeldPortChangesNothing) {
 
 TEST(PortSelector, OpeningInstallsTheDispatcherAndStartsTheConnection) {
     KelvaraHarness h;
-    linkState = 4;
+    linkState = kLinkConnected;
     h.openPort();
     EXPECT_EQ(comPort, KelvaraHarness::kPort);
     EXPECT_EQ(linkState, 0);

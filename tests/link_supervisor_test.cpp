@@ -196,7 +196,7 @@ TEST_F(Supervisor, AnUnansweredProbeIsSentFourTimesThenThePortIsReopened) {
 TEST_F(Supervisor, AnUnansweredCommandIsResentEachTickAndTheFifthAttemptReopens) {
     connect();
     // As if the read had ended with re-sends counted: connecting counts afresh.
-    linkState = 2;
+    linkState = kLinkConfigurationRead;
     retryCount = 3;
     instrument.drop["RV"] = 5;  // the command and its four re-sends go unanswered
     const double start = headless::Now();
@@ -259,6 +259,30 @@ TEST_F(Supervisor, AVanishedPortIsRetriedUntilItComesBack) {
     headless::VanishPort(kPort, false);
     EXPECT_TRUE(AdvanceUntil(h, [&] { return connected(); }, 30.0));
     EXPECT_TRUE(headless::PortIsOpen(kPort));
+}
+
+// Tests, benchmarks and fuzzing start the program more than once in one
+// process: the second start must not inherit the first one's supervisor (here,
+// a command the first found pending would be re-sent a tick early).
+TEST(SupervisorRestart, ASecondStartBeginsWithTheSupervisorAsNew) {
+    double resendGap[2] = {0.0, 0.0};
+    for (double& gap : resendGap) {
+        ScriptedInstrument instrument;
+        KelvaraHarness h;
+        h.openPort();
+        headless::AttachFarEnd(kPort, &instrument);
+        ASSERT_TRUE(AdvanceUntil(h, [&] { return h.textVal(PANEL_STATUS) == "Connected"; }, 10.0));
+        instrument.drop["RV"] = 5;
+        const double start = headless::Now();
+        const int before = instrument.count("RV");  // the configuration read's
+        SendTracked("RV\r\n");
+        ASSERT_TRUE(AdvanceUntil(h, [&] { return instrument.count("RV") == before + 2; }, 5.0));
+        const auto writes = WritesSince(start);
+        ASSERT_GE(writes.size(), 2u);
+        gap = writes[1].time - writes[0].time;
+    }
+    EXPECT_GT(resendGap[0], 1.5);  // one tick notes the command, the next re-sends it
+    EXPECT_NEAR(resendGap[1], resendGap[0], 0.05);
 }
 
 TEST_F(Supervisor, RestsWhileNoPortIsOpen) {

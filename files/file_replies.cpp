@@ -1,0 +1,33 @@
+// The files' rows of the reply table: the active file number ("$RP", and the
+// echo "$WP" of a new file), the size of a file to upload ("$OI", which hands
+// the port to the upload reader), and the recording of data lines.
+#include "app/state.h"
+#include "files/datafiles.h"
+#include "link/protocol.h"
+#include "link/replies.h"
+#include "ui/kelvara_ids.h"
+
+namespace {
+
+// A number the file-number field cannot hold is refused and the field stays
+// dimmed; the read counts as answered all the same.
+ReplyOutcome FileNumber(const char* line, int isNewFileEcho) {
+    const int n = LineIntAt(line, 4);
+    if (FitsControl(mainPanel, PANEL_ACTIVEFILENUMBER, n)) FileNumberReply(n, isNewFileEcho);
+    return kReplyAnswered;
+}
+
+void RecordWhileRecording(const char* line, int length) {
+    if (recordingOn) AppendRecordedLine(line, length);
+}
+
+}  // namespace
+
+void RegisterFileReplies() {
+    AddReplyRow("$RP", [](const char* l) { return FileNumber(l, 0); });
+    AddReplyRow("$WP", [](const char* l) { return FileNumber(l, 1); });
+    AddReplyRow("$OI", [](const char* l) {
+        return UpLoadSizeReply(l) ? kReplyUploadTookOver : kReplyLeftPending;
+    });
+    SetDataLineRecorder(RecordWhileRecording);
+}
