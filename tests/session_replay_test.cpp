@@ -154,8 +154,9 @@ std::string Shown(const KelvaraHarness& h) {
             s << "(unreadable)";
         s << (h.dimmed(control) ? " dimmed" : "") << '\n';
     }
+    static const char* const kKinds[] = {"message", "confirm", "file select"};
     for (const headless::Popup& popup : headless::Popups())
-        s << "  popup " << popup.kind << " \"" << popup.title << "\"\n";
+        s << "  " << kKinds[popup.kind] << " popup \"" << popup.title << "\"\n";
     headless::ClearPopups();
     for (int chart : {PANEL_CHARTRAWDATA, PANEL_CHARTPROCESSEDDATA})
         s << "  " << ControlName(chart) << ": " << headless::ChartPoints(h.panel(), chart).size()
