@@ -1,25 +1,12 @@
-// The test harness: the real Kelvara.uir (or, until it exists, the complete
-// test fixture) loaded into the headless face by the program's own start-up.
+// The test harness: the source tree's Kelvara.uir loaded into the headless
+// face by the program's own start-up.
 #include "tests/harness/harness.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "app/startup.h"
 #include "link/link.h"
 #include "platform/resource.h"
-
-namespace {
-
-std::string ResourceForTests() {
-    const std::filesystem::path real = KELVARA_UIR_PATH;
-    if (std::filesystem::exists(real)) return real.string();
-    // The source tree's resource is not there yet: the layer's complete fixture.
-    return (real.parent_path().parent_path() / "tests/fixtures/kelvara_fixture.uir").string();
-}
-
-}  // namespace
 
 KelvaraHarness::KelvaraHarness() : KelvaraHarness(1080, 1920) {}
 
@@ -39,7 +26,7 @@ void KelvaraHarness::start(int screenHeight, int screenWidth) {
     headless::Use();
     headless::SetScreenSize(screenHeight, screenWidth);
     ResetProgramState();
-    OverrideResourceFile("Kelvara.uir", ResourceForTests().c_str());
+    OverrideResourceFile("Kelvara.uir", KELVARA_UIR_PATH);
     char program[] = "kelvara";
     char* argv[] = {program, nullptr};
     panel_ = PrepareMainPanel(1, argv);
