@@ -1,5 +1,5 @@
 // Ending the program (close box, File > Exit) and the scale-contents toggle.
-#include "app/state.h"
+#include "base/state.h"
 #include "platform/platform.h"
 #include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"

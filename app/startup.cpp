@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/state.h"
+#include "base/state.h"
 #include "charts/raw_chart.h"
 #include "files/datafiles.h"
 #include "files/playback_state.h"

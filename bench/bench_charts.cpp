@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/startup.h"
-#include "app/state.h"
+#include "base/state.h"
 #include "charts/charts.h"
 #include "charts/processing.h"
 #include "charts/raw_chart.h"

@@ -17,7 +17,7 @@
 #include <unistd.h>
 
 #include "app/startup.h"
-#include "app/state.h"
+#include "base/state.h"
 #include "platform/model/model.h"
 #include "platform/platform.h"
 #include "platform/qt/qt_face.h"

@@ -19,7 +19,7 @@
 #include <string>
 
 #include "app/startup.h"
-#include "app/state.h"
+#include "base/state.h"
 #include "bench/headless_panel.h"
 #include "files/playback_state.h"
 #include "link/link.h"

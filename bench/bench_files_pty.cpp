@@ -14,7 +14,7 @@
 #include <string>
 
 #include "app/startup.h"
-#include "app/state.h"
+#include "base/state.h"
 #include "files/upload_state.h"
 #include "link/link.h"
 #include "platform/platform.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "app/state.h"
+#include "base/state.h"
 #include "bench/headless_panel.h"
 #include "link/link.h"
 #include "platform/headless/headless.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
+#include "base/state.h"
 #include "link/link.h"
 #include "platform/platform.h"
 #include "platform/qt/qt_face.h"

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "app/startup.h"
-#include "app/state.h"
+#include "base/state.h"
 #include "platform/platform.h"
 #include "ui/bindings.h"
 #include "ui/callbacks.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "app/startup.h"
-#include "app/state.h"
+#include "base/state.h"
 #include "link/link.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"

@@ -4,7 +4,7 @@
 #include <climits>
 #include <cmath>
 
-#include "app/line_values.h"
+#include "base/line_values.h"
 
 namespace {
 

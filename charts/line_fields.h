@@ -9,7 +9,7 @@
 // receives the position after the last character used (== position when
 // nothing converted).
 int DataLineInt(const char* line, int position, int* end = nullptr);
-// Decimal number at `position`, read as LineDoubleAt (app/line_values.h) reads
+// Decimal number at `position`, read as LineDoubleAt (base/line_values.h) reads
 // it, except that a value beyond the range of a double gives the largest finite
 // double of its sign.
 double DataLineDouble(const char* line, int position);

@@ -1,7 +1,7 @@
 // The controls beside the processed-data chart. Every setting restarts the
 // processing, so that all results on the chart come from one set of settings.
-#include "app/help.h"
-#include "app/state.h"
+#include "base/help.h"
+#include "base/state.h"
 #include "charts/processing.h"
 #include "platform/platform.h"
 #include "ui/callbacks.h"

@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-#include "app/state.h"
+#include "base/state.h"
 #include "charts/charts.h"
 #include "charts/raw_chart.h"
 #include "platform/platform.h"

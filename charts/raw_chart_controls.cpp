@@ -1,8 +1,8 @@
 // The controls beside the raw-data chart: plot source, start/stop, the data
 // type of each trace, the x-axis mode and the time-tag reset. Both charts
 // always share the x-axis mode, the x-axis offset and the y-axis gain.
-#include "app/help.h"
-#include "app/state.h"
+#include "base/help.h"
+#include "base/state.h"
 #include "charts/charts.h"
 #include "charts/processing.h"
 #include "charts/raw_chart.h"

@@ -5,7 +5,7 @@
 // line, so it allocates nothing and does only a handful of comparisons.
 #include <cmath>
 
-#include "app/state.h"
+#include "base/state.h"
 #include "charts/charts.h"
 #include "charts/line_fields.h"
 #include "charts/processing.h"

@@ -1,7 +1,7 @@
 // The flash-card file controls: reading the active file number, starting a
 // new file, and the instrument's answers to both.
-#include "app/help.h"
-#include "app/state.h"
+#include "base/help.h"
+#include "base/state.h"
 #include "files/datafiles.h"
 #include "link/protocol.h"
 #include "platform/platform.h"

@@ -2,9 +2,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/control_reading.h"
-#include "app/help.h"
-#include "app/state.h"
+#include "base/control_reading.h"
+#include "base/help.h"
+#include "base/state.h"
 #include "charts/charts.h"
 #include "files/playback_header.h"
 #include "files/playback_state.h"

@@ -4,8 +4,8 @@
 // sample-period line; the speed selector.
 #include <cstring>
 
-#include "app/help.h"
-#include "app/state.h"
+#include "base/help.h"
+#include "base/state.h"
 #include "charts/charts.h"
 #include "files/playback_state.h"
 #include "link/protocol.h"

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/control_reading.h"
-#include "app/help.h"
-#include "app/state.h"
+#include "base/control_reading.h"
+#include "base/help.h"
+#include "base/state.h"
 #include "files/datafiles.h"
 #include "files/recording_state.h"
 #include "files/save_path.h"

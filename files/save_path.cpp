@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/help.h"
+#include "base/help.h"
 #include "platform/platform.h"
 
 namespace {

@@ -3,8 +3,9 @@
 // port from the dispatcher to the upload reader).
 #include <cstdio>
 
-#include "app/help.h"
-#include "app/state.h"
+#include "base/control_reading.h"
+#include "base/help.h"
+#include "base/state.h"
 #include "files/datafiles.h"
 #include "files/save_path.h"
 #include "files/upload_state.h"
@@ -20,12 +21,6 @@ constexpr int kUpLoadNotifyCount = 600;
 constexpr double kWatchdogSeconds = 2.0;
 
 void UpLoadButtonOff() { SetCtrlVal(mainPanel, PANEL_UPLOADFILE, 0); }
-
-int SwitchOn(int control) {
-    int value = 0;
-    GetCtrlVal(mainPanel, control, &value);
-    return value;
-}
 
 }  // namespace
 
@@ -44,8 +39,9 @@ int UpLoadFile(int panel, int /*control*/, int event, void* /*callbackData*/,
     }
     // The instrument cannot stream and upload at once, and above 8 Hz it is
     // too busy sampling to send its card.
-    const bool outputOn = SwitchOn(PANEL_OUTPUTLOCAL) || SwitchOn(PANEL_OUTPUTBLUE) ||
-                          SwitchOn(PANEL_OUTPUTSHORE);
+    const bool outputOn = IntControlValue(mainPanel, PANEL_OUTPUTLOCAL) ||
+                          IntControlValue(mainPanel, PANEL_OUTPUTBLUE) ||
+                          IntControlValue(mainPanel, PANEL_OUTPUTSHORE);
     int sampleRate = 0;
     GetCtrlVal(panel, PANEL_SAMPLERATE, &sampleRate);
     if (outputOn) {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/state.h"
+#include "base/state.h"
 #include "files/datafiles.h"
 #include "files/upload_state.h"
 #include "link/link.h"

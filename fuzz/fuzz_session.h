@@ -17,7 +17,7 @@
 #include <string>
 
 #include "app/startup.h"
-#include "app/state.h"
+#include "base/state.h"
 #include "charts/raw_chart.h"
 #include "files/playback_state.h"
 #include "files/upload_state.h"

@@ -4,7 +4,7 @@
 // ResetConnectionState.
 #pragma once
 
-#include "app/state.h"
+#include "base/state.h"
 
 struct ConnectionState {
     int configStep = 0;       // 1..22 while reading; stays 22 afterwards

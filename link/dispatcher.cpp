@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/state.h"
+#include "base/state.h"
 #include "charts/charts.h"
 #include "link/connection_state.h"
 #include "link/link.h"

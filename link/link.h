@@ -25,7 +25,7 @@ void ComCallback(int portNumber, int eventMask, void* callbackData);
 // The link's own rows of the reply table (link/replies.h), added by start-up.
 void RegisterLinkReplies();
 
-// ---- the link's state (linkState, app/state.h) as others change it -------------
+// ---- the link's state (linkState, base/state.h) as others change it -------------
 // The supervisor's next tick starts the connection over.
 void RestartLink();
 // An upload transfer has the port: the supervisor rests, and starts the

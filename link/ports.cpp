@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/help.h"
-#include "app/state.h"
+#include "base/help.h"
+#include "base/state.h"
 #include "link/link.h"
 #include "platform/platform.h"
 #include "ui/callbacks.h"

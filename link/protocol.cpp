@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/state.h"
+#include "base/state.h"
 #include "link/connection_state.h"
 #include "platform/platform.h"
 

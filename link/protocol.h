@@ -1,8 +1,8 @@
 // The instrument's line protocol: the three ways a command is sent (the
-// values of a received line are read with app/line_values.h).
+// values of a received line are read with base/line_values.h).
 #pragma once
 
-#include "app/line_values.h"
+#include "base/line_values.h"
 
 // Longest line the program reads from the instrument (the rest of a longer line
 // is read as the next line).

@@ -4,8 +4,8 @@
 // keep-alive and reopens the port when the instrument stops answering.
 #include <cstring>
 
-#include "app/help.h"
-#include "app/state.h"
+#include "base/help.h"
+#include "base/state.h"
 #include "link/connection_state.h"
 #include "link/link.h"
 #include "link/protocol.h"

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "app/control_reading.h"
-#include "app/help.h"
-#include "app/state.h"
+#include "base/control_reading.h"
+#include "base/help.h"
+#include "base/state.h"
 #include "link/protocol.h"
 #include "link/replies.h"
 #include "platform/platform.h"

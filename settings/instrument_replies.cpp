@@ -4,7 +4,8 @@
 // instrument reports and the control can hold.
 #include <cmath>
 
-#include "app/state.h"
+#include "base/control_reading.h"
+#include "base/state.h"
 #include "link/protocol.h"
 #include "link/replies.h"
 #include "platform/platform.h"
@@ -18,12 +19,6 @@ constexpr double kNextSecondWait = 1.0;
 
 void Enable(int control) { SetCtrlAttribute(mainPanel, control, ATTR_DIMMED, 0); }
 void Dim(int control) { SetCtrlAttribute(mainPanel, control, ATTR_DIMMED, 1); }
-
-int ControlValue(int control) {
-    int value = 0;
-    GetCtrlVal(mainPanel, control, &value);
-    return value;
-}
 
 void SetAndEnable(int control, int value) {
     SetCtrlVal(mainPanel, control, value);
@@ -47,14 +42,14 @@ int Number(const char* line) { return LineIntAt(line, 4); }
 // only when the instrument took the value it holds.
 
 ReplyOutcome NumberEcho(const char* line, int control) {
-    if (ControlValue(control) == Number(line)) Enable(control);
+    if (IntControlValue(mainPanel, control) == Number(line)) Enable(control);
     return kReplyAnswered;
 }
 
 ReplyOutcome SwitchEcho(const char* line, int control) {
     const int n = Number(line);
     const int expected = n == 2 ? 0 : n;
-    if (ControlValue(control) == expected) Enable(control);
+    if (IntControlValue(mainPanel, control) == expected) Enable(control);
     return kReplyAnswered;
 }
 

@@ -1,6 +1,6 @@
 // Bluetooth power, the battery meter and the three output ports through which
 // the instrument streams its data lines.
-#include "app/help.h"
+#include "base/help.h"
 #include "link/protocol.h"
 #include "platform/platform.h"
 #include "settings/settings.h"

@@ -2,9 +2,9 @@
 // interval, time tag and the sensor set. Every change is written to the
 // instrument and confirmed by its echo; the sensor set and the sample rate are
 // kept within the device budget: devices x rate <= 128 samples per second.
-#include "app/control_reading.h"
-#include "app/help.h"
-#include "app/state.h"
+#include "base/control_reading.h"
+#include "base/help.h"
+#include "base/state.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "ui/callbacks.h"

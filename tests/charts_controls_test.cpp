@@ -1,5 +1,5 @@
 // The controls of both charts: what each sets on the charts and in the state.
-#include "app/help.h"
+#include "base/help.h"
 #include "charts_fixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "app/state.h"
+#include "base/state.h"
 #include "tests/files_support.h"
 #include "ui/callbacks.h"
 

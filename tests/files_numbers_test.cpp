@@ -1,6 +1,6 @@
 // The flash-card file controls: reading the active file number, starting a
 // new file, and what the instrument's answers enable.
-#include "app/state.h"
+#include "base/state.h"
 #include "tests/files_support.h"
 
 namespace files_test {

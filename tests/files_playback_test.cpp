@@ -2,7 +2,7 @@
 // period per tick, the pace, the jumps, the speed guard and the failures.
 #include <vector>
 
-#include "app/state.h"
+#include "base/state.h"
 #include "files/playback_header.h"
 #include "tests/files_support.h"
 #include "ui/callbacks.h"

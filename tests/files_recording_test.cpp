@@ -1,6 +1,6 @@
 // Recording the live stream: the header, the body, the menu items, and the
 // failures the user must hear about.
-#include "app/state.h"
+#include "base/state.h"
 #include "tests/files_support.h"
 
 namespace files_test {

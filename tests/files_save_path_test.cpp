@@ -3,7 +3,7 @@
 // message that says why, and nothing starts.
 #include <filesystem>
 
-#include "app/state.h"
+#include "base/state.h"
 #include "tests/files_support.h"
 #include "tests/upload_controls.h"
 

@@ -13,7 +13,7 @@
 #include <iterator>
 #include <string>
 
-#include "app/state.h"
+#include "base/state.h"
 #include "files/playback_state.h"
 #include "files/upload_state.h"
 #include "link/protocol.h"

@@ -1,7 +1,7 @@
 // Uploads from the simulated instrument over the in-memory line, on the
 // virtual clock: the copy must equal the card's file byte for byte, through
 // damaged blocks and a stalled block, and play back with its range code.
-#include "app/state.h"
+#include "base/state.h"
 #include "sim/headless_far_end.h"
 #include "sim/state.h"
 #include "tests/files_support.h"

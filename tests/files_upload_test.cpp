@@ -2,7 +2,7 @@
 // block transfer with its check bytes, re-sends and watchdog, and its end.
 #include <vector>
 
-#include "app/state.h"
+#include "base/state.h"
 #include "files/datafiles.h"
 #include "link/link.h"
 #include "link/protocol.h"

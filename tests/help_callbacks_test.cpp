@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/help.h"
+#include "base/help.h"
 #include "tests/harness/harness.h"
 #include "tests/help_expected.h"
 

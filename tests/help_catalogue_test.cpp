@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "app/help.h"
+#include "base/help.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "tests/help_expected.h"

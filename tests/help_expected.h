@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/help.h"
+#include "base/help.h"
 #include "ui/kelvara_ids.h"
 
 namespace help_expected {

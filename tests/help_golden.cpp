@@ -23,7 +23,7 @@ std::string Entry(const char* kind, int n, const std::string& title, const std::
 std::string FromCatalogue() {
     std::string golden =
         "# Every help topic and every other popup the program shows, byte for byte,\n"
-        "# in the catalogue's order (app/help.h). Written by the tests when run with\n"
+        "# in the catalogue's order (base/help.h). Written by the tests when run with\n"
         "# KELVARA_REGENERATE_GOLDENS=1; format: tests/help_golden.cpp.\n";
     for (int t = 0; t < HELP_TOPIC_COUNT; ++t)
         golden += Entry("topic", t, HelpTitle(HelpTopic(t)), HelpText(HelpTopic(t)));

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/help.h"
+#include "base/help.h"
 #include "link/link.h"
 #include "platform/resource.h"
 #include "tests/harness/harness.h"

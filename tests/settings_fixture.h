@@ -9,8 +9,8 @@
 #include <string>
 #include <utility>
 
-#include "app/help.h"
-#include "app/state.h"
+#include "base/help.h"
+#include "base/state.h"
 #include "link/link.h"
 #include "settings/settings.h"
 #include "tests/harness/harness.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "app/state.h"
+#include "base/state.h"
 #include "tests/harness/harness.h"
 
 namespace {

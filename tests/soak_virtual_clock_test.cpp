@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
+#include "base/state.h"
 #include "sim/faults.h"
 #include "sim/flash_card.h"
 #include "sim/state.h"

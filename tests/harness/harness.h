@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "app/state.h"
+#include "base/state.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "sim/engine.h"

@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/state.h"
+#include "base/state.h"
 #include "link/link.h"
 #include "platform/platform.h"
 #include "platform/resource.h"

@@ -21,7 +21,7 @@
 #include <string>
 
 #include "app/startup.h"
-#include "app/state.h"
+#include "base/state.h"
 #include "platform/core_internal.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
+#include "base/state.h"
 #include "files/playback_state.h"
 #include "files/upload_state.h"
 #include "link/link.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
+#include "base/state.h"
 #include "files/playback_state.h"
 #include "files/upload_state.h"
 #include "platform/platform.h"

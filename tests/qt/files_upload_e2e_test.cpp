@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
+#include "base/state.h"
 #include "files/upload_state.h"
 #include "platform/platform.h"
 #include "sim/engine.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
+#include "base/state.h"
 #include "link/link.h"
 #include "platform/platform.h"
 #include "tests/qt/e2e_fixture.h"

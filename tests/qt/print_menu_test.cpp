@@ -18,7 +18,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/state.h"
+#include "base/state.h"
 #include "platform/platform.h"
 #include "tests/qt/print_pdf.h"
 #include "tests/qt/pump.h"

@@ -1,7 +1,7 @@
 // The help topics that several controls share, each behind a routine of its
 // own so the callbacks of a group (the four raw traces, the six clock fields,
 // ...) show the same popup.
-#include "app/help.h"
+#include "base/help.h"
 
 int RawTraceSelectPopUp() { return ShowHelp(HELP_TRACE1_4); }
 int ProcessPressurePopup() { return ShowHelp(HELP_PROCESSING_PRESSURE); }

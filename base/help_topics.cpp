@@ -3,7 +3,7 @@
 // of the subsystems). Titles and texts are the program's own, kept exactly as
 // the popup shows them, odd blanks and spellings included. The source is
 // UTF-8, so "’" and "–" are stored as their UTF-8 bytes.
-#include "app/help.h"
+#include "base/help.h"
 
 #include "platform/platform.h"
 

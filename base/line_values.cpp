@@ -1,5 +1,5 @@
 // The one reader of values at fixed positions of the instrument's lines.
-#include "app/line_values.h"
+#include "base/line_values.h"
 
 #include <charconv>
 #include <climits>

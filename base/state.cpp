@@ -1,0 +1,5 @@
+#include "base/state.h"
+
+SharedState shared;
+
+void ResetSharedState() { shared = SharedState{}; }
