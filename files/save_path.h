@@ -1,7 +1,7 @@
 // Choosing the file to save into, as the recording and the upload ask for it.
 #pragma once
 
-// The file popup (default spec "*.CSV", any type, cancel allowed) with
+// The file popup (default pattern "*.CSV", any type, cancel allowed) with
 // `popupTitle`; an existing file is replaced only when the user confirms. A
 // path longer than pathSize - 1 characters is refused with a message popup
 // titled `messageTitle` that ends with `nothingDone`, rather than being cut to
