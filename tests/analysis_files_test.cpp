@@ -169,7 +169,7 @@ TEST(AnalysisFiles, CsvColumnsAndPandas) {
     const std::string last = csv.substr(csv.rfind('\n', csv.size() - 2) + 1);
     EXPECT_NE(last.find(",,,,,,,,"), std::string::npos) << last;
     EXPECT_EQ(last.substr(0, 20), "2026-03-05T07:21:04Z") << last;
-    if (!HavePython()) GTEST_SKIP() << "no Debian python3 with pandas and xarray";
+    ASSERT_TRUE(HavePython()) << "no Debian python3 with pandas, xarray and netCDF4 (scripts/install-deps.sh installs them)";
     TempDir dir("kelvara-analysis");
     std::string error;
     ASSERT_TRUE(analysis::WriteCsvFile(r, 0, dir.file("waves.csv"), &error)) << error;
@@ -193,7 +193,7 @@ TEST(AnalysisFiles, NetcdfOpensInXarrayWithoutWarnings) {
     EXPECT_EQ(ReadFile(dir.file("waves.nc")).substr(1, 3), "HDF");
     EXPECT_FALSE(analysis::WriteNetcdfFile(r, 0, dir.file("no/such/dir/waves.nc"), &error));
     EXPECT_NE(error.find("cannot write"), std::string::npos);
-    if (!HavePython()) GTEST_SKIP() << "no Debian python3 with pandas and xarray";
+    ASSERT_TRUE(HavePython()) << "no Debian python3 with pandas, xarray and netCDF4 (scripts/install-deps.sh installs them)";
     const std::string script =
         "import xarray as xr\n"
         "d = xr.open_dataset('" + dir.file("waves.nc") + "')\n"
