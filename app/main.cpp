@@ -22,6 +22,10 @@ const char kUsage[] =
     "               (/dev/rfcomm0); listed first in the port selector\n"
     "  --simulate   start a simulated instrument inside the program and list\n"
     "               its port first\n"
+    "  --check-resource\n"
+    "               load the panel resource Kelvara.uir as start-up does, print\n"
+    "               the path it was found at and exit (needs no display); where\n"
+    "               it was looked for is said when it is missing\n"
     "  --help       show this help and exit\n"
     "  --version    show the version and exit\n";
 
@@ -29,7 +33,8 @@ const char kUsage[] =
 
 // Ends with 2 (usage) for an option the program does not know, 1 when the
 // user interface or the panel resource cannot be prepared (the reason is on
-// standard error), 0 after the user has ended the program.
+// standard error), 0 after the user has ended the program (or after
+// --check-resource found a resource that loads).
 int main(int argc, char** argv) {
     bool simulate = false;
     for (int i = 1; i < argc; ++i) {
@@ -41,6 +46,7 @@ int main(int argc, char** argv) {
             std::puts("kelvara 1.0.0");
             return 0;
         }
+        if (std::strcmp(argv[i], "--check-resource") == 0) return CheckPanelResource(argc, argv);
         if (std::strcmp(argv[i], "--simulate") == 0) {
             simulate = true;
         } else if (argv[i][0] == '-') {

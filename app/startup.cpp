@@ -12,9 +12,16 @@
 #include "link/protocol.h"
 #include "link/replies.h"
 #include "platform/platform.h"
+#include "platform/resource.h"
 #include "settings/settings.h"
 #include "ui/bindings.h"
 #include "ui/kelvara_ids.h"
+
+// The data folder of an installed program, relative to the folder of its
+// executable (the build computes it from the install folders).
+#ifndef KELVARA_DATA_FOLDER
+#define KELVARA_DATA_FOLDER "../share/kelvara"
+#endif
 
 namespace {
 
@@ -55,6 +62,7 @@ int PrepareMainPanel(int argc, char** argv) {
     const int left = static_cast<int>(width * 0.02);
 
     RegisterKelvaraResourceNames();
+    SetResourceDataFolder(KELVARA_DATA_FOLDER);  // when Kelvara.uir is not beside the program
     const int panel = LoadPanel(0, "Kelvara.uir", KELVARA_MAIN_PANEL);
     if (panel < 0) {
         std::fprintf(stderr, "kelvara: cannot load Kelvara.uir: %s\n", LastLoadError().c_str());
@@ -67,6 +75,14 @@ int PrepareMainPanel(int argc, char** argv) {
     SetPanelAttribute(panel, ATTR_LEFT, left);
     GetComPortList(panel);
     return panel;
+}
+
+int CheckPanelResource(int argc, char** argv) {
+    const int panel = PrepareMainPanel(argc, argv);
+    if (panel < 0) return 1;
+    std::printf("%s\n", ResourceFilePath("Kelvara.uir").c_str());
+    TearDownMainPanel(panel);
+    return 0;
 }
 
 int RunMainPanel(int panel) {

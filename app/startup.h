@@ -7,6 +7,11 @@
 // handle, or a negative value when the run-time layer or the resource cannot
 // be prepared (the reason is written to standard error).
 int PrepareMainPanel(int argc, char** argv);
+// Loads the main panel as PrepareMainPanel does, without a display, and tears
+// it down again: prints the resource's path on standard output and returns 0,
+// or returns 1 with the reason (where it was looked for) on standard error.
+// Lets an installation be checked where no display is at hand.
+int CheckPanelResource(int argc, char** argv);
 // Displays the panel and runs the user interface until a callback quits.
 int RunMainPanel(int panel);
 // Puts every part's state (shared state, charts, playback, recording, upload,

@@ -28,3 +28,12 @@ const char* ControlName(int control);
 // (tests load the source tree's resource, or a broken one); a null or empty
 // path removes the override.
 void OverrideResourceFile(const char* bareName, const char* path);
+
+// The program's data folder: a bare resource name that is not beside the
+// executable is looked for there (and nowhere else). A relative folder is
+// taken from the executable's own folder, so an installed tree that is moved
+// as a whole, or staged under DESTDIR, still finds its files.
+void SetResourceDataFolder(const char* folder);
+// The file LoadPanel would read for `resourceFile` now; "" when a bare name is
+// found in none of its places (LoadPanel then names them).
+std::string ResourceFilePath(const char* resourceFile);

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/core_internal.h"
 #include "platform/platform.h"
@@ -33,6 +34,7 @@ std::vector<NameIdBinding> registeredControls, registeredMenuItems;
 std::vector<std::string> nameStore;  // owns the registered names' text
 std::vector<CallbackName> registeredCallbacks;
 std::map<std::string, std::string> overrides;
+std::string dataFolder;  // SetResourceDataFolder; "" for none
 std::string lastLoadError;
 
 // The last panel read, with what it was read from. Every run of the program,
@@ -519,17 +521,38 @@ std::string ExecutableFolder() {
     return error ? std::string() : exe.parent_path().string();
 }
 
+struct Place {
+    const char* what;
+    std::string path;
+};
+
+// The places a bare name is looked for, in order: beside the executable, then
+// in the program's data folder.
+std::vector<Place> PlacesFor(const std::string& bareName) {
+    std::vector<Place> places;
+    const std::filesystem::path exe = ExecutableFolder();
+    if (!exe.empty()) places.push_back({"beside the program", (exe / bareName).string()});
+    std::filesystem::path data = dataFolder;
+    if (data.is_relative() && !data.empty()) data = exe.empty() ? std::filesystem::path() : exe / data;
+    if (!data.empty())
+        places.push_back({"in its data folder", (data / bareName).lexically_normal().string()});
+    return places;
+}
+
+// The file LoadPanel reads for `resourceFile`; a bare name that is in none of
+// its places fails the load with the places named.
 std::string ResolvePath(const std::string& resourceFile) {
     const auto o = overrides.find(resourceFile);
     if (o != overrides.end()) return o->second;
-    if (resourceFile.find('/') == std::string::npos) {
-        const std::string folder = ExecutableFolder();
-        if (!folder.empty()) {
-            const std::string beside = folder + "/" + resourceFile;
-            if (std::filesystem::exists(beside)) return beside;
-        }
+    if (resourceFile.find('/') != std::string::npos) return resourceFile;
+    std::string looked;
+    for (const Place& place : PlacesFor(resourceFile)) {
+        std::error_code error;
+        if (std::filesystem::exists(place.path, error)) return place.path;
+        looked += std::string(looked.empty() ? " " : " nor ") + place.what + " (" + place.path + ")";
     }
-    return resourceFile;
+    if (looked.empty()) Fail(resourceFile, "not found: the program's own folder is unknown");
+    Fail(resourceFile, "not found" + looked);
 }
 
 std::string LineAndColumn(const QByteArray& text, int offset) {
@@ -624,6 +647,16 @@ void OverrideResourceFile(const char* bareName, const char* path) {
     if (!bareName) return;
     if (!path || !*path) overrides.erase(bareName);
     else overrides[bareName] = path;
+}
+
+void SetResourceDataFolder(const char* folder) { dataFolder = folder ? folder : ""; }
+
+std::string ResourceFilePath(const char* resourceFile) {
+    try {
+        return ResolvePath(resourceFile ? resourceFile : "");
+    } catch (const LoadError&) {
+        return {};
+    }
 }
 
 int LoadPanel(int /*parentPanel*/, const char* resourceFile, const char* panelName) {

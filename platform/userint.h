@@ -88,7 +88,8 @@ int InitRuntime(int argc, char** argv);
 int GetScreenSize(int* height, int* width);
 
 // Loads panel `panelName` from the resource file. `resourceFile` is a bare
-// file name looked up beside the executable (or an absolute/relative path).
+// file name looked up beside the executable, then in the program's data folder
+// (platform/resource.h), or a path with a '/' used as given.
 // Returns the panel handle (> 0) or a negative error; `LastLoadError()`
 // explains the failure in words.
 int LoadPanel(int parentPanel, const char* resourceFile, const char* panelName);

@@ -49,7 +49,7 @@ TEST(ProgramStart, AMissingOrBrokenPanelResourceEndsWithAFailureAndTheReason) {
     const auto built = ExecutableDir() / "kelvara";
     ASSERT_TRUE(std::filesystem::exists(built)) << "build kelvara first";
     // A copy of the program in a folder of its own: no Kelvara.uir beside it
-    // nor in the working folder, then a broken one.
+    // nor in its data folder, then a broken one beside it.
     TempDir dir("kelvara-start");
     const auto program = dir.path() / "kelvara";
     std::filesystem::copy_file(built, program);
@@ -58,7 +58,7 @@ TEST(ProgramStart, AMissingOrBrokenPanelResourceEndsWithAFailureAndTheReason) {
         const char* resource;  // nullptr: none
         const char* reason;
     };
-    for (const Case& c : {Case{"missing", nullptr, "cannot be read"},
+    for (const Case& c : {Case{"missing", nullptr, "not found"},
                           Case{"broken", "{\"format\": ", "not valid JSON"}}) {
         SCOPED_TRACE(c.what);
         if (c.resource) {
