@@ -100,7 +100,11 @@ void SaveOutputDataToFile(int menuBar, int /*menuItem*/, void* /*callbackData*/,
         return;
     }
     recordingOn = 1;
-    if (!WriteHeader()) AbandonRecording("The file header could not be written to:");
+    if (!WriteHeader()) {
+        AbandonRecording("The file header could not be written to:");
+        return;
+    }
+    ShowRecordingFigures();  // the header's bytes
 }
 
 void StopOutputDataToFile(int menuBar, int /*menuItem*/, void* /*callbackData*/, int /*panel*/) {

@@ -15,13 +15,14 @@ namespace {
 
 constexpr int kConfigurationSteps = 22;
 
-// The port as a person names it: "ttyUSB0", "pts/3".
+// The port as the selector names it: "ttyUSB0", "pts/3", "kelvara-tty".
 std::string PortName(int portNumber) {
     static const std::string kDev = "/dev/";
-    std::string device = ComPortDevice(portNumber);
+    const std::string device = ComPortDevice(portNumber);
     if (device.empty()) return "COM" + std::to_string(portNumber);
-    if (device.compare(0, kDev.size(), kDev) == 0) device.erase(0, kDev.size());
-    return device;
+    if (device.compare(0, kDev.size(), kDev) == 0) return device.substr(kDev.size());
+    const auto slash = device.find_last_of('/');
+    return slash == std::string::npos ? device : device.substr(slash + 1);
 }
 
 std::string OpenFailureText(int portNumber, int failure) {

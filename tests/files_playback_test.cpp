@@ -217,6 +217,7 @@ TEST_F(PlaybackTest, PositionShowsTheSizeAndTheFilesTime) {
     h.commit(PANEL_FILEFORWARD);
     tick();  // jumps at its sample-period line: nothing is known of the time there yet
     EXPECT_EQ(h.textVal(PANEL_PLAYBACKFILETIME), "");
+    tick();  // the sample-period line found there
     tick();
     EXPECT_EQ(h.textVal(PANEL_PLAYBACKFILETIME), "2026-03-05 " + timeShown());
 

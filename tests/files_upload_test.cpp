@@ -203,6 +203,7 @@ TEST_F(UpLoadTest, FiguresBesideThePercentageFollowTheTransfer) {
     expectEnded();
     EXPECT_EQ(figures(), "2048 of 2048 bytes, 0.8 kB/s, 2 re-sent");
 
+    h.written();
     request();  // the next transfer: nothing of the last one is left
     EXPECT_EQ(h.textVal(PANEL_UPLOADPROGRESS), "");
     EXPECT_EQ(figures(), "");

@@ -55,7 +55,7 @@ const Situation kSituations[] = {
     {"nothing answers",
      [](KelvaraHarness& h, sim::Engine*&) {
          Choose(h);
-         h.advance(2.0);
+         h.advance(3.0);  // the third tick finds the first command still unanswered
      },
      "No answer from the instrument on ttyS2"},
     {"the keep-alive answered",
