@@ -1,6 +1,7 @@
 // What the panel shows of a recording: the red "REC" mark while it runs, and
 // the file's name, the lines and bytes written and the time since it was
 // opened (on the layer's clock), so the technician sees the stream going in.
+// Once it ends the figures stay, and the mark says how it ended.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -18,19 +19,23 @@ const char* BaseName(const char* path) {
     return slash ? slash + 1 : path;
 }
 
-void ShowFigures(const char* prefix) {
+void ShowFigures() {
     const double seconds = Timer() - recording.startTime;
     const long elapsed = seconds > 0.0 ? static_cast<long>(std::floor(seconds)) : 0;
     char text[400];
-    std::snprintf(text, sizeof text, "%s%s: %ld lines, %lld bytes, %02ld:%02ld:%02ld", prefix,
+    std::snprintf(text, sizeof text, "%s: %ld lines, %lld bytes, %02ld:%02ld:%02ld",
                   BaseName(recording.recordingPathName), recording.linesWritten,
                   recording.bytesWritten, elapsed / 3600, (elapsed / 60) % 60, elapsed % 60);
     SetCtrlVal(mainPanel, PANEL_RECORDINGINFO, text);
 }
 
-void ShowMark(int on) {
-    SetCtrlAttribute(mainPanel, PANEL_RECORDMARK, ATTR_VISIBLE, on);
-    SetCtrlAttribute(mainPanel, PANEL_RECORDINGTIMER, ATTR_ENABLED, on);
+// The mark beside the figures says whether they are still counting: a red
+// "REC" while recording, "Saved" once stopped, a red "Failed" when the file
+// could not be written.
+void ShowMark(const char* text, int color) {
+    SetCtrlVal(mainPanel, PANEL_RECORDMARK, text);
+    SetCtrlAttribute(mainPanel, PANEL_RECORDMARK, ATTR_TEXT_COLOR, color);
+    SetCtrlAttribute(mainPanel, PANEL_RECORDMARK, ATTR_VISIBLE, 1);
 }
 
 }  // namespace
@@ -39,17 +44,19 @@ void ShowRecordingStarted() {
     recording.linesWritten = 0;
     recording.bytesWritten = 0;
     recording.startTime = Timer();
-    ShowMark(1);
-    ShowFigures("");
+    ShowMark("REC", VAL_RED);
+    SetCtrlAttribute(mainPanel, PANEL_RECORDINGTIMER, ATTR_ENABLED, 1);
+    ShowFigures();
 }
 
 void ShowRecordingFigures() {
-    if (recordingOn) ShowFigures("");
+    if (recordingOn) ShowFigures();
 }
 
 void ShowRecordingEnded(bool failed) {
-    ShowMark(0);
-    ShowFigures(failed ? "Not recording, could not write " : "Recorded ");
+    SetCtrlAttribute(mainPanel, PANEL_RECORDINGTIMER, ATTR_ENABLED, 0);
+    ShowMark(failed ? "Failed" : "Saved", failed ? VAL_RED : VAL_BLACK);
+    ShowFigures();
 }
 
 int RecordingTimer(int /*panel*/, int /*control*/, int /*event*/, void* /*callbackData*/,

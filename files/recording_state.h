@@ -18,6 +18,6 @@ extern RecordingState recording;
 // each second and at the start and the end.
 void ShowRecordingStarted();
 void ShowRecordingFigures();
-// The recording has ended: the mark goes, the figures stay; `failed` says
-// the file could not be written.
+// The recording has ended: the figures stay and the mark says "Saved", or
+// "Failed" when the file could not be written.
 void ShowRecordingEnded(bool failed);
