@@ -8,6 +8,7 @@
 #include "charts/charts.h"
 #include "files/playback_header.h"
 #include "files/playback_state.h"
+#include "files/upload_state.h"
 #include "platform/platform.h"
 #include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
@@ -83,6 +84,7 @@ void Openfile(int menuBar, int /*menuItem*/, void* /*callbackData*/, int /*panel
     std::memcpy(playback.playbackPathName, path, sizeof path);
 
     if (playbackFileOpen) ClosePlaybackHandle();
+    ClearUpLoadDisplay();  // a finished transfer's figures are not this file's
     RestartPlaybackCharts();
     playbackFile = handle;
     SetCtrlVal(mainPanel, PANEL_PLAYBACKPATH, playback.playbackPathName);
@@ -108,6 +110,8 @@ void Openfile(int menuBar, int /*menuItem*/, void* /*callbackData*/, int /*panel
     SetCtrlAttribute(mainPanel, PANEL_PLAYBACKPROGRESS, ATTR_MAX_VALUE,
                      static_cast<int>(playback.playbackFileSize / 1024));
     SetCtrlVal(mainPanel, PANEL_PLAYBACKPROGRESS, 0);
+    ShowPlaybackFileSize();
+    ForgetPlaybackTime();
 
     ShowPlaybackControls(menuBar, 1);
     SetCtrlVal(mainPanel, PANEL_DATEDISPLAY, "");
@@ -124,6 +128,8 @@ void ClosePlotFile(int menuBar, int /*menuItem*/, void* /*callbackData*/, int /*
     ClosePlaybackHandle();
     ResetTextBox(mainPanel, PANEL_HEADERBOX, "");
     SetCtrlVal(mainPanel, PANEL_PLAYBACKPATH, "");
+    SetCtrlVal(mainPanel, PANEL_PLAYBACKTOTAL, "");
+    ForgetPlaybackTime();
     ShowPlaybackControls(menuBar, 0);
 }
 

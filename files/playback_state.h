@@ -28,6 +28,10 @@ struct PlaybackState {
     char playbackLine[kPlaybackLineSize] = {};
     int playbackLineIndex = 0;                        // characters of playbackLine collected so far
     int blocksLeftThisTick = kPlaybackBlocksPerTick;  // the running tick's share of reads
+    // The file's own date and time at the position, from its time-tag lines
+    // (empty where it has none, and after a jump until the next one).
+    char fileDate[11] = "";
+    char fileTime[9] = "";
 };
 extern PlaybackState playback;
 
@@ -36,3 +40,11 @@ void ReadPlaybackBlock();
 // Clears both charts and restarts the processing, as every jump and every
 // newly opened file does.
 void RestartPlaybackCharts();
+// Where playback stands (playback_position.cpp): the KiB read in the progress
+// display; the file's size in KiB beside it (shown at opening); the file's
+// date and time at the position, from its date (channel 8) and time
+// (channel 9) lines of device 1, forgotten at a jump until the next tag.
+void ShowPlaybackPosition();
+void ShowPlaybackFileSize();
+void NotePlaybackTimeTag(const char* line, int channel);
+void ForgetPlaybackTime();

@@ -24,11 +24,6 @@ constexpr long kJump = 65536;
 // with the line it was collecting. playback.blocksLeftThisTick counts the
 // running tick's share down.
 
-void ShowPlaybackProgress() {
-    SetCtrlVal(mainPanel, PANEL_PLAYBACKPROGRESS,
-               static_cast<int>(playback.playbackPosition / 1024));
-}
-
 // Collects the next line (up to its LF, which it keeps) into `line`; false at
 // the end of the file, or when this tick has read its share of the file (the
 // part collected so far then waits in playbackLine for the next tick).
@@ -39,7 +34,7 @@ bool CollectLine(char* line, int* length) {
             --playback.blocksLeftThisTick;
             ReadPlaybackBlock();
             playback.playbackPosition += kPlaybackBlock;  // the read that finds the end included
-            ShowPlaybackProgress();
+            ShowPlaybackPosition();
         }
         if (playback.playbackBufferLength == 0) {
             playback.playbackEnd = 1;  // a line cut off by the end stays unfinished
@@ -83,11 +78,12 @@ void JumpTo(bool forward) {
     const long moved = SetFilePtr(playbackFile, target, SEEK_FROM_START);
     if (moved < 0) return;  // the position stays as it was
     playback.playbackPosition = moved;
-    ShowPlaybackProgress();
+    ShowPlaybackPosition();
     ReadPlaybackBlock();
     playback.playbackLineIndex =
         0;  // a line begun before the jump (or cut off by the end) is dropped
     Resynchronise();
+    ForgetPlaybackTime();  // the time before the jump is not the time here
 }
 
 // The tick interval for the file's rate and the chosen speed; a rate or a
@@ -132,6 +128,7 @@ int ReadFileTimer(int /*panel*/, int /*control*/, int /*event*/, void* /*callbac
         line[length] = '\0';
         const int device = LineIntAt(line, 1);
         const int channel = LineIntAt(line, 4);
+        if (device == 1 && (channel == 8 || channel == 9)) NotePlaybackTimeTag(line, channel);
         if (device == 1 && channel == 0) {
             playback.playbackTickGoing = 0;  // this line is the tick's last
             playbackSampleRate = LineDoubleAt(line, 6);

@@ -32,6 +32,7 @@ void AbandonRecording(const char* what) {
     if (recordingOn && recordingFile > 0) CVI_CloseFile(recordingFile);
     recordingOn = 0;
     ShowRecordingMenus(0);
+    ShowRecordingEnded(true);
     char text[400];
     std::snprintf(text, sizeof text, "%s\n%s\n\nThe output data is not being recorded.", what,
                   recording.recordingPathName);
@@ -75,6 +76,7 @@ bool WriteHeader() {
     for (const auto& line : lines) {
         const int length = static_cast<int>(std::strlen(line));
         if (CVI_WriteFile(recordingFile, line, length) != length) return false;
+        recording.bytesWritten += length;
     }
     return true;
 }
@@ -89,6 +91,7 @@ void SaveOutputDataToFile(int menuBar, int /*menuItem*/, void* /*callbackData*/,
 
     SetMenuBarAttribute(menuBar, MENUBAR_FILE_SAVE, ATTR_MENU_DIMMED, 1);
     SetMenuBarAttribute(menuBar, MENUBAR_FILE_STOP, ATTR_MENU_DIMMED, 0);
+    ShowRecordingStarted();
     recordingFile =
         CVI_OpenFile(recording.recordingPathName, VAL_WRITE_ONLY, VAL_TRUNCATE, VAL_BINARY);
     if (recordingFile <= 0) {
@@ -97,13 +100,20 @@ void SaveOutputDataToFile(int menuBar, int /*menuItem*/, void* /*callbackData*/,
         return;
     }
     recordingOn = 1;
-    if (!WriteHeader()) AbandonRecording("The file header could not be written to:");
+    if (!WriteHeader()) {
+        AbandonRecording("The file header could not be written to:");
+        return;
+    }
+    ShowRecordingFigures();  // the header's bytes
 }
 
 void StopOutputDataToFile(int menuBar, int /*menuItem*/, void* /*callbackData*/, int /*panel*/) {
     SetMenuBarAttribute(menuBar, MENUBAR_FILE_SAVE, ATTR_MENU_DIMMED, 0);
     SetMenuBarAttribute(menuBar, MENUBAR_FILE_STOP, ATTR_MENU_DIMMED, 1);
-    if (recordingOn) CVI_CloseFile(recordingFile);
+    if (recordingOn) {
+        CVI_CloseFile(recordingFile);
+        ShowRecordingEnded(false);
+    }
     recordingOn = 0;
 }
 
@@ -121,6 +131,10 @@ void AppendRecordedLine(const char* line, int length) {
     std::memcpy(record, line, length);
     record[length] = '\r';
     record[length + 1] = '\n';
-    if (CVI_WriteFile(recordingFile, record, length + 2) != length + 2)
+    if (CVI_WriteFile(recordingFile, record, length + 2) != length + 2) {
         AbandonRecording("A data line could not be written to:");
+        return;
+    }
+    recording.linesWritten += 1;
+    recording.bytesWritten += length + 2;
 }

@@ -19,7 +19,9 @@ constexpr int kLongestOfferedPath = 4096;
 int ChooseSaveFile(const char* popupTitle, const char* messageTitle, const char* nothingDone,
                    char* path, int pathSize) {
     char chosen[kLongestOfferedPath + 1];
-    const int result = FileSelectPopup("", "*.CSV", "*.*", popupTitle, VAL_OK_BUTTON, 0, 0, 1, 0,
+    // A save dialog (its button says "Save"): a new name may be typed, and
+    // an existing file is only replaced once the user confirms below.
+    const int result = FileSelectPopup("", "*.CSV", "*.*", popupTitle, VAL_SAVE_BUTTON, 0, 0, 1, 0,
                                        chosen, sizeof chosen);
     path[0] = '\0';
     if (result != VAL_NEW_FILE_SELECTED && result != VAL_EXISTING_FILE_SELECTED) return 0;

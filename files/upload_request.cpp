@@ -55,6 +55,7 @@ int UpLoadFile(int panel, int /*control*/, int event, void* /*callbackData*/,
         return 0;
     }
     GetCtrlVal(panel, PANEL_UPLOADFILENUMBER, &upLoad.upLoadFileNumber);
+    ClearUpLoadDisplay();  // nothing of the last transfer may pass for this one's
     char command[kLastCommandSize];
     std::snprintf(command, sizeof command, "OI,%04i\r\n", upLoad.upLoadFileNumber);
     SendThroughLastCommand(command);
@@ -104,5 +105,8 @@ int StartUpLoadFile() {
     SetCtrlVal(mainPanel, PANEL_UPLOADPROGRESS, "0%");
     upLoad.upLoadByteCount = 0;
     upLoad.upLoadDataBytes = 0;
+    upLoad.upLoadResends = 0;
+    upLoad.upLoadStartTime = Timer();
+    ShowUpLoadFigures();
     return 1;
 }

@@ -15,8 +15,20 @@ struct UpLoadState {
     int upLoadFile = 0;
     int upLoadFileOpen = 0;
     char upLoadPathName[kUpLoadPathSize] = "";
+    // For the figures beside the percentage (upload_display.cpp):
+    int upLoadResends = 0;        // "of,3" asks in this transfer (bad blocks and time-outs)
+    double upLoadStartTime = 0.0; // Timer() when "OF,2" was sent
 };
 extern UpLoadState upLoad;
+
+// The upload display beside the percentage: bytes received of the reported
+// size, the rate in kB/s, the time left and the blocks asked for again.
+// Shown at the start of a transfer and renewed with every block and re-send.
+void ShowUpLoadFigures();
+// Empties the percentage and the figures, so none of a finished or failed
+// transfer stays once another transfer or a playback starts; a running
+// transfer keeps them.
+void ClearUpLoadDisplay();
 
 // The two check bytes H and L of a block's data (0x00 sent as 0x01, the
 // terminator '!' as 0x22, so neither appears in a block's trailer).

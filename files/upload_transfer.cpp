@@ -69,6 +69,13 @@ void SendOrEnd(const char* command) {
     if (SendTransferCommand(command) < 0) EndIncomplete(kLinkLost);
 }
 
+// The same block again, after a bad block or a silence; counted for the display.
+void AskAgain() {
+    upLoad.upLoadResends += 1;
+    ShowUpLoadFigures();
+    SendOrEnd("of,3\r\n");
+}
+
 // The instrument says the file is complete; a copy of another length than it
 // reported is not a copy of its file, and the user must know.
 void EndOfFile() {
@@ -83,6 +90,7 @@ void AcceptBlock(const char* data, int count) {
     if (written > 0) upLoad.upLoadDataBytes += written;
     upLoad.upLoadByteCount += kBlockCount;
     ShowProgress();
+    ShowUpLoadFigures();
     if (written == -1) {
         SetCtrlVal(mainPanel, PANEL_UPLOADPATH, "*** File Write Error ***");
         CloseUpLoadFile(1);
@@ -99,7 +107,7 @@ void RejectBlock() {
         EndIncomplete(kDamaged);
         return;
     }
-    SendOrEnd("of,3\r\n");  // the same block again
+    AskAgain();
 }
 
 // One '!'-terminated unit: a message or a block. Returns the bytes read.
@@ -153,11 +161,12 @@ int UpLoadTimer(int /*panel*/, int /*control*/, int /*event*/, void* /*callbackD
         return 0;
     }
     RearmWatchdog();
-    SendOrEnd("of,3\r\n");
+    AskAgain();
     return 0;
 }
 
 void CloseUpLoadFile(int sendStop) {
+    const bool transferRan = upLoad.upLoadFileOpen != 0;
     SetCtrlAttribute(mainPanel, PANEL_UPLOADTIMER, ATTR_ENABLED, 0);
     InstallDispatcher();
     SetCtrlVal(mainPanel, PANEL_UPLOADFILE, 0);
@@ -172,4 +181,5 @@ void CloseUpLoadFile(int sendStop) {
     upLoad.upLoadFileOpen = 0;
     HoldWireForTransfer(0);
     LinkUploadEnded();  // the supervisor reads the whole configuration again
+    if (transferRan) ShowUpLoadFigures();  // the final figures, without a time left
 }

@@ -84,6 +84,7 @@ void AnswerCheck() {
 
 void DataLine(const char* line, int length) {
     dataLineSeen = 1;
+    connection.lastDataLineTime = Timer();  // the status line tells its age
     SetCtrlVal(mainPanel, PANEL_OUTPUTDATA, line);
     if (plotSource == 0) RawDataPlot(line);
     RecordDataLine(line, length);

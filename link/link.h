@@ -33,5 +33,12 @@ void RestartLink();
 void LinkUploadStarted();
 // The transfer has ended: the supervisor ticks again.
 void LinkUploadEnded();
+// Shows beside the status why the link is not up (no port, a port that cannot
+// be opened, no answer, the configuration step) or, while connected, how long
+// ago the last data line came. The supervisor calls it at every tick.
+void ShowLinkReason();
+// The result of opening portNumber (0 or a kComOpen... failure), for that line.
+void NoteOpenResult(int portNumber, int result);
+
 // The supervisor's and the dispatcher's working state back as at start-up.
 void ResetConnectionState();

@@ -56,12 +56,15 @@ int ComPort(int panel, int control, int event, void* /*callbackData*/, int /*eve
     if (event != EVENT_COMMIT) return 0;
     int port = 0;
     if (GetCtrlVal(panel, control, &port) < 0) port = 0;
-    if (port == 0) return 0;                          // "Select COM? port"
-    if (OpenInstrumentPort(port) < 0) return 0;       // held elsewhere: nothing changes
+    if (port == 0) return 0;  // "Select COM? port"
+    const int opened = OpenInstrumentPort(port);
+    NoteOpenResult(port, opened);  // the line beside the status says why it failed
+    if (opened < 0) return 0;      // held elsewhere, or not the user's: nothing else changes
     comPort = port;
     ShowPortOpen(panel);
     InstallDispatcher();
     RestartLink();  // the supervisor's next tick starts the connection
+    ShowLinkReason();
     return 0;
 }
 
@@ -82,5 +85,6 @@ int ChangeComport(int panel, int /*control*/, int event, void* /*callbackData*/,
     SetCtrlAttribute(panel, PANEL_STATUS, ATTR_TEXT_COLOR, VAL_RED);
     DimAllConfig(0);
     GetComPortList(panel);
+    NoteOpenResult(0, 0);  // no port, and no failed open to tell of
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "base/state.h"
 #include "link/connection_state.h"
+#include "link/link.h"
 #include "platform/platform.h"
 
 namespace {
@@ -21,7 +22,10 @@ void FormatLastCommand(const char* command) {
 
 }  // namespace
 
-void HoldWireForTransfer(int held) { connection.wireHeldForTransfer = held ? 1 : 0; }
+void HoldWireForTransfer(int held) {
+    connection.wireHeldForTransfer = held ? 1 : 0;
+    ShowLinkReason();  // the line beside the status tells of the transfer
+}
 
 int WireHeldForTransfer() { return connection.wireHeldForTransfer; }
 

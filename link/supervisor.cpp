@@ -58,11 +58,14 @@ void StartOver(int panel) {
     linkState = kLinkReadingConfiguration;
     retryCount = 0;
     connection.lastStepSeen = 0;
+    connection.noAnswer = 0;
+    connection.lastDataLineTime = -1.0;
 }
 
 void WhileReading() {
     // No answer since the last tick: ask again.
-    if (connection.configStep == connection.lastStepSeen) ReTryLast();
+    connection.noAnswer = connection.configStep == connection.lastStepSeen;
+    if (connection.noAnswer) ReTryLast();
     connection.lastStepSeen = connection.configStep;
     if (connection.supervisorTicks > 5) {
         ReOpenComPort();
@@ -78,9 +81,11 @@ void ShowConnected(int panel) {
     retryCount = 0;
     connection.supervisorTicks = 0;
     connection.probeState = 2;
+    connection.noAnswer = 0;
 }
 
 void WhileProbing() {
+    connection.noAnswer = connection.probeState == 3;  // the last tick's probe went unanswered
     connection.probeState = 3;
     if (connection.supervisorTicks > 4) {
         linkState = kLinkStartOver;
@@ -94,6 +99,7 @@ void WhileConnected() {
     if (connection.probeState == 3) {  // the probe was answered
         connection.probeState = 4;
         connection.supervisorTicks = 0;
+        connection.noAnswer = 0;
     }
     if (awaitingReply) {
         // Hold the liveness count while a command is pending, so no probe
@@ -133,6 +139,7 @@ int SecondTimer(int panel, int /*control*/, int event, void* /*callbackData*/,
         case kLinkProbing: WhileProbing(); break;
         case kLinkConnected: WhileConnected(); break;
     }
+    ShowLinkReason();
     return 0;
 }
 
@@ -147,6 +154,7 @@ void GetAllConfig(int restart) {
         linkState = kLinkConfigurationRead;
         connection.configStep = kConfigSteps;
     }
+    ShowLinkReason();
 }
 
 void ReTryLast() {
@@ -164,7 +172,9 @@ void ReOpenComPort() {
     CloseCom(comPort);
     Delay(0.5);
     // A failed open keeps the number: the supervisor, in state 0, tries again.
-    if (OpenInstrumentPort(comPort) < 0) return;
+    const int opened = OpenInstrumentPort(comPort);
+    NoteOpenResult(comPort, opened);
+    if (opened < 0) return;
     ShowPortOpen(mainPanel);
     InstallDispatcher();
 }

@@ -72,8 +72,9 @@ struct FallbackFace final : Face {
         ports->clear();
         return true;
     }
-    std::unique_ptr<SerialDevice> openSerial(int, const std::string&, long, int, int,
-                                             int) override {
+    std::unique_ptr<SerialDevice> openSerial(int, const std::string&, long, int, int, int,
+                                             SerialOpenFailure* failure) override {
+        *failure = SerialOpenFailure::BusyOrGone;
         return nullptr;
     }
     void waitForSerial(int, double deadline) override { sleep(deadline - now()); }

@@ -200,7 +200,7 @@ bool ListSerialPorts(std::vector<SerialPortEntry>* result) {
 
 int OpenComConfig(int portNumber, const char* deviceName, long baudRate, int parity,
                   int dataBits, int stopBits, int inputQueueSize, int /*outputQueueSize*/) {
-    if (portNumber <= 0) return -2;
+    if (portNumber <= 0) return kComOpenNoSuchPort;
     std::string device = deviceName ? deviceName : "";
     if (device.empty()) device = DeviceOf(portNumber);
     if (device.empty()) {  // not listed yet: ask the machine
@@ -208,12 +208,15 @@ int OpenComConfig(int portNumber, const char* deviceName, long baudRate, int par
         ListSerialPorts(&listed);
         device = DeviceOf(portNumber);
     }
-    if (device.empty()) return -2;  // no such port
+    if (device.empty()) return kComOpenNoSuchPort;
     CloseCom(portNumber);
     Port& port = ports[portNumber];
+    SerialOpenFailure failure = SerialOpenFailure::BusyOrGone;
     port.device = core::TheFace().openSerial(portNumber, device, baudRate, parity, dataBits,
-                                             stopBits);
-    if (!port.device) return -3;  // held by another program, or gone
+                                             stopBits, &failure);
+    if (!port.device)
+        return failure == SerialOpenFailure::NoPermission ? kComOpenNoPermission
+                                                          : kComOpenBusyOrGone;
     port.open = true;
     port.lost = false;
     port.input.clear();
@@ -227,6 +230,8 @@ int OpenComConfig(int portNumber, const char* deviceName, long baudRate, int par
     port.eventCharacter = -1;
     return 0;
 }
+
+std::string ComPortDevice(int portNumber) { return DeviceOf(portNumber); }
 
 int CloseCom(int portNumber) {
     Port* port = OpenPort(portNumber);

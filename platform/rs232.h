@@ -19,12 +19,18 @@ enum { LWRS_RXFLAG = 2 };  // event mask bit: the event character has arrived
 using ComCallbackPtr = void (*)(int portNumber, int eventMask, void* callbackData);
 
 // Opens the port with the given settings. deviceName may be empty (the layer
-// derives it from the number). Returns 0 on success, negative on failure (no
-// such port, or the device is held by another program). Opening an open port
-// closes it first.
+// derives it from the number). Returns 0 on success, negative on failure (one
+// of the reasons below). Opening an open port closes it first.
+enum {
+    kComOpenNoSuchPort = -2,    // no device has this number
+    kComOpenBusyOrGone = -3,    // held by another program, or unplugged
+    kComOpenNoPermission = -4,  // the user may not open the device
+};
 int OpenComConfig(int portNumber, const char* deviceName, long baudRate, int parity,
                   int dataBits, int stopBits, int inputQueueSize, int outputQueueSize);
 int CloseCom(int portNumber);
+// The device a port number stands for ("/dev/ttyUSB0"); empty when unknown.
+std::string ComPortDevice(int portNumber);
 // Writes count bytes (count < 0: strlen). Returns the count written, or a
 // negative value when the port is closed or has vanished. Never crashes.
 int ComWrt(int portNumber, const char* buffer, int count);

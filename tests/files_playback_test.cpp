@@ -199,6 +199,38 @@ TEST_F(PlaybackTest, ForwardAndBackEachWaitForTheirOwnSamplePeriodLine) {
     EXPECT_EQ(playback.playbackPosition, 512 + 65536 + 512 - 65536);
 }
 
+// Beside "Read (KiB)": the file's size, and the file's own date and time at
+// the position; a jump forgets the time until the next time tag, and a file
+// without tags shows none.
+TEST_F(PlaybackTest, PositionShowsTheSizeAndTheFilesTime) {
+    std::string file = FileHeader('1', 8);
+    while (file.size() < 200000) {
+        const int k = static_cast<int>(file.size() / 40);
+        file += "D1,C0,8\r\nD1,C8,2026-03-05\r\n" + DataLines(1, 8, "\r\n", k).substr(9);
+    }
+    openNew("tagged.csv", file);
+    EXPECT_EQ(h.textVal(PANEL_PLAYBACKTOTAL), "of " + std::to_string(file.size() / 1024));
+    EXPECT_EQ(h.textVal(PANEL_PLAYBACKFILETIME), "");
+    tick();
+    tick();
+    EXPECT_EQ(h.textVal(PANEL_PLAYBACKFILETIME), "2026-03-05 " + timeShown());
+    h.commit(PANEL_FILEFORWARD);
+    tick();  // jumps at its sample-period line: nothing is known of the time there yet
+    EXPECT_EQ(h.textVal(PANEL_PLAYBACKFILETIME), "");
+    tick();  // the sample-period line found there
+    tick();
+    EXPECT_EQ(h.textVal(PANEL_PLAYBACKFILETIME), "2026-03-05 " + timeShown());
+
+    // Another file, without time tags: no time, and its own size.
+    openNew("untagged.csv", FileHeader('1', 8) + "D1,C0,8\r\nD1,C1,+1.00000\r\n");
+    tick();
+    tick();
+    EXPECT_EQ(h.textVal(PANEL_PLAYBACKFILETIME), "");
+    EXPECT_EQ(h.textVal(PANEL_PLAYBACKTOTAL), "of 0");
+    h.menu(MENUBAR_FILE_CLOSE);
+    EXPECT_EQ(h.textVal(PANEL_PLAYBACKTOTAL), "");
+}
+
 // Lines from the instrument while a file plays are shown in the output data,
 // never plotted: only the file's periods reach the charts and the displays.
 TEST_F(PlaybackTest, LiveLinesDoNotReachTheChartsWhileAFilePlays) {

@@ -82,6 +82,44 @@ TEST_F(RecordingTest, OnlyDataLinesAreRecordedEachAsItArrives) {
     EXPECT_EQ(ReadAll(path), header(" NewFileLength,Continuous\r\n\r\n") + body);
 }
 
+// While recording the panel shows the red mark, the file's name, its lines
+// and bytes and the time since it was opened; the save dialog is a save
+// dialog; stopping leaves the figures, and the mark says they are final.
+TEST_F(RecordingTest, ThePanelShowsTheRecordingWhileItRuns) {
+    h.attachSimulator();  // a steady link, so no reopening waits in the minute below
+    h.openPort();
+    h.advance(2.0);
+    EXPECT_FALSE(h.visible(PANEL_RECORDMARK));
+    const std::string path = dir.file("shown.csv");
+    startRecording(path);
+    ASSERT_NE(lastPopup(), nullptr);
+    EXPECT_EQ(lastPopup()->buttonLabel, VAL_SAVE_BUTTON);
+    EXPECT_TRUE(h.visible(PANEL_RECORDMARK));
+    EXPECT_EQ(h.textVal(PANEL_RECORDMARK), "REC");
+    const long long headerBytes = static_cast<long long>(ReadAll(path).size());
+    auto shown = [&](int lines, long long bytes, const char* elapsed) {
+        return "shown.csv: " + std::to_string(lines) + " lines, " + std::to_string(bytes) +
+               " bytes, " + elapsed;
+    };
+    EXPECT_EQ(h.textVal(PANEL_RECORDINGINFO), shown(0, headerBytes, "00:00:00"));
+
+    h.send("D1,C0,8\r$RK,1.08\rD1,C1,+1.00234\r");
+    headless::RunPending();
+    h.advance(65.5);  // the display is renewed every second
+    const long long bytes = headerBytes + 9 + 16;
+    EXPECT_EQ(static_cast<long long>(ReadAll(path).size()), bytes);
+    EXPECT_EQ(h.textVal(PANEL_RECORDINGINFO), shown(2, bytes, "00:01:05"));
+    EXPECT_TRUE(h.menuDimmed(MENUBAR_FILE_SAVE));
+    EXPECT_FALSE(h.menuDimmed(MENUBAR_FILE_STOP));
+
+    h.menu(MENUBAR_FILE_STOP);
+    EXPECT_EQ(h.textVal(PANEL_RECORDMARK), "Saved");
+    const std::string stopped = shown(2, bytes, "00:01:05");
+    EXPECT_EQ(h.textVal(PANEL_RECORDINGINFO), stopped);
+    h.advance(3.0);
+    EXPECT_EQ(h.textVal(PANEL_RECORDINGINFO), stopped);  // nothing counts on
+}
+
 TEST_F(RecordingTest, ExistingFileIsReplacedOnlyWhenConfirmed) {
     const std::string path = dir.file("old.csv");
     WriteAll(path, "old contents that must go\r\n");
@@ -142,6 +180,8 @@ TEST_F(RecordingTest, FailuresAreReportedAndRecordingEnds) {
         headless::RunPending();
         headless::FailWritesFrom(0);
         expectAtRest();
+        EXPECT_EQ(h.textVal(PANEL_RECORDMARK), "Failed");
+        EXPECT_EQ(h.intAttr(PANEL_RECORDINGTIMER, ATTR_ENABLED), 0);
         ASSERT_NE(lastPopup(), nullptr);
         EXPECT_EQ(lastPopup()->title, kSaveTitle);
         EXPECT_NE(lastPopup()->text.find(path), std::string::npos) << lastPopup()->text;

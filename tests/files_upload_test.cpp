@@ -173,6 +173,52 @@ TEST_F(UpLoadTest, WatchdogAsksAgainAndEndsAtTheFourthExpiry) {
     EXPECT_EQ(ReadAll(path), file.substr(0, 1024));
 }
 
+// Beside the percentage: bytes of the reported size, the rate, the time left
+// and the blocks asked for again, renewed with every block and every ask;
+// at the end the time left goes. Nothing of it stays once the next transfer
+// is asked for or a playback starts, but a running transfer keeps its own.
+TEST_F(UpLoadTest, FiguresBesideThePercentageFollowTheTransfer) {
+    auto figures = [&] { return h.textVal(PANEL_UPLOADFIGURES); };
+    const std::string file = CardFile(2048);
+    start(2048);
+    EXPECT_EQ(figures(), "0 of 2048 bytes, 0 re-sent");
+    EXPECT_EQ(h.textVal(PANEL_LINKREASON), "Up loading a file from the instrument on ttyS2");
+    h.advance(0.5);
+    deliver(Block(file.substr(0, 512)));  // 1024 bytes a second
+    EXPECT_EQ(figures(), "512 of 2048 bytes, 1.0 kB/s, 2 s left, 0 re-sent");
+    deliver(BadBlock(file.substr(512, 512)));
+    EXPECT_EQ(figures(), "512 of 2048 bytes, 1.0 kB/s, 2 s left, 1 re-sent");
+    h.advance(2.1);  // the watchdog asks again at 2.5 s: 205 bytes a second
+    EXPECT_EQ(h.written(), "of,2\r\nof,3\r\nof,3\r\n");
+    EXPECT_EQ(figures(), "512 of 2048 bytes, 0.2 kB/s, 8 s left, 2 re-sent");
+
+    // A playback started meanwhile leaves the running transfer's figures alone.
+    const std::string played = dir.file("played.csv");
+    WriteAll(played, FileHeader('1', 8) + DataLines(4, 8));
+    open(played);
+    EXPECT_EQ(figures(), "512 of 2048 bytes, 0.2 kB/s, 8 s left, 2 re-sent");
+
+    for (int at = 512; at < 2048; at += 512) deliver(Block(file.substr(at, 512)));
+    deliver("$E2!");
+    expectEnded();
+    EXPECT_EQ(figures(), "2048 of 2048 bytes, 0.8 kB/s, 2 re-sent");
+
+    h.written();
+    request();  // the next transfer: nothing of the last one is left
+    EXPECT_EQ(h.textVal(PANEL_UPLOADPROGRESS), "");
+    EXPECT_EQ(figures(), "");
+    h.commit(PANEL_UPLOADFILE, 0);  // given up again
+    h.written();
+
+    start(2048);  // a failed transfer, then a playback
+    h.advance(8.0);
+    EXPECT_EQ(h.textVal(PANEL_UPLOADPROGRESS), "Failed");
+    EXPECT_EQ(figures(), "0 of 2048 bytes, 3 re-sent");
+    open(played);
+    EXPECT_EQ(h.textVal(PANEL_UPLOADPROGRESS), "");
+    EXPECT_EQ(figures(), "");
+}
+
 // The instrument gone mid-way (cable pulled): the first command that cannot be
 // written ends the transfer, whether it is the watchdog's ask or the answer to
 // a block that was already in the queue; nothing received is thrown away.

@@ -11,6 +11,7 @@
     X(PANEL_RESCAN, "ReScan")                                               \
     X(PANEL_STATUS, "Status")                                               \
     X(PANEL_STATUSCAPTION, "StatusCaption")                                 \
+    X(PANEL_LINKREASON, "LinkReason") /* why not connected; data age */    \
     X(PANEL_LINKLED, "LinkLed") /* the connection-dependent control */      \
     X(PANEL_SECONDTIMER, "SecondTimer")                                     \
     /* identity and battery */                                              \
@@ -58,6 +59,10 @@
     X(PANEL_OUTPUTBLUE, "OutputBlue")                                       \
     X(PANEL_OUTPUTSHORE, "OutputShore")                                     \
     X(PANEL_OUTPUTDATA, "OutputData")                                       \
+    /* recording of the stream */                                           \
+    X(PANEL_RECORDMARK, "RecordMark")                                       \
+    X(PANEL_RECORDINGINFO, "RecordingInfo")                                 \
+    X(PANEL_RECORDINGTIMER, "RecordingTimer")                               \
     /* flash-card files and upload */                                       \
     X(PANEL_ACTIVEFILENUMBER, "ActiveFileNumber")                           \
     X(PANEL_READACTIVEFILE, "ReadActiveFile")                               \
@@ -66,6 +71,7 @@
     X(PANEL_UPLOADFILE, "UpLoadFile")                                       \
     X(PANEL_UPLOADPROGRESS, "UpLoadProgress")                               \
     X(PANEL_UPLOADPATH, "UpLoadPath")                                       \
+    X(PANEL_UPLOADFIGURES, "UpLoadFigures")                                 \
     X(PANEL_UPLOADTIMER, "UpLoadTimer")                                     \
     /* raw chart and its controls */                                        \
     X(PANEL_CHARTRAWDATA, "ChartRawData")                                   \
@@ -116,6 +122,8 @@
     X(PANEL_PLAYBACKPATH, "PlaybackPath")                                   \
     X(PANEL_HEADERBOX, "HeaderBox")                                         \
     X(PANEL_PLAYBACKPROGRESS, "PlaybackProgress")                           \
+    X(PANEL_PLAYBACKTOTAL, "PlaybackTotal")                                 \
+    X(PANEL_PLAYBACKFILETIME, "PlaybackFileTime")                           \
     X(PANEL_READFILETIMER, "ReadFileTimer")                                 \
     X(PANEL_SELECTFILESPEED, "SelectFileSpeed")                             \
     X(PANEL_FILEFORWARD, "FileForward")                                     \

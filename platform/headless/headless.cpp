@@ -45,7 +45,7 @@ struct Line {
     std::string label;
     std::string device;
     bool listed = false;  // added with AddPort
-    bool held = false, gone = false;
+    bool held = false, gone = false, denied = false;
     std::vector<Write> writes;
     std::string unread;
 };
@@ -229,8 +229,9 @@ public:
         return answer;
     }
     int fileSelectPopup(const std::string&, const std::string& fileSpec, const std::string&,
-                        const std::string& title, int, bool, std::string* path) override {
-        openPopup({Popup::FileSelect, title, fileSpec});
+                        const std::string& title, int buttonLabel, bool,
+                        std::string* path) override {
+        openPopup({Popup::FileSelect, title, fileSpec, buttonLabel});
         if (fileAnswers_.empty()) {
             unexpected_.push_back("file select \"" + title + "\"");
             path->clear();
@@ -259,10 +260,15 @@ public:
         return true;
     }
     std::unique_ptr<SerialDevice> openSerial(int portNumber, const std::string&, long, int, int,
-                                             int) override {
+                                             int, SerialOpenFailure* failure) override {
         auto it = lines_.find(portNumber);
+        *failure = SerialOpenFailure::BusyOrGone;
         if (it == lines_.end() || !it->second.listed || it->second.held || it->second.gone)
             return nullptr;
+        if (it->second.denied) {
+            *failure = SerialOpenFailure::NoPermission;
+            return nullptr;
+        }
         return std::make_unique<LineDevice>(portNumber);
     }
 };
@@ -429,6 +435,7 @@ std::string TakeWritten(int portNumber) {
 const std::vector<Write>& Writes(int portNumber) { return TheHeadless().lines_[portNumber].writes; }
 
 void HoldPort(int portNumber, bool held) { TheHeadless().lines_[portNumber].held = held; }
+void DenyPort(int portNumber, bool denied) { TheHeadless().lines_[portNumber].denied = denied; }
 
 void VanishPort(int portNumber, bool gone) {
     TheHeadless().lines_[portNumber].gone = gone;

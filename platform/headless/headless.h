@@ -47,6 +47,7 @@ struct Popup {
     enum Kind { Message, Confirm, FileSelect } kind;
     std::string title;
     std::string text;  // message/confirm text; FileSelect: the default file pattern
+    int buttonLabel = 0;  // FileSelect: VAL_OK_BUTTON, VAL_SAVE_BUTTON, ...
 };
 // Answers, used in order by the next confirm / file popups.
 void AnswerConfirm(int yesNo);
@@ -91,6 +92,9 @@ struct Write {
 };
 const std::vector<Write>& Writes(int portNumber);
 void HoldPort(int portNumber, bool held);    // another program holds it: open fails
+// The user may not open it (not in the device's group): open fails with a
+// permission error.
+void DenyPort(int portNumber, bool denied);
 void VanishPort(int portNumber, bool gone);  // unplugged: writes fail, reopen fails
 bool PortIsOpen(int portNumber);
 

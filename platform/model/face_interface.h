@@ -11,6 +11,12 @@
 #include "platform/model/model.h"
 #include "platform/rs232.h"
 
+// Why a face could not open a serial device.
+enum class SerialOpenFailure {
+    BusyOrGone,    // held by another program, unplugged, or no such device
+    NoPermission,  // the user may not open it (on Linux: not in the dialout group)
+};
+
 // An open serial device of a face.
 struct SerialDevice {
     virtual ~SerialDevice() = default;
@@ -71,9 +77,10 @@ struct Face {
     // ---- serial ------------------------------------------------------------------------
     virtual bool listPorts(std::vector<SerialPortEntry>* systemPorts) = 0;
     // Opens a device; bytes it receives go to core::SerialBytesArrived(portNumber, ...).
+    // On failure returns nullptr and says why in *failure.
     virtual std::unique_ptr<SerialDevice> openSerial(int portNumber, const std::string& device,
                                                      long baudRate, int parity, int dataBits,
-                                                     int stopBits) = 0;
+                                                     int stopBits, SerialOpenFailure* failure) = 0;
     // Waits until more bytes of the port arrive or `deadline` (now() seconds),
     // running no callback (ComRdTerm waiting for its terminator).
     virtual void waitForSerial(int portNumber, double deadline) = 0;

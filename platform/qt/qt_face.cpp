@@ -270,11 +270,16 @@ public:
 
     std::unique_ptr<SerialDevice> openSerial(int portNumber, const std::string& device,
                                              long baudRate, int parity, int dataBits,
-                                             int stopBits) override {
+                                             int stopBits, SerialOpenFailure* failure) override {
+        *failure = SerialOpenFailure::BusyOrGone;
         if (device.empty()) return nullptr;
         auto d = std::make_unique<QtSerialDevice>(portNumber);
         std::string error;
-        if (!d->open(device, baudRate, parity, dataBits, stopBits, &error)) return nullptr;
+        bool permissionDenied = false;
+        if (!d->open(device, baudRate, parity, dataBits, stopBits, &error, &permissionDenied)) {
+            if (permissionDenied) *failure = SerialOpenFailure::NoPermission;
+            return nullptr;
+        }
         return d;
     }
 

@@ -3,7 +3,10 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <algorithm>
+#include <cerrno>
 #include <set>
+
+#include <unistd.h>
 
 #include "platform/qt/qt_face_internal.h"
 
@@ -70,10 +73,15 @@ QtSerialDevice::~QtSerialDevice() {
 }
 
 bool QtSerialDevice::open(const std::string& device, long baudRate, int parity, int dataBits,
-                          int stopBits, std::string* error) {
+                          int stopBits, std::string* error, bool* permissionDenied) {
     port_.setPortName(QString::fromStdString(device));
     if (!port_.open(QIODevice::ReadWrite)) {
         if (error) *error = port_.errorString().toStdString();
+        // QSerialPort reports a device held by another program as
+        // PermissionError too; only EACCES means the user lacks the right.
+        if (permissionDenied)
+            *permissionDenied = port_.error() == QSerialPort::PermissionError &&
+                                ::access(device.c_str(), R_OK | W_OK) != 0 && errno == EACCES;
         return false;
     }
     port_.setBaudRate(static_cast<qint32>(baudRate));

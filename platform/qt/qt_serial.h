@@ -19,9 +19,10 @@ public:
     explicit QtSerialDevice(int portNumber);
     ~QtSerialDevice() override;
 
-    // Opens the device path (115200 8N1 and the like); false with a reason.
+    // Opens the device path (115200 8N1 and the like); false with a reason
+    // and whether the user lacked the permission to open it.
     bool open(const std::string& device, long baudRate, int parity, int dataBits, int stopBits,
-              std::string* error);
+              std::string* error, bool* permissionDenied);
     int write(const char* data, int count) override;
 
     int portNumber() const { return portNumber_; }

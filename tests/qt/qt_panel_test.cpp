@@ -126,7 +126,7 @@ protected:
 };
 
 TEST_F(QtPanel, EveryControlAndMenuItemHasANamedWidgetOfItsKind) {
-    const std::string timers = " SecondTimer ReadFileTimer UpLoadTimer ";
+    const std::string timers = " SecondTimer ReadFileTimer UpLoadTimer RecordingTimer ";
     for (const NameIdBinding& c : kControls) {
         if (timers.find(std::string(" ") + c.name + " ") != std::string::npos) continue;
         EXPECT_NE(widget(c.name), nullptr) << c.name;

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <grp.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -14,6 +16,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+
+#include <QSerialPort>
 
 #include "platform/platform.h"
 #include "tests/qt/pump.h"
@@ -102,6 +106,36 @@ TEST(QtSerial, ADeviceThatVanishesFailsItsWrites) {
     delete pty;  // the far end goes away
     EXPECT_TRUE(Pump(5000, [port] { return ComWrt(port, "RS\r\n", 4) < 0; }));
     CloseCom(port);
+}
+
+// QSerialPort calls both a device held by another program and one the user
+// may not open a permission error; the layer tells them apart, so the panel
+// can say "busy or gone" for the one and name the dialout group for the
+// other. The child drops root (which may open anything) for the second case.
+TEST(QtSerialDeathTest, APermissionFailureIsToldApartFromABusyDevice) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Pty pty;
+            if (pty.master < 0) std::_Exit(2);
+            const int port = AddSerialDevice(pty.name);
+            {
+                QSerialPort holder;  // another program has the device
+                holder.setPortName(QString::fromLocal8Bit(pty.name));
+                if (!holder.open(QIODevice::ReadWrite)) std::_Exit(3);
+                const int busy = OpenComConfig(port, "", 115200, 0, 8, 1, 4096, -1);
+                if (busy != kComOpenBusyOrGone) std::_Exit(10 + (busy < 0 ? -busy : 0));
+            }
+            if (geteuid() == 0) {
+                if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+                    std::_Exit(4);
+            } else if (chmod(pty.name, 0) != 0) {
+                std::_Exit(5);
+            }
+            const int denied = OpenComConfig(port, "", 115200, 0, 8, 1, 4096, -1);
+            std::_Exit(denied == kComOpenNoPermission ? 0 : 20 + (denied < 0 ? -denied : 0));
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // A port left open when the program ends is destroyed by the layer's port

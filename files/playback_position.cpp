@@ -1,0 +1,59 @@
+// Where playback stands in the file: the KiB read (the progress display), the
+// file's size beside it, and the file's own date and time at the position
+// where its lines carry time tags.
+#include <cstdio>
+#include <cstring>
+
+#include "base/state.h"
+#include "files/playback_state.h"
+#include "platform/platform.h"
+#include "ui/kelvara_ids.h"
+
+namespace {
+
+// Copies the tag's characters from position 6 up to the line's end.
+void CopyTag(const char* line, char* tag, int size) {
+    int i = 0;
+    if (static_cast<int>(std::strlen(line)) > 6) {
+        for (const char* c = line + 6; i < size - 1 && *c && *c != '\r' && *c != '\n'; ++c)
+            tag[i++] = *c;
+    }
+    tag[i] = '\0';
+}
+
+void ShowFileTime() {
+    char text[32];
+    std::snprintf(text, sizeof text, "%s%s%s", playback.fileDate,
+                  playback.fileDate[0] && playback.fileTime[0] ? " " : "", playback.fileTime);
+    SetCtrlVal(mainPanel, PANEL_PLAYBACKFILETIME, text);
+}
+
+}  // namespace
+
+void ShowPlaybackPosition() {
+    SetCtrlVal(mainPanel, PANEL_PLAYBACKPROGRESS,
+               static_cast<int>(playback.playbackPosition / 1024));
+}
+
+void ShowPlaybackFileSize() {
+    char text[32];
+    std::snprintf(text, sizeof text, "of %ld", playback.playbackFileSize / 1024);
+    SetCtrlVal(mainPanel, PANEL_PLAYBACKTOTAL, text);
+}
+
+void NotePlaybackTimeTag(const char* line, int channel) {
+    char tag[11];
+    char* shown = channel == 8 ? playback.fileDate : playback.fileTime;
+    const int size = channel == 8 ? static_cast<int>(sizeof playback.fileDate)
+                                  : static_cast<int>(sizeof playback.fileTime);
+    CopyTag(line, tag, size);
+    if (std::strcmp(tag, shown) == 0) return;  // written only when it changes
+    std::memcpy(shown, tag, static_cast<size_t>(size));
+    ShowFileTime();
+}
+
+void ForgetPlaybackTime() {
+    playback.fileDate[0] = '\0';
+    playback.fileTime[0] = '\0';
+    ShowFileTime();
+}
