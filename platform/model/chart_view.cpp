@@ -76,7 +76,7 @@ YRange VisibleYRange(const ChartData& chart) {
 }
 
 void ZoomY(ChartData& chart, double at, double notches) {
-    if (!std::isfinite(at) || !std::isfinite(notches) || notches == 0) return;
+    if (notches == 0) return;  // no turn: the view stays (a user range would begin)
     at = std::clamp(at, 0.0, 1.0);
     const YRange r = VisibleYRange(chart);
     const double anchor = r.lo + at * (r.hi - r.lo);  // stays under the cursor
@@ -85,7 +85,6 @@ void ZoomY(ChartData& chart, double at, double notches) {
 }
 
 void PanY(ChartData& chart, double fraction) {
-    if (!std::isfinite(fraction) || fraction == 0) return;
     const YRange r = VisibleYRange(chart);
     const double shift = fraction * (r.hi - r.lo);
     UseUserRange(chart, r.lo - shift, r.hi - shift);
