@@ -101,6 +101,8 @@ TEST(ChartView, OwnScaleAutoscaleZoomPanAndBack) {
          [](model::ChartData& d) { model::ZoomY(d, 0.5, 200); }, -1.0, 2.0, model::YMode::Own},
         {"zooming out past 1e12 is refused",
          [](model::ChartData& d) { model::ZoomY(d, 0.5, -200); }, -1.0, 2.0, model::YMode::Own},
+        {"a wheel turn of no notch leaves the view as it is",
+         [](model::ChartData& d) { model::ZoomY(d, 0.5, 0); }, -1.0, 2.0, model::YMode::Own},
         {"a wheel or drag that is not a number does nothing",
          [nan](model::ChartData& d) {
              model::ZoomY(d, nan, 1);
