@@ -133,6 +133,7 @@ TEST(QtChartView, HiddenTracesAndGapsAreNotDrawn) {
     d.total = 100;
     d.traceColors = {0xE00000, 0x00A000, 0x0000FF, 0x0000FF};
     d.traceShown = {true, false, true, true};
+    d.traceNames = {"Trace 1: Device 1 pressure", "Trace 2", "Trace 3", "Trace 4"};
     qtface::StripChartWidget chart([&d] { return &d; });
     chart.resize(600, 300);
     QImage image(chart.size(), QImage::Format_RGB32);
@@ -140,11 +141,11 @@ TEST(QtChartView, HiddenTracesAndGapsAreNotDrawn) {
     const QRect plot = chart.plotRect();
     int green = 0, red = 0, redInGap = 0;
     const int gapLeft = plot.left() + plot.width() * 41 / 100, gapRight = plot.left() + plot.width() * 58 / 100;
-    for (int y = plot.top(); y <= plot.bottom(); ++y)
-        for (int x = plot.left(); x <= plot.right(); ++x) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
             const QRgb c = image.pixel(x, y) & 0xFFFFFF;
-            green += c == 0x00A000;
-            red += c == 0xE00000;
+            green += c == 0x00A000;  // neither its line nor its legend
+            red += c == 0xE00000 && plot.contains(x, y);
             redInGap += c == 0xE00000 && x > gapLeft && x < gapRight;
         }
     EXPECT_EQ(green, 0) << "the hidden trace";
