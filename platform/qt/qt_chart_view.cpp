@@ -35,7 +35,7 @@ void StripChartWidget::changeView(Operation op) {
     if (model::ChartData* data = source_ ? source_() : nullptr) {
         op(*data);
         showAutoscale(*data);
-        update();
+        dataChanged();  // a fast wheel or drag repaints at most 30 times a second too
     }
 }
 
