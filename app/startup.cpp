@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "base/state.h"
+#include "charts/charts.h"
 #include "charts/raw_chart.h"
 #include "files/datafiles.h"
 #include "files/playback_state.h"
@@ -56,10 +57,11 @@ int PrepareMainPanel(int argc, char** argv) {
     GetScreenSize(&screenHeight, &screenWidth);
     // Each product truncated toward zero; top and left are fractions of the
     // panel's own size, not of the screen's.
-    const int height = static_cast<int>(screenHeight * 0.95);
-    const int width = static_cast<int>(screenWidth * 0.96);
-    const int top = static_cast<int>(height * 0.03);
-    const int left = static_cast<int>(width * 0.02);
+    int height = static_cast<int>(screenHeight * 0.95);
+    int width = static_cast<int>(screenWidth * 0.96);
+    int top = static_cast<int>(height * 0.03);
+    int left = static_cast<int>(width * 0.02);
+    KeptPanelGeometry(screenHeight, screenWidth, &height, &width, &top, &left);
 
     RegisterKelvaraResourceNames();
     SetResourceDataFolder(KELVARA_DATA_FOLDER);  // when Kelvara.uir is not beside the program
@@ -73,7 +75,10 @@ int PrepareMainPanel(int argc, char** argv) {
     SetPanelAttribute(panel, ATTR_WIDTH, width);
     SetPanelAttribute(panel, ATTR_TOP, top);
     SetPanelAttribute(panel, ATTR_LEFT, left);
+    ShowChartTraces(panel);
+    RestoreChartSwitches(panel);
     GetComPortList(panel);
+    ReopenLastPort(panel);
     return panel;
 }
 
@@ -97,6 +102,8 @@ void TearDownMainPanel(int panel) {
     if (comPort != 0) CloseCom(comPort);
     comPort = 0;
     if (panel <= 0) return;
+    KeepPanelGeometry(panel);
+    KeepChartSwitches(panel);
     DiscardCtrl(panel, PANEL_SECONDTIMER);
     DiscardPanel(panel);
     mainPanel = 0;

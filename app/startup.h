@@ -23,3 +23,10 @@ void ResetProgramState();
 // Closes the instrument's port and discards the supervisor's timer and the
 // main panel.
 void TearDownMainPanel(int panel);
+
+// The main panel's size and place kept from the last run, when the store has
+// them and they fit the screen; otherwise the values passed in stay.
+void KeptPanelGeometry(int screenHeight, int screenWidth, int* height, int* width, int* top,
+                       int* left);
+// Keeps the panel's present size and place for the next run.
+void KeepPanelGeometry(int panel);

@@ -1,5 +1,7 @@
 // One full repaint of a strip chart holding 4 traces x 10,000 points in an
-// 1800 x 450 widget, on the offscreen raster. Goal: at most 4 ms.
+// 1800 x 450 widget, on the offscreen raster, with the chart's own y scale
+// and with autoscale on (which reads every point on screen once more to fit
+// the axis). Goal: at most 4 ms each.
 //
 //   build/bench_stripchart            (sets QT_QPA_PLATFORM=offscreen itself)
 #include <QApplication>
@@ -12,6 +14,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/model/chart_view.h"
 #include "platform/model/model.h"
 #include "platform/qt/qt_strip_chart.h"
 
@@ -41,16 +44,9 @@ model::ChartData FullChart(int points) {
     return d;
 }
 
-}  // namespace
 
-int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    model::ChartData data = FullChart(10000);
-    qtface::StripChartWidget chart([&data] { return &data; });
-    chart.resize(1800, 450);
-    QImage image(chart.size(), QImage::Format_ARGB32_Premultiplied);
-
+// Median of 200 repaints after 5 to warm up; returns false when above the goal.
+bool Measure(const char* what, qtface::StripChartWidget& chart, QImage& image) {
     auto repaint = [&] {
         QPainter p(&image);
         chart.render(&p);
@@ -67,8 +63,23 @@ int main(int argc, char** argv) {
     if (const char* path = std::getenv("KELVARA_BENCH_IMAGE")) image.save(path);  // to look at it
     std::sort(ms.begin(), ms.end());
     const double median = ms[ms.size() / 2];
-    std::printf("strip chart full repaint, 4 x 10000 points, 1800 x 450: median %.3f ms, "
+    std::printf("strip chart full repaint, 4 x 10000 points, 1800 x 450, %s: median %.3f ms, "
                 "p90 %.3f ms, min %.3f ms (goal <= 4 ms) %s\n",
-                median, ms[ms.size() * 9 / 10], ms.front(), median <= 4.0 ? "OK" : "SLOW");
+                what, median, ms[ms.size() * 9 / 10], ms.front(), median <= 4.0 ? "OK" : "SLOW");
+    return median <= 4.0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    model::ChartData data = FullChart(10000);
+    qtface::StripChartWidget chart([&data] { return &data; });
+    chart.resize(1800, 450);
+    QImage image(chart.size(), QImage::Format_ARGB32_Premultiplied);
+    Measure("own scale", chart, image);
+    model::SetAutoscale(data, true);
+    Measure("autoscale on", chart, image);
     return 0;
 }

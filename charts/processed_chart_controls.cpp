@@ -2,6 +2,7 @@
 // processing, so that all results on the chart come from one set of settings.
 #include "base/help.h"
 #include "base/state.h"
+#include "charts/charts.h"
 #include "charts/processing.h"
 #include "platform/platform.h"
 #include "ui/callbacks.h"
@@ -25,6 +26,7 @@ int ProcessedTraceCallback(int trace, int panel, int control, int event) {
         GetCtrlVal(panel, control, &processing.processMode[trace]);
         processing.processedPlotValues[trace] = -5.0;
         ResetProcessCharting(0);
+        ShowChartTraces(panel);
         // Tide level uses the wave period; wave surface also the sensor height
         // and shows its wavelength.
         const int mode = processing.processMode[trace];

@@ -16,6 +16,7 @@ struct RawChartState {
     int traceStale[4] = {};           // no matching line since the last plot
     int processedRate = 0;            // streamSampleRate of the last processing restart
     int timeTagReset = 0;             // clear both charts on every time line
+    int plotHintShown = 0;            // the raw chart shows kPlotHint
 };
 extern RawChartState rawChart;
 

@@ -34,6 +34,8 @@ int RawTraceCallback(int trace, int panel, int control, int event) {
         TraceSelectionForItem(item, &rawChart.traceSelection[trace]);
         // Processed trace i takes its pressure from raw trace i.
         ResetProcessCharting(0);
+        ShowChartTraces(panel);
+        if (rawChart.plotHintShown) ShowPlotHint(1);  // gone once something plots
     } else if (event == EVENT_RIGHT_CLICK) {
         RawTraceSelectPopUp();
     }
@@ -70,9 +72,11 @@ int PlotSourceSelect(int panel, int control, int event, void*, int, int) {
         int source = 0;
         GetCtrlVal(panel, control, &source);
         for (int chart : kCharts) ClearStripChart(panel, chart);
+        ForgetPlotValues();
         ResetProcessCharting(0);
         streamSampleRate = 0;
         plotSource = source;
+        ShowPlotHint(0);  // until the new source's next line
         for (int display : {PANEL_RAWVALUE1, PANEL_RAWVALUE2, PANEL_RAWVALUE3, PANEL_RAWVALUE4})
             SetCtrlVal(panel, display, 0.0);
         SetCtrlVal(panel, PANEL_STREAMSAMPLERATE, 0);
@@ -91,6 +95,7 @@ int RawStartStop(int panel, int control, int event, void*, int, int) {
     if (event == EVENT_COMMIT) {
         GetCtrlVal(panel, control, &rawPlotOn);
         if (rawPlotOn) SetChartsYAxisGain(pressureRange);
+        if (rawChart.plotHintShown) ShowPlotHint(1);  // gone once something plots
     } else if (event == EVENT_RIGHT_CLICK) {
         ShowHelp(HELP_START_STOP_PLOTING);
     }

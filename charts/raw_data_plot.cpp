@@ -128,6 +128,7 @@ void RawDataPlot(const char* line) {
             }
         }
     }
+    ShowPlotHint(1);
     if (!rawPlotOn) return;
     if (f.device == 1 && f.channel == 0)
         PlotSamplePeriod(line);

@@ -26,6 +26,7 @@ void ApplyFileRange(int code) {
     ClearStripChart(mainPanel, PANEL_CHARTRAWDATA);
     SetCtrlAttribute(mainPanel, PANEL_CHARTPROCESSEDDATA, ATTR_XAXIS_OFFSET, 0.0);
     ClearStripChart(mainPanel, PANEL_CHARTPROCESSEDDATA);
+    ForgetPlotValues();  // no point of the old stream or place on the new start
     ResetProcessCharting(0);
     streamSampleRate = 0;
 }
@@ -50,6 +51,7 @@ void ClosePlaybackHandle() {
 void RestartPlaybackCharts() {
     ClearStripChart(mainPanel, PANEL_CHARTRAWDATA);
     ClearStripChart(mainPanel, PANEL_CHARTPROCESSEDDATA);
+    ForgetPlotValues();  // no point of the old stream or place on the new start
     ResetProcessCharting(0);
     streamSampleRate = 0;
 }

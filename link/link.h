@@ -9,6 +9,9 @@ constexpr int kOutputQueueSize = -1;
 constexpr int kDispatcherNotifyCount = 50;
 
 int GetComPortList(int panel);
+// Opens the port chosen in the last run again when the system lists it (as
+// if the user chose it); 1 when it is open.
+int ReopenLastPort(int panel);
 void GetAllConfig(int restart);
 void ReTryLast();
 void ReOpenComPort();

@@ -19,6 +19,26 @@ bool IsExcludedResource(const std::string& label) {
     return std::sscanf(label.c_str(), "ASRL%d", &resource) == 1 && resource == 10;
 }
 
+// The last port chosen is kept between runs by its device path, and only for
+// a device of the system: a pseudo-terminal or a link outside /dev is made
+// anew by every run and may belong to something else next time.
+constexpr const char* kLastPortKey = "link/lastPort";
+
+bool KeptAcrossRuns(const std::string& device) {
+    return device.rfind("/dev/", 0) == 0 && device.rfind("/dev/pts/", 0) != 0;
+}
+
+bool FindPort(int number, const std::string& device, SerialPortEntry* found) {
+    std::vector<SerialPortEntry> ports;
+    if (!ListSerialPorts(&ports)) return false;
+    for (const SerialPortEntry& port : ports)
+        if ((number != 0 && port.number == number) || (!device.empty() && port.device == device)) {
+            *found = port;
+            return true;
+        }
+    return false;
+}
+
 }  // namespace
 
 int OpenInstrumentPort(int portNumber) {
@@ -61,6 +81,9 @@ int ComPort(int panel, int control, int event, void* /*callbackData*/, int /*eve
     NoteOpenResult(port, opened);  // the line beside the status says why it failed
     if (opened < 0) return 0;      // held elsewhere, or not the user's: nothing else changes
     comPort = port;
+    SerialPortEntry chosen;
+    if (FindPort(port, "", &chosen) && KeptAcrossRuns(chosen.device))
+        SetStoredSetting(kLastPortKey, chosen.device.c_str());
     ShowPortOpen(panel);
     InstallDispatcher();
     RestartLink();  // the supervisor's next tick starts the connection
@@ -87,4 +110,17 @@ int ChangeComport(int panel, int /*control*/, int event, void* /*callbackData*/,
     GetComPortList(panel);
     NoteOpenResult(0, 0);  // no port, and no failed open to tell of
     return 0;
+}
+
+int ReopenLastPort(int panel) {
+    std::string device;
+    SerialPortEntry last;
+    if (GetStoredSetting(kLastPortKey, &device) < 0 || !KeptAcrossRuns(device) ||
+        !FindPort(0, device, &last) || SetCtrlVal(panel, PANEL_COMPORT, last.number) < 0)
+        return 0;
+    // As if the user chose it; a port that cannot be opened leaves the
+    // selector on "Select COM? port".
+    ComPort(panel, PANEL_COMPORT, EVENT_COMMIT, nullptr, 0, 0);
+    if (comPort == 0) SetCtrlAttribute(panel, PANEL_COMPORT, ATTR_CTRL_INDEX, 0);
+    return comPort != 0;
 }

@@ -163,6 +163,14 @@ void UserSetValue(int panel, int control, const std::string& text) {
 void UserSetFocus(int panel, int control) {
     if (model::Panel* p = model::FindPanel(panel)) p->activeControl = control;
 }
+void UserMovedPanel(int panel, int top, int left, int width, int height) {
+    if (model::Panel* p = model::FindPanel(panel)) {
+        p->top = top;
+        p->left = left;
+        if (width > 0) p->width = width;
+        if (height > 0) p->height = height;
+    }
+}
 
 void ResetEvents() {
     queue.clear();

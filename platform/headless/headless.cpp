@@ -91,8 +91,20 @@ public:
     bool printDialogAnswer_ = true;
     int waitCursor_ = 0;
     std::map<std::pair<int, int>, ChartLog> charts_;
+    std::map<std::string, std::string> settings_;  // the configuration folder
 
     void reset() { *this = HeadlessFace(); }
+
+    bool loadSetting(const std::string& key, std::string* value) override {
+        auto it = settings_.find(key);
+        if (it == settings_.end()) return false;
+        *value = it->second;
+        return true;
+    }
+    bool saveSetting(const std::string& key, const std::string& value) override {
+        settings_[key] = value;
+        return true;
+    }
 
     // ---- time -----------------------------------------------------------------
     bool init(int, char**) override { return true; }
@@ -457,5 +469,7 @@ const std::vector<std::vector<double>>& ChartPoints(int panel, int control) {
     return TheHeadless().charts_[{panel, control}].points;
 }
 int ChartClears(int panel, int control) { return TheHeadless().charts_[{panel, control}].clears; }
+
+std::map<std::string, std::string>& StoredSettings() { return TheHeadless().settings_; }
 
 }  // namespace headless

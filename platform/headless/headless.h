@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -120,5 +121,21 @@ int QuitCalls();  // how many times QuitUserInterface was called
 // Every point plotted on a chart since its last clear: one vector per call.
 const std::vector<std::vector<double>>& ChartPoints(int panel, int control);
 int ChartClears(int panel, int control);
+// The user's operations on a chart, as the Qt face offers them with the
+// mouse: the wheel (notches > 0 zoom in about the cursor, `at` its height in
+// the plot from 0 at the bottom to 1 at the top), a drag by a fraction of the
+// plot's height (upward positive), a double click (the chart's own scale), the
+// chart's autoscale button. They act at once; no callback of the program runs.
+int ChartWheel(int panel, int control, double at, double notches);
+int ChartDrag(int panel, int control, double upFraction);
+int ChartDoubleClick(int panel, int control);
+int ChartAutoscaleButton(int panel, int control);
+// The y range the chart shows now (before the y-axis gain).
+int ChartYRange(int panel, int control, double* lo, double* hi);
+
+// ---- values kept between runs ----------------------------------------------------------
+// The in-memory configuration folder: Use() empties it; a test that starts
+// the program again keeps a copy across Use() to play a second run.
+std::map<std::string, std::string>& StoredSettings();
 
 }  // namespace headless

@@ -84,6 +84,11 @@ struct Face {
     // Waits until more bytes of the port arrive or `deadline` (now() seconds),
     // running no callback (ComRdTerm waiting for its terminator).
     virtual void waitForSerial(int portNumber, double deadline) = 0;
+
+    // ---- values kept between runs (platform/settings_store.h) ----------------------
+    // No store by default: nothing is found, nothing is kept.
+    virtual bool loadSetting(const std::string& /*key*/, std::string* /*value*/) { return false; }
+    virtual bool saveSetting(const std::string& /*key*/, const std::string& /*value*/) { return false; }
 };
 
 namespace core {
@@ -101,6 +106,9 @@ void UserSetValue(int panel, int control, int value);
 void UserSetValue(int panel, int control, double value);
 void UserSetValue(int panel, int control, const std::string& text);
 void UserSetFocus(int panel, int control);
+// The user moved or resized a panel's window: the model takes its size and
+// place (what GetPanelAttribute reads) without telling the face back.
+void UserMovedPanel(int panel, int top, int left, int width, int height);
 // Bytes received on a port; queued (past the queue's bound the oldest are
 // dropped and counted, rs232.cpp) and, when the event character is among
 // them, a serial event is queued.

@@ -27,6 +27,11 @@ constexpr int kTraces = 4;
 constexpr int kMaxPointsPerScreen = 100000;
 constexpr int kMaxPrecision = 15;  // digits after the point a double can carry
 
+// Which y range a strip chart shows (platform/model/chart_view.h): its own
+// scale (yMin..yMax, set by the program), a fit of the traces on screen, or a
+// range the user zoomed or panned to (userLo..userHi).
+enum class YMode { Own, Auto, User };
+
 // The data of a strip chart: a ring buffer of the last pointsPerScreen points.
 struct ChartData {
     int pointsPerScreen = 100;
@@ -37,6 +42,12 @@ struct ChartData {
     std::string yName;
     std::array<std::string, kTraces> traceNames;
     std::array<int, kTraces> traceColors{0xFF0000, 0x00A000, 0x0000FF, 0xFF8000};
+    // A hidden trace is neither drawn nor named in the legend (a trace that
+    // carries no data); a point that is not a number leaves a gap.
+    std::array<bool, kTraces> traceShown{true, true, true, true};
+    std::string hint;  // shown across the plot while not empty
+    YMode yMode = YMode::Own;
+    double userLo = 0.0, userHi = 0.0;  // the range of YMode::User
     // Points since the last clear; x of point n is n * xGain + xOffset. Only the
     // last pointsPerScreen points are kept (ring buffer, capacity fixed when
     // pointsPerScreen is set, so plotting never allocates).

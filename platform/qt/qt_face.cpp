@@ -30,6 +30,7 @@
 #include "platform/qt/qt_panel_window.h"
 #include "platform/qt/qt_print.h"
 #include "platform/qt/qt_serial.h"
+#include "platform/qt/qt_settings.h"
 
 namespace qtface {
 
@@ -281,6 +282,13 @@ public:
             return nullptr;
         }
         return d;
+    }
+
+    bool loadSetting(const std::string& key, std::string* value) override {
+        return LoadSetting(key, value);
+    }
+    bool saveSetting(const std::string& key, const std::string& value) override {
+        return SaveSetting(key, value);
     }
 
     void waitForSerial(int portNumber, double deadline) override {

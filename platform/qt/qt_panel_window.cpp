@@ -217,8 +217,8 @@ void PanelWindow::buildControl(const model::Control& c) {
     case Kind::StripChart: {
         const int panel = handle_, id = c.id;
         v.widget = new StripChartWidget(
-            [panel, id]() -> const model::ChartData* {
-                const model::Control* ctl = model::FindControl(panel, id);
+            [panel, id]() -> model::ChartData* {
+                model::Control* ctl = model::FindControl(panel, id);
                 return ctl ? &ctl->chart : nullptr;
             },
             contents_);
@@ -434,6 +434,18 @@ void PanelWindow::closeEvent(QCloseEvent* e) {
     e->ignore();
     core::PostPanelEvent(handle_, EVENT_CLOSE);
     ScheduleProcessing();
+}
+
+// The user moved or resized the window: the model keeps its size and place
+// (the program keeps them for the next run).
+void PanelWindow::moveEvent(QMoveEvent* e) {
+    QMainWindow::moveEvent(e);
+    core::UserMovedPanel(handle_, pos().y(), pos().x(), width(), height());
+}
+
+void PanelWindow::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    core::UserMovedPanel(handle_, pos().y(), pos().x(), width(), height());
 }
 
 // ---- model → widgets -------------------------------------------------------------------

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/model/chart_view.h"
+
 namespace qtface {
 
 void ReduceToColumns(const model::ChartData& data, int trace, std::int64_t firstPoint,
@@ -16,7 +18,7 @@ void ReduceToColumns(const model::ChartData& data, int trace, std::int64_t first
     const std::size_t capacity = static_cast<std::size_t>(pps);
     std::size_t index = static_cast<std::size_t>(firstPoint) % capacity;
     for (std::int64_t k = 0; k < count; ++k) {
-        if (index < size) {
+        if (index < size && !std::isnan(data.ring[index][trace])) {  // not a number: no point
             const double v = data.ring[index][trace];
             const int c = static_cast<int>(k * columns / pps);
             if (c >= 0 && c < columns) {
@@ -60,10 +62,10 @@ double ClampY(double y, const QRect& plot) {
 
 }  // namespace
 
-StripChartWidget::StripChartWidget(std::function<const model::ChartData*()> source,
-                                   QWidget* parent)
+StripChartWidget::StripChartWidget(std::function<model::ChartData*()> source, QWidget* parent)
     : QWidget(parent), source_(std::move(source)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    buildAutoscaleButton();
     repaintTimer_.setSingleShot(true);
     QObject::connect(&repaintTimer_, &QTimer::timeout, this, [this] { update(); });
     sinceLastPaint_.start();
@@ -84,14 +86,12 @@ void StripChartWidget::paintEvent(QPaintEvent*) {
 
     const QFontMetrics fm(font());
     const int lineH = fm.height();
-    const int left = fm.horizontalAdvance(QStringLiteral("-00000.00")) + lineH + 6;
-    const int top = lineH + 8;
-    const int bottom = 2 * lineH + 8;
-    const int right = 12;
-    const QRect plot(left, top, std::max(10, width() - left - right),
-                     std::max(10, height() - top - bottom));
+    const QRect plot = plotRect();
+    const int left = plot.left();
     p.fillRect(plot, Qt::white);
     if (!data) return;
+    showAutoscale(*data);
+    const model::YRange shown = model::VisibleYRange(*data);
 
     const int pps = std::max(1, data->pointsPerScreen);
     const std::int64_t first = std::max<std::int64_t>(0, data->total - pps);
@@ -101,7 +101,7 @@ void StripChartWidget::paintEvent(QPaintEvent*) {
     QPen gridPen(QColor(0xD8, 0xD8, 0xD8));
     const QColor axisText = isEnabled() ? pal.color(QPalette::WindowText)
                                         : pal.color(QPalette::Disabled, QPalette::WindowText);
-    const double yLo = data->yMin * data->yGain, yHi = data->yMax * data->yGain;
+    const double yLo = shown.lo * data->yGain, yHi = shown.hi * data->yGain;
     const double ySpan = yHi - yLo;
     if (ySpan != 0 && std::isfinite(ySpan)) {
         const double step = NiceStep(std::fabs(ySpan), std::max(2, plot.height() / (2 * lineH)));
@@ -127,8 +127,9 @@ void StripChartWidget::paintEvent(QPaintEvent*) {
             p.setPen(gridPen);
             p.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
             p.setPen(axisText);
-            p.drawText(QRectF(x - labelW / 2.0, plot.bottom() + 3, labelW, lineH), Qt::AlignCenter,
-                       QString::number(v, 'f', std::max(0, data->xPrecision)));
+            const QString label = QString::number(v, 'f', std::max(0, data->xPrecision));
+            p.drawText(XLabelRect(x, plot.bottom() + 3, fm.horizontalAdvance(label) + 2, lineH, width()),
+                       Qt::AlignCenter, label);
         }
     }
     p.setPen(axisText);
@@ -145,7 +146,7 @@ void StripChartWidget::paintEvent(QPaintEvent*) {
     int lx = plot.left();
     for (int t = 0; t < model::kTraces; ++t) {
         const QString name = QString::fromStdString(data->traceNames[t]);
-        if (name.isEmpty()) continue;
+        if (name.isEmpty() || !data->traceShown[t]) continue;
         p.fillRect(QRect(lx, 4 + lineH / 2 - 2, 18, 4), QColor::fromRgb(data->traceColors[t]));
         p.setPen(axisText);
         p.drawText(QRect(lx + 22, 4, fm.horizontalAdvance(name) + 2, lineH), Qt::AlignVCenter, name);
@@ -155,23 +156,29 @@ void StripChartWidget::paintEvent(QPaintEvent*) {
     // ---- traces ----
     p.setClipRect(plot);
     p.setRenderHint(QPainter::Antialiasing, false);
-    for (int t = 0; t < model::kTraces; ++t) drawTrace(p, *data, t, plot, first, count);
+    for (int t = 0; t < model::kTraces; ++t)
+        if (data->traceShown[t]) drawTrace(p, *data, t, plot, first, count, shown.lo, shown.hi);
     p.setClipping(false);
+    drawHint(p, *data, plot);
     p.setPen(QColor(0x80, 0x80, 0x80));
     p.setBrush(Qt::NoBrush);
     p.drawRect(plot.adjusted(0, 0, -1, -1));
 }
 
 void StripChartWidget::drawTrace(QPainter& p, const model::ChartData& data, int trace,
-                                 const QRect& plot, std::int64_t first, std::int64_t count) {
+                                 const QRect& plot, std::int64_t first, std::int64_t count,
+                                 double yMin, double yMax) {
     if (count <= 0) return;
     const int pps = std::max(1, data.pointsPerScreen);
-    const double span = data.yMax - data.yMin;
+    const double span = yMax - yMin;
     if (span == 0 || !std::isfinite(span)) return;
     const double yScale = plot.height() / span;
-    auto toY = [&](double v) { return ClampY(plot.bottom() - (v - data.yMin) * yScale, plot); };
+    auto toY = [&](double v) { return ClampY(plot.bottom() - (v - yMin) * yScale, plot); };
     const int columns = plot.width();
     polyline_.clear();
+    QPen pen(QColor::fromRgb(data.traceColors[trace]));
+    pen.setWidth(1);
+    p.setPen(pen);
     if (pps > columns) {
         // More points per screen than pixel columns: one vertical stroke per
         // column from its lowest to its highest value, joined in time order.
@@ -180,7 +187,10 @@ void StripChartWidget::drawTrace(QPainter& p, const model::ChartData& data, int 
         ReduceToColumns(data, trace, first, count, columns, columns_.data());
         for (int c = 0; c < columns; ++c) {
             const ColumnExtremes& e = columns_[c];
-            if (!e.any) continue;
+            if (!e.any) {  // no point in the column: a gap
+                drawPolyline(p);
+                continue;
+            }
             const double x = plot.left() + c + 0.5;
             // Enter the column at the end nearer its first value, leave at the
             // end nearer its last, so the line stays continuous.
@@ -195,16 +205,24 @@ void StripChartWidget::drawTrace(QPainter& p, const model::ChartData& data, int 
     } else {
         if (polyline_.capacity() < static_cast<std::size_t>(pps)) polyline_.reserve(pps);
         const double dx = pps > 1 ? static_cast<double>(plot.width() - 1) / (pps - 1) : 0.0;
-        for (std::int64_t k = 0; k < count; ++k)
-            polyline_.emplace_back(plot.left() + k * dx, toY(ChartValue(data, first + k, trace)));
+        for (std::int64_t k = 0; k < count; ++k) {
+            const double v = ChartValue(data, first + k, trace);
+            if (std::isnan(v)) {  // no value: a gap
+                drawPolyline(p);
+                continue;
+            }
+            polyline_.emplace_back(plot.left() + k * dx, toY(v));
+        }
     }
-    QPen pen(QColor::fromRgb(data.traceColors[trace]));
-    pen.setWidth(1);
-    p.setPen(pen);
+    drawPolyline(p);
+}
+
+void StripChartWidget::drawPolyline(QPainter& p) {
     if (polyline_.size() == 1)
         p.drawPoint(polyline_.front());
-    else
+    else if (polyline_.size() > 1)
         p.drawPolyline(polyline_.data(), static_cast<int>(polyline_.size()));
+    polyline_.clear();
 }
 
 }  // namespace qtface

@@ -14,6 +14,10 @@ KelvaraHarness::KelvaraHarness(int screenHeight, int screenWidth) {
     start(screenHeight, screenWidth);
 }
 
+KelvaraHarness::KelvaraHarness(const std::map<std::string, std::string>& keptSettings) {
+    start(1080, 1920, keptSettings);
+}
+
 KelvaraHarness::~KelvaraHarness() {
     // A confirm or file popup nobody scripted an answer for is a test fault.
     for (const std::string& popup : headless::UnexpectedPopups())
@@ -22,8 +26,10 @@ KelvaraHarness::~KelvaraHarness() {
     if (panel_ > 0) TearDownMainPanel(panel_);
 }
 
-void KelvaraHarness::start(int screenHeight, int screenWidth) {
+void KelvaraHarness::start(int screenHeight, int screenWidth,
+                           const std::map<std::string, std::string>& keptSettings) {
     headless::Use();
+    headless::StoredSettings() = keptSettings;
     headless::SetScreenSize(screenHeight, screenWidth);
     ResetProgramState();
     OverrideResourceFile("Kelvara.uir", KELVARA_UIR_PATH);

@@ -7,6 +7,7 @@
 // shared state when it is made, so a test binary run as a whole works too.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,9 @@ public:
     // Screen 1920 x 1080 unless told otherwise; local time 2026-03-05 07:04:09.
     KelvaraHarness();
     KelvaraHarness(int screenHeight, int screenWidth);
+    // A second run: the configuration folder holds what an earlier run kept
+    // (headless::StoredSettings() after that run's harness has ended).
+    explicit KelvaraHarness(const std::map<std::string, std::string>& keptSettings);
     ~KelvaraHarness();
     KelvaraHarness(const KelvaraHarness&) = delete;
     KelvaraHarness& operator=(const KelvaraHarness&) = delete;
@@ -68,7 +72,8 @@ public:
     sim::Engine& attachSimulator(const sim::Config& config = sim::Config{});
 
 private:
-    void start(int screenHeight, int screenWidth);
+    void start(int screenHeight, int screenWidth,
+               const std::map<std::string, std::string>& keptSettings = {});
     int panel_ = -1;
     std::unique_ptr<sim::Engine> sim_;
     std::unique_ptr<headless::FarEnd> simFarEnd_;

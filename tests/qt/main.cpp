@@ -5,12 +5,24 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "platform/platform.h"
 #include "platform/qt/qt_face.h"
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The program keeps its settings file in the user's configuration folder:
+    // the tests, and the programs they start, keep theirs in a folder of
+    // their own that goes with them.
+    char configHome[] = "/tmp/kelvara-qt-tests-config-XXXXXX";
+    if (!mkdtemp(configHome)) return 1;
+    setenv("XDG_CONFIG_HOME", configHome, 1);
+    struct RemoveAtExit {
+        std::string path;
+        ~RemoveAtExit() { std::filesystem::remove_all(path); }
+    } removeAtExit{configHome};
     ::testing::InitGoogleTest(&argc, argv);
     UseQtFace();
     if (!InitRuntime(argc, argv)) {
