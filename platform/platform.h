@@ -3,5 +3,6 @@
 
 #include "platform/files.h"
 #include "platform/rs232.h"
+#include "platform/table_graph.h"
 #include "platform/userint.h"
 #include "platform/utility.h"
