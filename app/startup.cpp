@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "analysis_window/analysis_window.h"
 #include "base/state.h"
 #include "charts/raw_chart.h"
 #include "files/datafiles.h"
@@ -93,5 +94,6 @@ void ResetProgramState() {
     recording = RecordingState{};
     upLoad = UpLoadState{};
     ResetConnectionState();  // the supervisor, the dispatcher, the wire's hold
+    ResetAnalysisWindow();
     ConnectSubsystems();
 }
