@@ -78,6 +78,7 @@ void EndJob(bool readFailed, bool cancelled) {
         } else if (w.surfaceBurst >= 0 && w.surfaceBurst < long(bursts.size())) {
             ShowSurface(bursts[size_t(w.surfaceBurst)]);
             SetStatus("Burst " + std::to_string(w.surfaceBurst + 1) + " shown");
+            SetCtrlVal(w.panel, ANALYSIS_PROGRESS, 100.0);  // done, though the file's end was not needed
         } else {
             SetStatus("The burst's surface could not be read again");
         }

@@ -48,7 +48,10 @@ TableWidget::TableWidget(QWidget* parent) : QTableView(parent), cells_(this) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setAlternatingRowColors(true);
     setWordWrap(false);
-    horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // Columns as wide as their cells (a date and time needs more than a
+    // number), the last one taking what is left.
+    horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    horizontalHeader()->setStretchLastSection(true);
     horizontalHeader()->setHighlightSections(false);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
