@@ -49,7 +49,7 @@ TEST(AnalysisWindowQt, TheTableAndGraphsAreWidgetsThatFillAndARowClickedShowsIts
     const auto uir = std::filesystem::path(KelvaraResourcePath()).parent_path() / "AnalysisWindow.uir";
     OverrideResourceFile("AnalysisWindow.uir", uir.string().c_str());
     TempDir dir("kelvara-analysis-qt");
-    analysis_test::SeaCase c{"qt", 10.0, 0.5, 8.0, 2, 1024};
+    analysis_test::SeaCase c{"qt", 10.0, 0.5, 8.0, 2, 2048};  // windows of 1,024 s, as the window cuts them
     c.bursts = 5;
     const std::string path = dir.file("sea.CSV");
     std::ofstream(path, std::ios::binary) << analysis_test::WriteSea(analysis_test::OptionsFor(c)).text;
