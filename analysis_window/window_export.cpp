@@ -13,9 +13,9 @@ namespace {
 
 void Export(bool netcdf) {
     AnalysisWindowState& w = analysisWindow;
-    if (!w.hasResult || w.result.sensors.empty() || w.result.sensors[0].bursts.empty() ||
-        w.job == AnalysisJob::Analysis)
-        return;
+    // Nothing to export: no bursts, or none yet (an analysis that runs has
+    // put the last result away).
+    if (!w.hasResult || w.result.sensors.empty() || w.result.sensors[0].bursts.empty()) return;
     char path[1024] = "";
     const int chosen = FileSelectPopup("", netcdf ? "*.nc" : "*.csv", netcdf ? "*.nc;*.*" : "*.csv;*.*",
                                        netcdf ? "Export Bursts As NetCDF" : "Export Bursts As CSV",

@@ -57,9 +57,9 @@ void UpdateWindowDimming() {
     const AnalysisWindowState& w = analysisWindow;
     if (w.panel == 0) return;
     const bool running = w.job != AnalysisJob::None;
-    const bool bursts = w.hasResult && !w.result.sensors.empty() && !w.result.sensors[0].bursts.empty();
-    // Export what the table shows, never a result being replaced.
-    const bool exportable = bursts && w.job != AnalysisJob::Analysis;
+    // Export what the table shows: nothing while an analysis runs (its
+    // result is not there yet) or when it found no bursts.
+    const bool exportable = w.hasResult && !w.result.sensors.empty() && !w.result.sensors[0].bursts.empty();
     SetCtrlAttribute(w.panel, ANALYSIS_CANCEL, ATTR_DIMMED, running ? 0 : 1);
     SetCtrlAttribute(w.panel, ANALYSIS_EXPORTCSV, ATTR_DIMMED, exportable ? 0 : 1);
     SetCtrlAttribute(w.panel, ANALYSIS_EXPORTNETCDF, ATTR_DIMMED, exportable ? 0 : 1);
