@@ -17,6 +17,9 @@ int AnalysisWindowPanel();
 // Opens the window (loading its panel, with the processed chart's sensor
 // height and water as the settings) and analyses `path`.
 void AnalyseFileInWindow(const std::string& path);
+// Stops the window's job, closes its file and discards its panel (the close
+// box; the program's end, so that no window outlives the main panel).
+void CloseAnalysisWindow();
 // Puts the window's state back as at start (tests, benchmarks).
 void ResetAnalysisWindow();
 

@@ -71,11 +71,14 @@ int AnalysisOpenFile(int /*panel*/, int /*control*/, int event, void*, int, int)
     return 0;
 }
 
-// The close box: the job stops and the window goes; the main panel stays.
-int AnalysisPanelCB(int panel, int event, void*, int, int) {
-    if (event != EVENT_CLOSE) return 0;
+void CloseAnalysisWindow() {
     StopJob();
-    DiscardPanel(panel);
+    if (analysisWindow.panel) DiscardPanel(analysisWindow.panel);
     ResetAnalysisWindow();
+}
+
+// The close box: the job stops and the window goes; the main panel stays.
+int AnalysisPanelCB(int /*panel*/, int event, void*, int, int) {
+    if (event == EVENT_CLOSE) CloseAnalysisWindow();
     return 0;
 }

@@ -81,6 +81,7 @@ void TearDownMainPanel(int panel) {
     // device, rather than with the layer's port table at exit.
     if (comPort != 0) CloseCom(comPort);
     comPort = 0;
+    CloseAnalysisWindow();
     if (panel <= 0) return;
     DiscardCtrl(panel, PANEL_SECONDTIMER);
     DiscardPanel(panel);

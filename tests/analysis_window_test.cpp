@@ -15,6 +15,7 @@
 #include "analysis_window/analysis_window.h"
 #include "analysis_window/window_callbacks.h"
 #include "analysis_window/window_ids.h"
+#include "app/startup.h"
 #include "charts/processing.h"
 #include "platform/model/table_graph.h"
 #include "platform/resource.h"
@@ -286,6 +287,12 @@ TEST_F(AnalysisWindowTest, MidAnalysisASettingRestartsItAndTheCloseBoxStopsIt) {
     open(path);
     finish();
     EXPECT_EQ(rows(), 12);
+    // The program's end closes it with the main panel: no window outlives it.
+    const int window = w();
+    StartAnalysis();
+    TearDownMainPanel(h.panel());
+    EXPECT_EQ(GetPanelMenuBar(window), -1);
+    EXPECT_EQ(analysisWindow.job, AnalysisJob::None);
 }
 
 TEST_F(AnalysisWindowTest, TheSettingsDefaultToTheProcessedChartsAndAChangeAnalysesAgain) {
