@@ -166,7 +166,8 @@ struct Analyzer::State : FileEvents {
         } else if (settings.absolutePressure) {
             atmosphere = settings.atmosphereBar;
         }
-        analyser.analyse(pending.values, atmosphere, sensors[index].sensor.heightAboveBed, b);
+        const bool keepSurface = long(sensors[index].bursts.size()) == settings.surfaceBurst;
+        analyser.analyse(pending.values, atmosphere, sensors[index].sensor.heightAboveBed, b, keepSurface);
         sensors[index].bursts.push_back(std::move(b));
     }
 
@@ -244,6 +245,10 @@ void Analyzer::feed(const char* data, size_t size) {
 }
 
 Result Analyzer::finish() { return state_->finish(); }
+
+size_t Analyzer::burstsDone() const {
+    return state_->sensors.empty() ? 0 : state_->sensors.front().bursts.size();
+}
 
 Result AnalyzeFile(const std::string& path, const Settings& settings, const Progress& progress,
                    const std::atomic<bool>* cancel) {

@@ -32,6 +32,9 @@ public:
     // The end of the file: the last burst is closed, the tide and the
     // messages are made. The analyzer is spent afterwards.
     Result finish();
+    // Bursts of the first sensor closed so far: a reader after one burst's
+    // surface (Settings::surfaceBurst) may stop once it is done.
+    size_t burstsDone() const;
 
 private:
     struct State;

@@ -45,7 +45,7 @@ bool LooksClipped(const std::vector<double>& values) {
 }
 
 void BurstAnalyser::analyse(const std::vector<double>& p, double atmosphereBar, double sensorHeight,
-                            BurstResult& burst) {
+                            BurstResult& burst, bool keepSurface) {
     burst.samples = long(p.size());
     burst.atmosphereBar = atmosphereBar;
     double sum = 0.0;
@@ -63,10 +63,11 @@ void BurstAnalyser::analyse(const std::vector<double>& p, double atmosphereBar, 
         burst.flags |= kFlagNoWaves;
         return;
     }
-    waves(p, burst.depth, sensorHeight, burst);
+    waves(p, burst.depth, sensorHeight, burst, keepSurface);
 }
 
-void BurstAnalyser::waves(const std::vector<double>& p, double depth, double z, BurstResult& burst) {
+void BurstAnalyser::waves(const std::vector<double>& p, double depth, double z, BurstResult& burst,
+                          bool keepSurface) {
     const size_t n = p.size();
     const double rate = burst.rate;
     const double df = rate / double(n);
@@ -211,6 +212,7 @@ void BurstAnalyser::waves(const std::vector<double>& p, double depth, double z, 
     }
     fft_.inverse(coefficients_, eta_, n);
     zeroCrossings(eta_, rate, burst);
+    if (keepSurface) burst.surface.assign(eta_.begin(), eta_.end());
 }
 
 void BurstAnalyser::zeroCrossings(const std::vector<double>& eta, double rate, BurstResult& burst) {

@@ -23,11 +23,13 @@ public:
     // Fills `burst`'s depth, wave statistics and spectrum from its pressure
     // (bar, evenly spaced at burst.rate, gaps already filled); the atmosphere
     // (bar) is subtracted for the depth. Flags already set are kept.
+    // keepSurface: the reconstructed surface goes into burst.surface.
     void analyse(const std::vector<double>& pressureBar, double atmosphereBar, double sensorHeight,
-                 BurstResult& burst);
+                 BurstResult& burst, bool keepSurface = false);
 
 private:
-    void waves(const std::vector<double>& pressureBar, double depth, double sensorHeight, BurstResult& burst);
+    void waves(const std::vector<double>& pressureBar, double depth, double sensorHeight, BurstResult& burst,
+               bool keepSurface);
     void zeroCrossings(const std::vector<double>& eta, double rate, BurstResult& burst);
 
     Settings settings_;

@@ -46,6 +46,9 @@ struct BurstResult {
     // m^2/Hz per band of the result's band grid; negative where the burst
     // holds no frequency of the band (above its Nyquist frequency).
     std::vector<float> spectrum;
+    // m at `rate` from startTime: the reconstructed surface elevation about
+    // the burst's mean, only for the burst Settings::surfaceBurst names.
+    std::vector<float> surface;
 };
 
 struct SensorResult {

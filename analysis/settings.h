@@ -50,6 +50,12 @@ struct Settings {
     // The reported spectra: bands of this width from 0 Hz to maxSpectrumHz.
     double bandWidthHz = 0.01;
     double maxSpectrumHz = 1.0;
+
+    // Keeps the reconstructed surface of this burst (its index among each
+    // sensor's bursts; -1 none) in BurstResult::surface: one burst's, so
+    // memory stays bounded. A window showing a burst's surface analyses the
+    // file again with this set.
+    long surfaceBurst = -1;
 };
 
 }  // namespace analysis

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "analysis_window/analysis_window.h"
 #include "base/state.h"
 #include "charts/charts.h"
 #include "charts/raw_chart.h"
@@ -101,6 +102,7 @@ void TearDownMainPanel(int panel) {
     // device, rather than with the layer's port table at exit.
     if (comPort != 0) CloseCom(comPort);
     comPort = 0;
+    CloseAnalysisWindow();
     if (panel <= 0) return;
     KeepPanelGeometry(panel);
     KeepChartSwitches(panel);
@@ -116,5 +118,6 @@ void ResetProgramState() {
     recording = RecordingState{};
     upLoad = UpLoadState{};
     ResetConnectionState();  // the supervisor, the dispatcher, the wire's hold
+    ResetAnalysisWindow();
     ConnectSubsystems();
 }

@@ -20,8 +20,8 @@ int RunMainPanel(int panel);
 // connects the subsystems again, for tests, benchmarks and fuzzing, which
 // start the program more than once in one process.
 void ResetProgramState();
-// Closes the instrument's port and discards the supervisor's timer and the
-// main panel.
+// Closes the instrument's port and the analysis window, and discards the
+// supervisor's timer and the main panel.
 void TearDownMainPanel(int panel);
 
 // The main panel's size and place kept from the last run, when the store has

@@ -70,7 +70,7 @@ bool NumberOf(const Control& c, double* v) {
         *v = c.isDouble ? c.doubleValue : c.intValue;
         return true;
     }
-    if (c.kind == Kind::Ring || IsBinaryKind(c.kind)) {
+    if (c.kind == Kind::Ring || c.kind == Kind::Table || IsBinaryKind(c.kind)) {
         *v = c.intValue;
         return true;
     }
@@ -99,6 +99,11 @@ int StoreInt(Control& c, int value) {
     }
     if (IsBinaryKind(c.kind)) {
         c.intValue = value != 0;
+        return 0;
+    }
+    if (c.kind == Kind::Table) {  // the selected row, -1 none
+        if (value < -1 || value >= static_cast<int>(c.table.rows.size())) return -1;
+        c.intValue = value;
         return 0;
     }
     if (IsTextKind(c.kind)) {

@@ -5,5 +5,6 @@
 #include "platform/files.h"
 #include "platform/rs232.h"
 #include "platform/settings_store.h"
+#include "platform/table_graph.h"
 #include "platform/userint.h"
 #include "platform/utility.h"

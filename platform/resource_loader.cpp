@@ -12,6 +12,7 @@
 #include <QString>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -30,9 +31,17 @@ struct CallbackName {
     PanelCallbackPtr panel;
 };
 
-std::vector<NameIdBinding> registeredControls, registeredMenuItems;
-std::vector<std::string> nameStore;  // owns the registered names' text
-std::vector<CallbackName> registeredCallbacks;
+// The names one panel may use. The program's main registration serves every
+// panel without one of its own (RegisterPanelResourceNames).
+struct Registration {
+    std::deque<std::string> store;  // owns the names' text (a deque never moves it)
+    std::vector<NameIdBinding> controls, menuItems;
+    std::vector<CallbackName> callbacks;
+    std::string key;  // every name, id and callback, as one text
+};
+Registration mainNames;
+std::map<std::string, Registration> panelNames;
+const Registration* reading = &mainNames;  // the names of the panel being read
 std::map<std::string, std::string> overrides;
 std::string dataFolder;  // SetResourceDataFolder; "" for none
 std::string lastLoadError;
@@ -48,7 +57,6 @@ struct LastRead {
     std::unique_ptr<model::Panel> panel;
 };
 LastRead lastRead;
-std::string registeredNames;  // every registered name, id and callback, as one key
 
 // Limits of the numbers a resource may hold (see docs/PANEL_RESOURCE.md).
 constexpr double kMaxMagnitude = 1e15;   // any number: finite, at most this in size
@@ -203,12 +211,13 @@ const std::map<std::string, model::Kind>& Kinds() {
         {"button", Kind::Button}, {"toggle", Kind::Toggle},       {"text", Kind::Text},
         {"textBox", Kind::TextBox}, {"meter", Kind::Meter},       {"stripChart", Kind::StripChart},
         {"timer", Kind::Timer},   {"led", Kind::Led},             {"label", Kind::Label},
+        {"table", Kind::Table},   {"graph", Kind::Graph},
     };
     return kinds;
 }
 
 const CallbackName* FindCallback(const std::string& name) {
-    for (const CallbackName& c : registeredCallbacks)
+    for (const CallbackName& c : reading->callbacks)
         if (c.name == name) return &c;
     return nullptr;
 }
@@ -349,6 +358,24 @@ void ReadKindFields(Fields& f, model::Control& c) {
             c.enabled = f.flag("enabled", false);
             break;
         }
+        case Kind::Table: {
+            const QJsonArray columns = f.list("columns");
+            if (columns.size() > model::kMaxTableColumns)
+                Fail(f.where(), "field \"columns\": at most " + std::to_string(model::kMaxTableColumns) + " columns");
+            for (int i = 0; i < columns.size(); ++i) {
+                if (!columns[i].isString())
+                    Fail(f.where(), "field \"columns\", entry " + std::to_string(i) + ": expected a text");
+                c.table.columns.push_back(columns[i].toString().toStdString());
+            }
+            c.intValue = -1;  // no row selected
+            break;
+        }
+        case Kind::Graph:
+            c.graph.xName = f.text("xName");
+            c.graph.yName = f.text("yName");
+            c.graph.timeAxis = f.flag("timeAxis", false);
+            c.graph.logY = f.flag("logY", false);
+            break;
         case Kind::Button:
             break;
     }
@@ -361,7 +388,7 @@ model::Control ReadControl(const QJsonObject& object, int index, const std::stri
     c.name = f.requiredText("name");
     where += " " + Quoted(c.name);
     Fields named(object, where);  // the same fields, named in messages
-    c.id = FindId(registeredControls, c.name);
+    c.id = FindId(reading->controls, c.name);
     if (c.id == 0) Fail(where, "the program knows no control of this name");
     const std::string kind = named.requiredText("kind");
     named.take("name");
@@ -386,7 +413,8 @@ model::Control ReadControl(const QJsonObject& object, int index, const std::stri
     c.visible = named.flag("visible", true);
     c.textColor = named.color("textColor", 0x000000);
     if (named.has("value") && (c.kind == model::Kind::Button || c.kind == model::Kind::StripChart ||
-                               c.kind == model::Kind::Timer))
+                               c.kind == model::Kind::Timer || c.kind == model::Kind::Table ||
+                               c.kind == model::Kind::Graph))
         Fail(where, "field \"value\": a " + kind + " has no value");
     ReadKindFields(named, c);
     named.noOthers();
@@ -416,7 +444,7 @@ void ReadMenuBar(Fields& panelFields, model::Panel& panel, const std::string& fi
             if (!item.separator) {
                 item.name = f.requiredText("name");
                 itemWhere += " " + Quoted(item.name);
-                item.id = FindId(registeredMenuItems, item.name);
+                item.id = FindId(reading->menuItems, item.name);
                 if (item.id == 0) Fail(itemWhere, "the program knows no menu item of this name");
                 item.label = f.text("label");
                 const std::string callback = f.text("callback");
@@ -459,7 +487,7 @@ std::unique_ptr<model::Panel> ReadPanel(const QJsonObject& object, const std::st
     panel->scaleContents = pf.flag("scaleContentsOnResize", true);
     const std::string callback = pf.text("callback");
     bool panelCallbackRegistered = false;
-    for (const CallbackName& c : registeredCallbacks) panelCallbackRegistered |= c.panel != nullptr;
+    for (const CallbackName& c : reading->callbacks) panelCallbackRegistered |= c.panel != nullptr;
     if (!callback.empty()) {
         const CallbackName* cb = FindCallback(callback);
         if (!cb || !cb->panel)
@@ -499,13 +527,13 @@ std::unique_ptr<model::Panel> ReadPanel(const QJsonObject& object, const std::st
     pf.noOthers();
 
     std::string missing;
-    for (const NameIdBinding& n : registeredControls) {
+    for (const NameIdBinding& n : reading->controls) {
         bool found = false;
         for (const model::Control& c : panel->controls) found |= c.id == n.id;
         if (!found) missing += (missing.empty() ? "" : ", ") + Quoted(std::string(n.name));
     }
     if (!missing.empty()) Fail(where, "the program's controls " + missing + " are missing");
-    for (const NameIdBinding& n : registeredMenuItems) {
+    for (const NameIdBinding& n : reading->menuItems) {
         bool found = false;
         for (const model::Menu& m : panel->menus)
             for (const model::MenuItem& item : m.items) found |= !item.separator && item.id == n.id;
@@ -579,7 +607,7 @@ std::unique_ptr<model::Panel> Load(const std::string& resourceFile, const std::s
     if (text.size() > kMaxResourceBytes)
         Fail(path, "larger than " + std::to_string(kMaxResourceBytes >> 20) + " MiB: not a panel resource");
     if (lastRead.panel && lastRead.path == path && lastRead.panelName == panelName &&
-        lastRead.names == registeredNames && lastRead.text == text)
+        lastRead.names == reading->key && lastRead.text == text)
         return std::make_unique<model::Panel>(*lastRead.panel);
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
@@ -599,7 +627,7 @@ std::unique_ptr<model::Panel> Load(const std::string& resourceFile, const std::s
         const QJsonObject panelObject = panels[i].toObject();
         if (panelObject.value(QLatin1String("name")).toString().toStdString() == panelName) {
             auto panel = ReadPanel(panelObject, path);
-            lastRead = {path, panelName, registeredNames, text, std::make_unique<model::Panel>(*panel)};
+            lastRead = {path, panelName, reading->key, text, std::make_unique<model::Panel>(*panel)};
             return panel;
         }
     }
@@ -608,38 +636,54 @@ std::unique_ptr<model::Panel> Load(const std::string& resourceFile, const std::s
 
 }  // namespace
 
-void RegisterResourceNames(const NameIdBinding* controls, int controlCount,
-                           const NameIdBinding* menuItems, int menuItemCount,
-                           const CallbackBinding* callbacks, int callbackCount) {
-    nameStore.clear();
-    nameStore.reserve(static_cast<std::size_t>(std::max(0, controlCount) + std::max(0, menuItemCount)));
-    auto copy = [](const NameIdBinding* from, int count, std::vector<NameIdBinding>* to) {
-        to->clear();
+namespace {
+
+void Register(Registration& r, const NameIdBinding* controls, int controlCount, const NameIdBinding* menuItems,
+              int menuItemCount, const CallbackBinding* callbacks, int callbackCount) {
+    r = Registration{};
+    auto copy = [&r](const NameIdBinding* from, int count, std::vector<NameIdBinding>* to) {
         for (int i = 0; from && i < count; ++i) {
-            nameStore.emplace_back(from[i].name ? from[i].name : "");
-            to->push_back({nameStore.back().c_str(), from[i].id});
+            r.store.emplace_back(from[i].name ? from[i].name : "");
+            to->push_back({r.store.back().c_str(), from[i].id});
         }
     };
-    copy(controls, controlCount, &registeredControls);
-    copy(menuItems, menuItemCount, &registeredMenuItems);
-    registeredCallbacks.clear();
+    copy(controls, controlCount, &r.controls);
+    copy(menuItems, menuItemCount, &r.menuItems);
     for (int i = 0; callbacks && i < callbackCount; ++i)
-        registeredCallbacks.push_back({callbacks[i].name ? callbacks[i].name : "", callbacks[i].control,
-                                       callbacks[i].menu, callbacks[i].panel});
-    registeredNames.clear();
-    for (const auto* list : {&registeredControls, &registeredMenuItems})
-        for (const NameIdBinding& n : *list) registeredNames += std::string(n.name) + '=' + std::to_string(n.id) + ';';
-    for (const CallbackName& c : registeredCallbacks) {
+        r.callbacks.push_back({callbacks[i].name ? callbacks[i].name : "", callbacks[i].control,
+                               callbacks[i].menu, callbacks[i].panel});
+    for (const auto* list : {&r.controls, &r.menuItems})
+        for (const NameIdBinding& n : *list) r.key += std::string(n.name) + '=' + std::to_string(n.id) + ';';
+    for (const CallbackName& c : r.callbacks) {
         char pointers[80];
         std::snprintf(pointers, sizeof pointers, "%p,%p,%p", reinterpret_cast<void*>(c.control),
                       reinterpret_cast<void*>(c.menu), reinterpret_cast<void*>(c.panel));
-        registeredNames += c.name + '=' + pointers + ';';
+        r.key += c.name + '=' + pointers + ';';
     }
 }
 
+}  // namespace
+
+void RegisterResourceNames(const NameIdBinding* controls, int controlCount,
+                           const NameIdBinding* menuItems, int menuItemCount,
+                           const CallbackBinding* callbacks, int callbackCount) {
+    Register(mainNames, controls, controlCount, menuItems, menuItemCount, callbacks, callbackCount);
+}
+
+void RegisterPanelResourceNames(const char* panelName, const NameIdBinding* controls, int controlCount,
+                                const NameIdBinding* menuItems, int menuItemCount,
+                                const CallbackBinding* callbacks, int callbackCount) {
+    if (!panelName) return;
+    Register(panelNames[panelName], controls, controlCount, menuItems, menuItemCount, callbacks,
+             callbackCount);
+}
+
 const char* ControlName(int control) {
-    for (const NameIdBinding& n : registeredControls)
+    for (const NameIdBinding& n : mainNames.controls)
         if (n.id == control) return n.name;
+    for (const auto& [panel, names] : panelNames)
+        for (const NameIdBinding& n : names.controls)
+            if (n.id == control) return n.name;
     return "";
 }
 
@@ -663,6 +707,8 @@ int LoadPanel(int /*parentPanel*/, const char* resourceFile, const char* panelNa
     lastLoadError.clear();
     std::unique_ptr<model::Panel> panel;
     try {
+        const auto own = panelNames.find(panelName ? panelName : "");
+        reading = own != panelNames.end() ? &own->second : &mainNames;
         panel = Load(resourceFile ? resourceFile : "", panelName ? panelName : "");
     } catch (const LoadError& error) {
         lastLoadError = error.message;

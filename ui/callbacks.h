@@ -37,7 +37,8 @@
     /* app/ */ X(ExitKelvara) X(ScaleResizeMenu)                                   \
     /* files/ */ X(Openfile) X(ClosePlotFile) X(HelpOpenFile2Plot)                 \
     X(SaveOutputDataToFile) X(StopOutputDataToFile) X(HelpOnSaveOutput2File)       \
-    /* charts/ */ X(PrintAllMenu) X(PrintRawChartMenu) X(PrintProcessMenu)
+    /* charts/ */ X(PrintAllMenu) X(PrintRawChartMenu) X(PrintProcessMenu)       \
+    /* analysis_window/ */ X(AnalyseFile)
 
 KELVARA_CONTROL_CALLBACKS(KELVARA_CTRL_CALLBACK)
 KELVARA_MENU_CALLBACKS(KELVARA_MENU_CALLBACK)

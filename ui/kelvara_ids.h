@@ -132,6 +132,7 @@
 #define KELVARA_MENU_ITEMS(X)                                   \
     X(MENUBAR_FILE_OPEN, "FileOpen")           /* Openfile */   \
     X(MENUBAR_FILE_CLOSE, "FileClose")         /* ClosePlotFile */ \
+    X(MENUBAR_FILE_ANALYSE, "FileAnalyse")     /* AnalyseFile */ \
     X(MENUBAR_FILE_SAVE, "FileSave")           /* SaveOutputDataToFile */ \
     X(MENUBAR_FILE_STOP, "FileStop")           /* StopOutputDataToFile */ \
     X(MENUBAR_FILE_PRINTALL, "FilePrintAll")   /* PrintAllMenu */ \

@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/model/table_graph.h"
 #include "platform/userint.h"
 
 namespace model {
 
-enum class Kind { Ring, Numeric, Switch, Button, Toggle, Text, TextBox, Meter, StripChart, Timer, Led, Label };
+enum class Kind { Ring, Numeric, Switch, Button, Toggle, Text, TextBox, Meter, StripChart, Timer, Led, Label, Table, Graph };
 
 struct RingItem {
     std::string label;
@@ -68,7 +69,8 @@ struct Control {
     bool indicator = false;  // display only: the user cannot change it
 
     // The value: numerics of type double, meters -> doubleValue; text kinds ->
-    // text; every other kind -> intValue (rings: the selected item's value).
+    // text; every other kind -> intValue (rings: the selected item's value;
+    // tables: the selected row).
     bool isDouble = false;
     int intValue = 0;
     double doubleValue = 0.0;
@@ -88,6 +90,8 @@ struct Control {
     int hiColor = 0x006400;
 
     ChartData chart;  // strip charts
+    TableData table;  // tables: the selected row is intValue (-1 none)
+    GraphData graph;  // XY graphs
 
     // timers
     double interval = 1.0;

@@ -24,6 +24,8 @@
 #include "platform/model/face_interface.h"
 #include "platform/qt/qt_face_internal.h"
 #include "platform/qt/qt_strip_chart.h"
+#include "platform/qt/qt_table.h"
+#include "platform/qt/qt_xy_graph.h"
 #include "platform/qt/qt_widgets.h"
 
 namespace qtface {
@@ -41,7 +43,7 @@ QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast
 
 bool CaptionAbove(Kind k) {
     return k == Kind::Ring || k == Kind::Numeric || k == Kind::Switch || k == Kind::Text ||
-           k == Kind::TextBox || k == Kind::Meter;
+           k == Kind::TextBox || k == Kind::Meter || k == Kind::Table || k == Kind::Graph;
 }
 
 int ClampInt(double v) {
@@ -231,6 +233,17 @@ void PanelWindow::buildControl(const model::Control& c) {
         v.widget = w;
         break;
     }
+    case Kind::Table: v.widget = new TableWidget(contents_); break;
+    case Kind::Graph: {
+        const int panel = handle_, id = c.id;
+        v.widget = new XYGraphWidget(
+            [panel, id]() -> const model::GraphData* {
+                const model::Control* ctl = model::FindControl(panel, id);
+                return ctl ? &ctl->graph : nullptr;
+            },
+            contents_);
+        break;
+    }
     case Kind::Timer: return;
     }
     v.widget->setObjectName(Q(c.name));
@@ -302,6 +315,12 @@ void PanelWindow::connectInput(View& view, const model::Control& c) {
     case Kind::Button:
         connect(static_cast<QPushButton*>(w), &QPushButton::clicked, this,
                 [this, id] { post(id, EVENT_COMMIT); });
+        break;
+    case Kind::Table:
+        static_cast<TableWidget*>(w)->onUserSelect = [this, id](int row) {
+            core::UserSetValue(handle_, id, row);
+            post(id, EVENT_COMMIT);
+        };
         break;
     default: break;  // right clicks, keys and focus: eventFilter
     }
@@ -575,6 +594,8 @@ void PanelWindow::applyControl(const model::Control& c) {
         break;
     case Kind::StripChart: static_cast<StripChartWidget*>(w)->settingsChanged(); break;
     case Kind::Led: static_cast<LedWidget*>(w)->setState(c.intValue != 0, c.onColor, c.offColor); break;
+    case Kind::Table: static_cast<TableWidget*>(w)->apply(c.table, c.intValue); break;
+    case Kind::Graph: w->update(); break;
     case Kind::Label: {
         auto* l = static_cast<QLabel*>(w);
         const QString text = Q(c.text.empty() ? c.label : c.text);

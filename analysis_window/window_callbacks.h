@@ -1,0 +1,14 @@
+// The callbacks the analysis window's resource binds (window_bindings.cpp).
+#pragma once
+
+int AnalysisPanelCB(int panel, int event, void* callbackData, int eventData1, int eventData2);
+#define ANALYSIS_WINDOW_CALLBACKS(X)                                                            \
+    X(AnalysisOpenFile) X(AnalysisCancel) X(AnalysisExportCsv) X(AnalysisExportNetcdf)          \
+    X(AnalysisSetting) X(AnalysisChooseBarometer) X(AnalysisBursts) X(AnalysisTimer)
+#define ANALYSIS_CTRL_CALLBACK(name) \
+    int name(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+ANALYSIS_WINDOW_CALLBACKS(ANALYSIS_CTRL_CALLBACK)
+#undef ANALYSIS_CTRL_CALLBACK
+
+// Registers the window's control names and callbacks with the run-time layer.
+void RegisterAnalysisWindowNames();
