@@ -20,6 +20,9 @@ void AnalyseFileInWindow(const std::string& path);
 // Stops the window's job, closes its file and discards its panel (the close
 // box; the program's end, so that no window outlives the main panel).
 void CloseAnalysisWindow();
+// Whether the window's panel resource is found and loads (kelvara
+// --check-resource); says why on standard error when not.
+bool AnalysisWindowResourceLoads();
 // Puts the window's state back as at start (tests, benchmarks).
 void ResetAnalysisWindow();
 

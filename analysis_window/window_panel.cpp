@@ -1,4 +1,5 @@
 // Opening and closing the analysis window.
+#include <cstdio>
 #include <string>
 
 #include "analysis_window/analysis_window.h"
@@ -69,6 +70,17 @@ int AnalysisOpenFile(int /*panel*/, int /*control*/, int event, void*, int, int)
     const std::string path = ChooseFile();
     if (!path.empty()) AnalyseFileInWindow(path);
     return 0;
+}
+
+bool AnalysisWindowResourceLoads() {
+    RegisterAnalysisWindowNames();
+    const int panel = LoadPanel(0, "AnalysisWindow.uir", ANALYSIS_WINDOW_PANEL);
+    if (panel < 0) {
+        std::fprintf(stderr, "kelvara: cannot load AnalysisWindow.uir: %s\n", LastLoadError().c_str());
+        return false;
+    }
+    DiscardPanel(panel);
+    return true;
 }
 
 void CloseAnalysisWindow() {

@@ -79,21 +79,25 @@ int PrepareMainPanel(int argc, char** argv) {
     ShowChartTraces(panel);
     RestoreChartSwitches(panel);
     GetComPortList(panel);
-    ReopenLastPort(panel);
     return panel;
 }
 
 int CheckPanelResource(int argc, char** argv) {
     const int panel = PrepareMainPanel(argc, argv);
     if (panel < 0) return 1;
-    std::printf("%s\n", ResourceFilePath("Kelvara.uir").c_str());
+    // The analysis window's resource is installed beside the main one and
+    // found the same way; a program that would fail at File > Analyse a file
+    // is not a working installation.
+    const bool windowLoads = AnalysisWindowResourceLoads();
+    if (windowLoads) std::printf("%s\n", ResourceFilePath("Kelvara.uir").c_str());
     TearDownMainPanel(panel);
-    return 0;
+    return windowLoads ? 0 : 1;
 }
 
 int RunMainPanel(int panel) {
     if (DisplayPanel(panel) < 0) return -1;
     SetActiveCtrl(panel, PANEL_COMPORT);
+    ReopenLastPort(panel);  // here, not in PrepareMainPanel: --check-resource opens no port
     return RunUserInterface();
 }
 

@@ -23,7 +23,7 @@ set_property(SOURCE app/startup.cpp APPEND PROPERTY COMPILE_DEFINITIONS
              KELVARA_DATA_FOLDER="${KELVARA_DATA_FOLDER}")
 
 install(TARGETS ${KELVARA_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ui/Kelvara.uir DESTINATION ${KELVARA_DATA_DIR})
+install(FILES ui/Kelvara.uir ui/AnalysisWindow.uir DESTINATION ${KELVARA_DATA_DIR})
 install(FILES packaging/kelvara.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES packaging/kelvara.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
