@@ -14,6 +14,7 @@
 
 #include "sim/engine.h"
 #include "sim/flash_card.h"
+#include "sim/sea_file.h"
 #include "tests/cli_support.h"
 #include "tests/sim_process.h"
 #include "tests/temp_dir.h"
@@ -221,6 +222,40 @@ TEST(CliUsage, ADeviceThatCannotBeOpenedIsNamedAndExitsWithOne) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err,
               "kelvara-cli: /dev/kelvara-no-such-device: No such file or directory\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CliAnalyze, SummarisesEachFileAndExportsTheBursts) {
+    TempDir dir("kelvara-cli-analyze");
+    sim::SeaFileOptions options;
+    options.config.clockStart = kClock;
+    options.durationSeconds = 2100;  // two windows of 1024 s and a short one
+    {
+        std::ofstream file(dir.file("sea.csv"), std::ios::binary);
+        ASSERT_TRUE(sim::WriteSeaFile(options, file, nullptr, nullptr));
+    }
+    const CliRun run = RunCli({"analyze", dir.file("sea.csv"), "--sensor-height", "10", "--csv",
+                               dir.file("out.csv"), "--netcdf", dir.file("out.nc")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind(dir.file("sea.csv") + ": 3 bursts, mean depth 20.", 0), 0u) << run.out;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1);
+    EXPECT_EQ(run.err.find("sensor on the bed"), std::string::npos) << "a height was given";
+    std::istringstream csv(Slurp(dir.file("out.csv")));
+    std::string header;
+    std::getline(csv, header);
+    EXPECT_EQ(header, "time,depth_m,tide_m,hm0_m,tp_s,tm01_s,tm02_s,h13_m,hmax_m,tz_s,flags\r");
+    EXPECT_GT(std::filesystem::file_size(dir.file("out.nc")), 0u);
+
+    const CliRun bed = RunCli({"analyze", dir.file("sea.csv"), dir.file("missing.csv")});
+    EXPECT_EQ(bed.status, 1) << "one file could not be read";
+    EXPECT_NE(bed.err.find("the depth assumes a sensor on the bed"), std::string::npos);
+    EXPECT_NE(bed.err.find("kelvara-cli: " + dir.file("missing.csv") + ": "), std::string::npos)
+        << bed.err;
+    EXPECT_NE(bed.out.find(dir.file("sea.csv") + ": 3 bursts, mean depth 10."), std::string::npos)
+        << bed.out;
 }
 
 }  // namespace
