@@ -8,6 +8,7 @@
 
 #include "cli/cli.h"
 #include "platform/realtime/realtime.h"
+#include "sim/timely_wakeups.h"
 
 namespace {
 
@@ -75,5 +76,9 @@ int main(int argc, char** argv) {
         invocation.words.push_back(argv[i]);
     }
     CatchSignals();
+    // The upload is stop-and-wait: each block waits for this process to wake
+    // up and answer, so a late wake-up on a busy machine costs throughput.
+    // Best effort, as the simulator asks for its own paced writer.
+    sim::AskForTimelyWakeUps();
     return command->second(invocation);
 }
