@@ -55,6 +55,7 @@ struct Step {
     int control;
     int value;
     std::string shown;  // the value for messages
+    bool typed = false;  // a numeric entry: keys are typed before the value is set
 };
 
 struct Request {
@@ -96,7 +97,8 @@ std::string Parse(const std::string& word, Request* r) {
     switch (r->setting->kind) {
     case Kind::Number:
         if (!ParseInt(r->value, &v)) return r->name + ": '" + r->value + "' is not a whole number";
-        r->steps.push_back({r->name, r->setting->control, v, r->value + r->setting->unit});
+        r->steps.push_back({r->name, r->setting->control, v, r->value + r->setting->unit,
+                            r->setting->control != PANEL_SAMPLERATE});
         return {};
     case Kind::Switch:
         if (!ParseSwitch(r->value, &v)) return r->name + ": say on or off, not '" + r->value + "'";
@@ -150,6 +152,12 @@ std::string Apply(Session& s, const Step& step) {
     if (s.Int(step.control) == step.value) return {};
     if (s.Dimmed(step.control)) return "not available on this instrument now";
     const int popups = s.PopupCount();
+    if (step.typed) {
+        // Typing into the entry first lets its callback set the limits the
+        // panel holds the value to (a burst shorter than its interval).
+        realtime::KeyPress(s.panel(), step.control);
+        realtime::RunUntil([] { return true; }, 0);
+    }
     if (realtime::SetValue(s.panel(), step.control, step.value) < 0)
         return step.shown + " is not a value the panel offers";
     if (s.Int(step.control) != step.value)

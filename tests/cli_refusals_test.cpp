@@ -38,6 +38,8 @@ TEST(CliEndToEnd, RefusalsExitWithOneAndNameTheSetting) {
          "rate=3 Hz: 3 Hz is not a value the panel offers"},
         {"a number outside the control's limits", {}, {"set", "external=40"},
          "external=40: 40 is outside what the panel takes"},
+        {"a burst as long as its interval (the limit typing sets)", {}, {"set", "burst-length=60"},
+         "burst-length=60 min: 60 min is outside what the panel takes (it would be 59)"},
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.what);

@@ -220,6 +220,13 @@ int SetValue(int panel, int control, int value) {
     return 0;
 }
 
+int KeyPress(int panel, int control, int key) {
+    if (!ActionTarget(panel, control)) return -1;
+    core::UserSetFocus(panel, control);
+    core::PostControlEvent(panel, control, EVENT_KEYPRESS, key);
+    return 0;
+}
+
 int Commit(int panel, int control) {
     if (!ActionTarget(panel, control)) return -1;
     core::PostControlEvent(panel, control, EVENT_COMMIT);

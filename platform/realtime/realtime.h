@@ -32,6 +32,9 @@ void ClearInterrupt();
 // ring asked for a value none of its items holds. A numeric keeps its value
 // within its limits: read the value back to see what was taken.
 int SetValue(int panel, int control, int value);   // typed, not yet committed
+// A key typed into an entry (it takes the focus): its callback's hints and
+// limits, before the value is set.
+int KeyPress(int panel, int control, int key = '0');
 int Commit(int panel, int control);
 int CommitValue(int panel, int control, int value);  // set, then commit
 int SelectMenu(int panel, int menuItem);
