@@ -114,6 +114,28 @@ TEST_F(CliTransfer, UploadThatCannotCompleteKeepsThePartialFileAndFails) {
     }
 }
 
+TEST_F(CliTransfer, CtrlCStopsAnUploadAsTheUsersAbortAndKeepsThePartialFile) {
+    const std::string log = dir.file("wire.log");
+    SimProcess sim({"--clock", kClock, "--log", log});  // paced: some 25 s for file 2
+    const std::string device = sim.line();
+    const std::string out = dir.file("stopped.csv");
+    CliProcess cli({"upload", device, "2", "-o", out});
+    std::error_code e;
+    ASSERT_TRUE(cli.waitFor([&] { return std::filesystem::file_size(out + ".partial", e) > 5000 && !e; }))
+        << cli.sofar().err;
+    cli.signal(SIGINT);
+    const CliRun run = cli.finish();
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("interrupted"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(out));
+    const std::string partial = Slurp(out + ".partial");
+    EXPECT_EQ(partial, CardFile(2).substr(0, partial.size()));
+    sim.stop();
+    const auto commands = WireLogCommands(log);
+    ASSERT_FALSE(commands.empty());
+    EXPECT_EQ(commands.back(), "of,4") << "the instrument is told to stop";
+}
+
 TEST_F(CliTransfer, RecordWritesThePanelsFileOfWhatTheInstrumentSent) {
     const std::string log = dir.file("wire.log");
     // 32 Hz for two seconds: as many sample periods as a minute at 1 Hz.
