@@ -26,4 +26,5 @@ run build/bench_settings
 run build/bench_sim 3
 run build/bench_files
 run build/bench_files_pty
+run build/bench_cli
 run build/bench_analysis

@@ -1,0 +1,161 @@
+// The help texts of kelvara-cli and its subcommands, and the error lines.
+#include <cstdio>
+#include <map>
+
+#include "cli/cli.h"
+
+namespace cli {
+namespace {
+
+const char kMain[] =
+    "Usage: kelvara-cli [--simulate] COMMAND [DEVICE] [ARGUMENTS]\n"
+    "       kelvara-cli COMMAND --help | --help | --version\n"
+    "\n"
+    "The Kelvara wave and tide logger and its files from a shell. It speaks to\n"
+    "the instrument exactly as the kelvara panel program does.\n"
+    "\n"
+    "Commands:\n"
+    "  ports                     the serial ports, one a line, with their labels\n"
+    "  info DEVICE [--json]      the instrument's configuration\n"
+    "  set DEVICE NAME=VALUE...  write settings, each confirmed by the instrument\n"
+    "  clock DEVICE sync|read|compare\n"
+    "                            the instrument's clock\n"
+    "  files DEVICE              the active flash-card file number\n"
+    "  new-file DEVICE           close the active file and start the next\n"
+    "  upload DEVICE NUMBER -o FILE\n"
+    "                            copy a closed flash-card file\n"
+    "  record DEVICE -o FILE [--for DURATION]\n"
+    "                            record the instrument's output stream\n"
+    "  analyze FILE... [OPTIONS] waves and tide of stored files\n"
+    "\n"
+    "  --simulate   talk to a simulated instrument started inside kelvara-cli;\n"
+    "               leave DEVICE out\n"
+    "  --help       show this help (after a command: that command's help)\n"
+    "  --version    show the version\n"
+    "\n"
+    "DEVICE is a serial device such as /dev/ttyUSB0 or /dev/rfcomm0.\n"
+    "Exit status: 0 done, 1 the instrument or a file failed, 2 usage.\n";
+
+const std::map<std::string, std::string>& Texts() {
+    static const std::map<std::string, std::string> texts = {
+        {"ports",
+         "Usage: kelvara-cli ports\n"
+         "\n"
+         "Lists the serial ports the panel program offers, one a line: the device\n"
+         "path, a tab, and the label the port selector shows.\n"},
+        {"info",
+         "Usage: kelvara-cli info DEVICE [--json]\n"
+         "\n"
+         "Connects, reads the configuration (the 22 reads of the panel program)\n"
+         "and compares the instrument's clock with this computer's. Prints the\n"
+         "identity, part and serial number, firmware, battery, sampling, sensors,\n"
+         "delayed start, clock and its difference, outputs and the active file.\n"
+         "\n"
+         "  --json   one JSON object instead of lines of text\n"},
+        {"set",
+         "Usage: kelvara-cli set DEVICE NAME=VALUE...\n"
+         "\n"
+         "Writes each setting as the panel's control does, one after the other,\n"
+         "and waits for the instrument's echo. A setting the instrument already\n"
+         "holds is not written. Names:\n"
+         "\n"
+         "  rate=HZ                 1, 2, 4, 8, 16 or 32\n"
+         "  burst-length=MINUTES    0 for continuous sampling\n"
+         "  burst-interval=MINUTES\n"
+         "  new-file=DAYS           0 for one continuous file\n"
+         "  time-tag=on|off\n"
+         "  pressure=on|off         the main pressure sensor\n"
+         "  temperature=on|off      the pressure sensor's temperature channel\n"
+         "  water-temperature=on|off\n"
+         "  external=N              external pressure sensors, 0 to 15\n"
+         "  start=off|on|YYYY-MM-DDThh:mm\n"
+         "                          the delayed start (a time also switches it on)\n"
+         "  bluetooth=on|off        power of the Bluetooth transceiver\n"
+         "  outputs=off|LIST        the output ports that stream data lines: a\n"
+         "                          comma-separated list of local, bluetooth, shore\n"
+         "\n"
+         "The instrument stores at most 128 samples a second (devices x rate); a\n"
+         "setting over that is refused as the panel refuses it. A refused or\n"
+         "unconfirmed setting is named on standard error and the exit status is 1.\n"},
+        {"clock",
+         "Usage: kelvara-cli clock DEVICE sync|read|compare\n"
+         "\n"
+         "  sync      set the instrument's clock to this computer's, at the start of\n"
+         "            the next second\n"
+         "  read      print the instrument's clock (YYYY-MM-DDThh:mm:ss)\n"
+         "  compare   print the instrument's clock minus this computer's, in seconds\n"
+         "            (times of day only)\n"},
+        {"files",
+         "Usage: kelvara-cli files DEVICE\n"
+         "\n"
+         "Prints the active flash-card file number. Files 1 to that number less one\n"
+         "are closed and can be uploaded.\n"},
+        {"new-file",
+         "Usage: kelvara-cli new-file DEVICE\n"
+         "\n"
+         "Closes the active flash-card file, starts the next and prints its number.\n"},
+        {"upload",
+         "Usage: kelvara-cli upload DEVICE NUMBER -o FILE\n"
+         "\n"
+         "Copies closed flash-card file NUMBER to FILE byte for byte, with the panel\n"
+         "program's transfer (checked blocks, re-sends, the watchdog). The outputs\n"
+         "must be off and the sample rate at most 8 Hz. A progress bar shows on\n"
+         "standard error when it is a terminal. While the copy runs it is written\n"
+         "to FILE.partial; an interrupted or short transfer keeps that file, says\n"
+         "so and exits with 1. Ctrl-C stops the transfer.\n"},
+        {"record",
+         "Usage: kelvara-cli record DEVICE -o FILE [--for DURATION]\n"
+         "\n"
+         "Records the data lines the instrument streams into FILE, in the panel\n"
+         "program's recorded-file format (header, then the lines, CR LF), until\n"
+         "DURATION has passed (90, 90s, 15m, 2h) or Ctrl-C. The file is complete\n"
+         "and closed either way. The instrument streams only while an output is\n"
+         "on (kelvara-cli set DEVICE outputs=local).\n"},
+        {"analyze",
+         "Usage: kelvara-cli analyze FILE... [--csv OUT] [--netcdf OUT]\n"
+         "           [--sensor-height METRES] [--water salt|fresh]\n"
+         "           [--atmosphere BAR|FILE.csv] [--window SECONDS] [--k-min K]\n"
+         "\n"
+         "Analyses recorded or uploaded files: per burst the depth, tide and wave\n"
+         "statistics. Prints one summary line per file.\n"
+         "\n"
+         "  --csv OUT              one row per burst (time, depth_m, tide_m, hm0_m,\n"
+         "                         tp_s, tm01_s, tm02_s, h13_m, hmax_m, tz_s, flags)\n"
+         "  --netcdf OUT           the bursts and spectra as CF-1.8 NetCDF\n"
+         "                         (with several FILEs, OUT is a directory and each\n"
+         "                         file's results are named after it)\n"
+         "  --sensor-height M      the sensor's height above the sea bed (default 0,\n"
+         "                         a sensor on the bed)\n"
+         "  --water salt|fresh     the water's density (default salt)\n"
+         "  --atmosphere BAR|CSV   the data are absolute pressure: subtract this\n"
+         "                         constant, or a barometer series (time,pressure)\n"
+         "  --window SECONDS       window of continuous sampling (default 1024)\n"
+         "  --k-min K              lowest pressure response corrected (default 0.1)\n"},
+    };
+    return texts;
+}
+
+}  // namespace
+
+const char* Version() { return "kelvara-cli 1.0.0"; }
+
+std::string HelpText(const std::string& command) {
+    if (command.empty()) return kMain;
+    const auto it = Texts().find(command);
+    return it == Texts().end() ? std::string() : it->second;
+}
+
+void Error(const std::string& what, const std::string& why) {
+    std::fprintf(stderr, "kelvara-cli: %s: %s\n", what.c_str(), why.c_str());
+}
+
+int UsageError(const std::string& command, const std::string& why) {
+    // One line, as every error: what is wrong and where the help is.
+    const std::string prefix = command.empty() ? "" : command + ": ";
+    const std::string help = command.empty() ? "--help" : command + " --help";
+    std::fprintf(stderr, "kelvara-cli: %s%s (see kelvara-cli %s)\n", prefix.c_str(), why.c_str(),
+                 help.c_str());
+    return kUsage;
+}
+
+}  // namespace cli
