@@ -7,6 +7,7 @@
 
 #include <QSerialPortInfo>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -160,12 +161,16 @@ public:
     }
     std::unique_ptr<SerialDevice> openSerial(int portNumber, const std::string& device,
                                              long baudRate, int parity, int dataBits,
-                                             int stopBits) override {
+                                             int stopBits, SerialOpenFailure* failure) override {
+        *failure = SerialOpenFailure::BusyOrGone;
         if (device.empty()) return nullptr;
         int error = 0;
         auto d = TermiosDevice::Open(portNumber, device, baudRate, parity, dataBits, stopBits,
                                      &error);
-        if (!d) openErrno_ = error;
+        if (!d) {
+            openErrno_ = error;
+            if (error == EACCES || error == EPERM) *failure = SerialOpenFailure::NoPermission;
+        }
         return d;
     }
 };
