@@ -164,6 +164,14 @@ void UserSetFocus(int panel, int control) {
     if (model::Panel* p = model::FindPanel(panel)) p->activeControl = control;
 }
 
+int UserAskedForHelp(int panel) {
+    const model::Panel* p = model::FindPanel(panel);
+    if (!p || !p->activeControl || !model::FindControl(panel, p->activeControl)) return 0;
+    // Also for a dimmed control, as a right click: its help is useful while it waits.
+    PostControlEvent(panel, p->activeControl, EVENT_RIGHT_CLICK);
+    return p->activeControl;
+}
+
 void ResetEvents() {
     queue.clear();
     model::RemoveAllPanels();

@@ -386,6 +386,18 @@ int SelectMenu(int panel, int menuItem) {
     return 0;
 }
 
+int Focus(int panel, int control) {
+    if (!ActionTarget(panel, control)) return -1;
+    core::UserSetFocus(panel, control);
+    return 0;
+}
+
+int HelpKey(int panel) {
+    if (core::UserAskedForHelp(panel) == 0) return -1;
+    RunDue();
+    return 0;
+}
+
 int ActiveControl(int panel) {
     model::Panel* p = model::FindPanel(panel);
     return p ? p->activeControl : -1;

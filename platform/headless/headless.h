@@ -41,6 +41,8 @@ int LostFocus(int panel, int control);
 int ClosePanel(int panel);                                  // the close box
 int SelectMenu(int panel, int menuItem);
 int ActiveControl(int panel);                               // keyboard focus
+int Focus(int panel, int control);  // a click or Tab into a control: it takes the focus
+int HelpKey(int panel);  // F1: the focused control's help; -1 when no control has the focus
 
 // ---- popups ------------------------------------------------------------------
 struct Popup {

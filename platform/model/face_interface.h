@@ -94,6 +94,9 @@ void UserSetValue(int panel, int control, int value);
 void UserSetValue(int panel, int control, double value);
 void UserSetValue(int panel, int control, const std::string& text);
 void UserSetFocus(int panel, int control);
+// The help key (F1): the control with the keyboard focus gets the event of a
+// right click, its help request. Returns the control, 0 when none has it.
+int UserAskedForHelp(int panel);
 // Bytes received on a port; queued (past the queue's bound the oldest are
 // dropped and counted, rs232.cpp) and, when the event character is among
 // them, a serial event is queued.
