@@ -244,9 +244,9 @@ public:
 
     // ---- printing ------------------------------------------------------------------
     int print(const model::Panel& p, int control, const std::string&, int scaleToPrintArea, int,
-              int interactive, int areaHeight, int areaWidth) override {
+              int interactive, int areaHeight, int areaWidth, const std::string& header) override {
         if (interactive && !printDialogAnswer_) return -1;
-        printJobs_.push_back({p.handle, control, scaleToPrintArea, areaHeight, areaWidth});
+        printJobs_.push_back({p.handle, control, scaleToPrintArea, areaHeight, areaWidth, header});
         return 0;
     }
     void waitCursor(bool on) override { waitCursor_ = on; }

@@ -108,6 +108,7 @@ struct PrintJob {
     int control;  // 0 for the whole panel
     int scaleToPrintArea;
     int areaHeight, areaWidth;  // print-area attributes in force
+    std::string header;         // the line above the item
 };
 void AnswerPrintDialog(bool print);  // default: print
 const std::vector<PrintJob>& PrintJobs();

@@ -62,10 +62,11 @@ struct Face {
 
     // ---- printing -----------------------------------------------------------------
     // control 0: the whole panel. areaHeight/areaWidth: the print-area attributes.
+    // header: a line printed above the item (empty: none).
     // Returns 0 when printed, negative when cancelled or failed.
     virtual int print(const model::Panel&, int control, const std::string& fileName,
                       int scaleToPrintArea, int area, int interactive, int areaHeight,
-                      int areaWidth) = 0;
+                      int areaWidth, const std::string& header) = 0;
     virtual void waitCursor(bool on) = 0;
 
     // ---- serial ------------------------------------------------------------------------

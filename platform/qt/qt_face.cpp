@@ -242,12 +242,13 @@ public:
     // ---- printing ----
     int print(const model::Panel& panel, int control, const std::string& fileName,
               int scaleToPrintArea, int /*area*/, int interactive, int areaHeight,
-              int areaWidth) override {
+              int areaWidth, const std::string& header) override {
         PanelWindow* w = window(panel.handle);
         QWidget* widget = w ? w->controlWidget(control) : nullptr;
         if (!widget) return -1;
-        return QtPrintWidget(widget, fileName, scaleToPrintArea != 0, interactive != 0, areaHeight,
-                             areaWidth);
+        w->flushDisplays();  // the paper shows what the model holds now
+        return QtPrintWidget(widget, fileName, header, scaleToPrintArea != 0, interactive != 0,
+                             areaHeight, areaWidth);
     }
 
     void waitCursor(bool on) override {
