@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QLine>
 #include <QPointF>
 #include <QTimer>
 #include <QWidget>
@@ -68,6 +69,7 @@ private:
     QElapsedTimer sinceLastPaint_;
     std::vector<ColumnExtremes> columns_;  // reused between repaints
     std::vector<QPointF> polyline_;        // reused between repaints
+    std::vector<QLine> gridLines_;         // reused between repaints
 };
 
 }  // namespace qtface
