@@ -42,7 +42,7 @@ TEST(Events, AFastTimerHeldUpBrieflyCatchesUp) {
     int ticks = 0;
     small::onTimer = [&](int control) {
         if (control != small::TICK) return;
-        if (++ticks % 50 == 0) Delay(0.0035);  // a repaint, say: late by more than one interval
+        if (++ticks % 50 == 0) Delay(0.005);  // a repaint, say: two and a half intervals
     };
     headless::Advance(1.0);
     EXPECT_GE(ticks, 499);
