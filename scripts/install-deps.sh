@@ -18,10 +18,11 @@ packages=(
 # netCDF4 for Python (with pandas): its tests open the exported files as users
 # do. locales: the tests read and write the instrument's numbers under a
 # decimal-comma locale (de_DE.UTF-8, generated below when missing).
-# Extra tools for looking at the program and for fuzzing, asked for by name:
+# Extra tools for looking at the program and for fuzzing, asked for by name
+# (linux-perf: where the processor time goes, docs/PERFORMANCE.md):
 #   scripts/install-deps.sh --extras
 if [[ "${1:-}" == "--extras" ]]; then
-  packages+=(imagemagick clang-14 libclang-rt-14-dev)
+  packages+=(imagemagick clang-14 libclang-rt-14-dev linux-perf)
 fi
 
 missing=()
