@@ -35,6 +35,11 @@ namespace {
 constexpr int kCaptionHeight = 16;  // design pixels above a captioned control
 constexpr const char* kPanelProperty = "kelvaraPanel";
 constexpr const char* kControlProperty = "kelvaraControl";
+// The displays' values and the charts' new points reach the screen at most 20
+// times a second: smooth enough for a chart that moves a pixel or two a
+// frame and for numbers nobody reads faster, and each batch is a repaint of
+// both charts (a third of the program's time while plotting).
+constexpr qint64 kBatchIntervalMs = 50;
 
 QColor Rgb(int rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb & 0xFFFFFF)); }
 QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
@@ -521,7 +526,7 @@ void PanelWindow::applyControl(const model::Control& c) {
 
 void PanelWindow::scheduleDisplays() {
     if (displayTimer_.isActive()) return;  // the batch is on its way
-    const qint64 wait = StripChartWidget::kMinRepaintIntervalMs - sinceDisplays_.elapsed();
+    const qint64 wait = kBatchIntervalMs - sinceDisplays_.elapsed();
     displayTimer_.start(static_cast<int>(std::max<qint64>(0, wait)));
 }
 
@@ -681,7 +686,7 @@ void PanelWindow::applyMenuItem(const model::MenuItem& item) {
 
 // New points repaint the chart with the next batch of displays, so that one
 // paint pass (and one picture sent to the X server) shows both charts and the
-// displays, at most 30 times a second.
+// displays, at most 20 times a second.
 void PanelWindow::chartPlotted(int control) {
     auto it = views_.find(control);
     if (it == views_.end() || it->second.kind != Kind::StripChart) return;

@@ -36,7 +36,7 @@ public:
     void applyPanel(const model::Panel& panel);  // geometry, title, scale flag
     // Shows a change of the model. A display's new value (a control that
     // takes no input: an indicator, a meter, a lamp, a label) is shown with
-    // the next batch, at most 30 batches a second, like the charts' repaints:
+    // the next batch, at most 20 batches a second (charts included):
     // the stream changes a dozen displays per sample period, up to 512 periods
     // a second in playback, and drawing each change on its own kept the
     // program and the X server busy with pictures nobody can read. Whether a
