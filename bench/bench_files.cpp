@@ -21,6 +21,7 @@
 #include "app/startup.h"
 #include "base/state.h"
 #include "bench/headless_panel.h"
+#include "bench/stored_file.h"
 #include "files/playback_state.h"
 #include "link/link.h"
 #include "platform/headless/headless.h"
@@ -46,28 +47,6 @@ std::string ReadAll(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A stored file: the header, then `periods` sample periods at `rate` Hz with
-// the lines an instrument with all its sensors sends.
-std::string StoredFile(int periods, int rate) {
-    std::string file =
-        " Kelvara Ver,1.07,\r\n Part #,KEL-100-200-AB3\r\n Serial #,12345\r\n"
-        " Date & Time,2026-03-05T07:04:09\r\n Sample rate," +
-        std::to_string(rate) +
-        ",Hz\r\n Burst Length,0,Min.\r\n Burst Interval,60,Min.\r\n"
-        " NewFileLength,Continuous\r\n\r\n";
-    char line[64];
-    for (int k = 0; k < periods; ++k) {
-        const int s = k / rate;
-        std::snprintf(line, sizeof line, "D1,C0,%d\r\nD1,C8,2026-03-05\r\nD1,C9,%02d:%02d:%02d\r\n",
-                      rate, 7 + s / 3600, (4 + s / 60) % 60, s % 60);
-        file += line;
-        std::snprintf(line, sizeof line, "D1,C1,+%.5f\r\nD1,C4,+%.2f\r\nD1,C6,+%.2f\r\n",
-                      1.0 + 0.1 * ((k * 37) % 100) / 100.0, 14.5 + (k % 7) * 0.01, 12.25);
-        file += line;
-    }
-    return file;
-}
-
 struct UpLoadResult {
     bool copied = false;
     double virtualSeconds = 0.0;  // from "OF,2" to the end
@@ -81,7 +60,7 @@ UpLoadResult UpLoad(bool paced, size_t size, const std::string& destination) {
     sim::Config config;
     config.paced = paced;
     sim::Engine engine(config);
-    std::string file = StoredFile(static_cast<int>(size / 90) + 1, 4).substr(0, size);
+    std::string file = bench::StoredFile(static_cast<int>(size / 90) + 1, 4).substr(0, size);
     engine.state().flash.closed[2] = file;
     engine.state().flash.activeNumber = 3;
     sim::HeadlessFarEnd farEnd(engine);
@@ -177,7 +156,7 @@ int main() {
     const std::string hour = dir + "/hour.csv";
     {
         std::ofstream out(hour, std::ios::binary);
-        const std::string file = StoredFile(3600 * 8, 8);
+        const std::string file = bench::StoredFile(3600 * 8, 8);
         out.write(file.data(), static_cast<std::streamsize>(file.size()));
         std::printf("one-hour 8 Hz file: %zu bytes\n", file.size());
     }

@@ -14,6 +14,10 @@ namespace core {
 namespace {
 
 constexpr double kNever = std::numeric_limits<double>::max();
+// A tick late by less than this keeps its timer's schedule: the ticks missed
+// meanwhile follow at once, one a pass. A later one starts the schedule over
+// from now (see ProcessDue).
+constexpr double kCatchUpWindow = 0.1;
 
 struct Event {
     enum Type { Control, Menu, PanelEvent, Serial } type;
@@ -126,11 +130,18 @@ void ProcessDue() {
         }
         if (std::find(ticked.begin(), ticked.end(), timer) != ticked.end()) break;
         ticked.push_back(timer);
-        // One tick, however late: the next falls one interval after this one
-        // was due, or one interval from now if that is already past.
+        // One tick, however late; the next falls one interval after this one
+        // was due. A fast timer (a file played at 64 times its pace ticks every
+        // 2 ms) is often late by more than its interval on a busy machine, and
+        // by one repaint; starting over from now each time would drop the
+        // time lost and play a one-hour file seconds too slowly. So the ticks
+        // missed within the catch-up window follow at once (one a pass, the
+        // face's loop gets its turn between them); a timer held up for longer
+        // (a callback blocked for seconds) ticks once and starts over from now,
+        // never a burst of stale ticks.
         const double interval = std::max(timer->interval, 1e-3);
         timer->nextDue = timerDue + interval;
-        if (timer->nextDue <= now) timer->nextDue = now + interval;
+        if (timer->nextDue <= now - kCatchUpWindow) timer->nextDue = now + interval;
         const int panel = PanelOfControl(timer);
         const int id = timer->id;
         const CtrlCallbackPtr callback = timer->callback;
@@ -170,6 +181,14 @@ void UserMovedPanel(int panel, int top, int left, int width, int height) {
         if (width > 0) p->width = width;
         if (height > 0) p->height = height;
     }
+}
+
+int UserAskedForHelp(int panel) {
+    const model::Panel* p = model::FindPanel(panel);
+    if (!p || !p->activeControl || !model::FindControl(panel, p->activeControl)) return 0;
+    // Also for a dimmed control, as a right click: its help is useful while it waits.
+    PostControlEvent(panel, p->activeControl, EVENT_RIGHT_CLICK);
+    return p->activeControl;
 }
 
 void ResetEvents() {

@@ -64,7 +64,8 @@ struct FallbackFace final : Face {
                         const std::string&, int, bool, std::string*) override {
         return VAL_NO_FILE_SELECTED;
     }
-    int print(const model::Panel&, int, const std::string&, int, int, int, int, int) override {
+    int print(const model::Panel&, int, const std::string&, int, int, int, int, int,
+              const std::string&) override {
         return -1;
     }
     void waitCursor(bool) override {}

@@ -1,6 +1,7 @@
 // Panels, rings, menus, popups and printing of the run-time layer.
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "platform/core_internal.h"
 #include "platform/platform.h"
@@ -12,6 +13,7 @@ namespace {
 
 int printAreaHeight = VAL_USE_ENTIRE_PAPER;
 int printAreaWidth = VAL_USE_ENTIRE_PAPER;
+std::string printHeader;
 
 void NotifyControl(int panel, const Control& c) {
     if (model::Panel* p = model::FindPanel(panel)) core::TheFace().controlChanged(*p, c);
@@ -25,7 +27,10 @@ Control* FindRing(int panel, int control) {
 }  // namespace
 
 namespace core {
-void ResetPrinting() { printAreaHeight = printAreaWidth = VAL_USE_ENTIRE_PAPER; }
+void ResetPrinting() {
+    printAreaHeight = printAreaWidth = VAL_USE_ENTIRE_PAPER;
+    printHeader.clear();
+}
 }  // namespace core
 
 // ---- panels -------------------------------------------------------------------
@@ -226,12 +231,17 @@ int SetPrintAttributeEx(PrintAttribute attr, int value) {
     return -1;
 }
 
+int SetPrintHeader(const char* text) {
+    printHeader = text ? text : "";
+    return 0;
+}
+
 int PrintPanel(int panel, const char* fileName, int scaleToPrintArea, int area, int interactive) {
     model::Panel* p = model::FindPanel(panel);
     if (!p) return -1;
     core::CallbackScope modal;  // the print dialog is modal too
     return core::TheFace().print(*p, 0, fileName ? fileName : "", scaleToPrintArea, area,
-                                 interactive, printAreaHeight, printAreaWidth);
+                                 interactive, printAreaHeight, printAreaWidth, printHeader);
 }
 
 int PrintCtrl(int panel, int control, const char* fileName, int scaleToPrintArea,
@@ -240,7 +250,7 @@ int PrintCtrl(int panel, int control, const char* fileName, int scaleToPrintArea
     if (!p || !model::FindControl(panel, control)) return -1;
     core::CallbackScope modal;
     return core::TheFace().print(*p, control, fileName ? fileName : "", scaleToPrintArea,
-                                 VAL_VISIBLE_AREA, interactive, printAreaHeight, printAreaWidth);
+                                 VAL_VISIBLE_AREA, interactive, printAreaHeight, printAreaWidth, printHeader);
 }
 
 int SetWaitCursor(int on) {

@@ -199,6 +199,9 @@ enum { VAL_VISIBLE_AREA = 0, VAL_FULL_PANEL = 1 };
 // interactive 1: the print dialog first; a cancelled dialog prints nothing
 // and returns a negative value. fileName nullptr/empty: the printer.
 int SetPrintAttributeEx(PrintAttribute attr, int value);
+// A line printed above the item by every later print job, until changed
+// (nullptr or empty: none).
+int SetPrintHeader(const char* text);
 int PrintPanel(int panel, const char* fileName, int scaleToPrintArea, int area, int interactive);
 int PrintCtrl(int panel, int control, const char* fileName, int scaleToPrintArea, int interactive);
 int SetWaitCursor(int on);

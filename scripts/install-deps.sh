@@ -22,10 +22,11 @@ packages=(
 # the manual pages, made from each program's --help at build time. dpkg-dev
 # (dpkg-shlibdeps), file and lintian: scripts/package.sh, which CI runs, computes
 # the package's dependencies from its programs' libraries and checks it.
-# Extra tools for looking at the program and for fuzzing, asked for by name:
+# Extra tools for looking at the program and for fuzzing, asked for by name
+# (linux-perf: where the processor time goes, docs/PERFORMANCE.md):
 #   scripts/install-deps.sh --extras
 if [[ "${1:-}" == "--extras" ]]; then
-  packages+=(imagemagick clang-14 libclang-rt-14-dev)
+  packages+=(imagemagick clang-14 libclang-rt-14-dev linux-perf)
 fi
 
 missing=()

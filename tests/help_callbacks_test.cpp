@@ -93,6 +93,39 @@ TEST_F(HelpOnControls, EveryTopicIsShownByItsOwnControlsAndMenuItems) {
     EXPECT_TRUE(headless::UnexpectedPopups().empty());
 }
 
+// F1 asks the control with the keyboard focus for its help, as a right click
+// does; while its setting is being written (dimmed) too.
+TEST_F(HelpOnControls, TheHelpKeyShowsTheTopicOfTheControlWithTheFocus) {
+    EXPECT_EQ(headless::HelpKey(h.panel()), -1) << "no control has the focus yet";
+    EXPECT_TRUE(headless::Popups().empty());
+    int asked = 0;
+    for (const auto& row : help_expected::Topics()) {
+        if (row.shownBy != help_expected::kControl) continue;
+        for (int item : row.items) {
+            if (headless::Focus(h.panel(), item) != 0) continue;  // dimmed or hidden here
+            SCOPED_TRACE(std::string(row.title) + " asked for by control " + std::to_string(item));
+            headless::ClearPopups();
+            const std::string before = Snapshot(h);
+            ASSERT_EQ(headless::HelpKey(h.panel()), 0);
+            ASSERT_EQ(headless::Popups().size(), 1u);
+            EXPECT_EQ(headless::Popups()[0].title, row.title);
+            EXPECT_EQ(headless::Popups()[0].text, row.text);
+            EXPECT_EQ(Snapshot(h), before);
+            EXPECT_EQ(h.written(), "");
+            ++asked;
+        }
+    }
+    EXPECT_GT(asked, 40);
+
+    headless::Focus(h.panel(), PANEL_SAMPLERATE);
+    h.commit(PANEL_SAMPLERATE, 8);
+    ASSERT_TRUE(h.dimmed(PANEL_SAMPLERATE));
+    headless::ClearPopups();
+    headless::HelpKey(h.panel());
+    ASSERT_EQ(headless::Popups().size(), 1u);
+    EXPECT_EQ(headless::Popups()[0].title, "SAMPLING SETTINGS");
+}
+
 TEST_F(HelpOnControls, SameTitleDifferentTextsAreToldApart) {
     const struct {
         int first, second;

@@ -33,6 +33,22 @@ TEST(Events, ATickThatFallsDueDuringACallbackRunsOnceAfterIt) {
     EXPECT_DOUBLE_EQ(ticks[1], 4.9);
 }
 
+// A fast timer (playback at 64 times a file's pace ticks every 2 ms) held up
+// a little now and then by a slow callback keeps its pace: the ticks missed
+// follow, so none of the time is lost.
+TEST(Events, AFastTimerHeldUpBrieflyCatchesUp) {
+    const int panel = small::Load();
+    SetCtrlAttribute(panel, small::TICK, ATTR_INTERVAL, 0.002);
+    int ticks = 0;
+    small::onTimer = [&](int control) {
+        if (control != small::TICK) return;
+        if (++ticks % 50 == 0) Delay(0.005);  // a repaint, say: two and a half intervals
+    };
+    headless::Advance(1.0);
+    EXPECT_GE(ticks, 499);
+    EXPECT_LE(ticks, 500);
+}
+
 TEST(Events, DelayMovesTheClockAndRunsNothing) {
     const int panel = small::Load();
     double before = headless::Now();

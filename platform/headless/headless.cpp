@@ -257,9 +257,9 @@ public:
 
     // ---- printing ------------------------------------------------------------------
     int print(const model::Panel& p, int control, const std::string&, int scaleToPrintArea, int,
-              int interactive, int areaHeight, int areaWidth) override {
+              int interactive, int areaHeight, int areaWidth, const std::string& header) override {
         if (interactive && !printDialogAnswer_) return -1;
-        printJobs_.push_back({p.handle, control, scaleToPrintArea, areaHeight, areaWidth});
+        printJobs_.push_back({p.handle, control, scaleToPrintArea, areaHeight, areaWidth, header});
         return 0;
     }
     void waitCursor(bool on) override { waitCursor_ = on; }
@@ -400,6 +400,18 @@ int SelectMenu(int panel, int menuItem) {
     model::MenuItem* item = p ? model::FindMenuItem(p->menuBar, menuItem) : nullptr;
     if (!item || item->dimmed) return -1;
     core::PostMenuEvent(panel, menuItem);
+    RunDue();
+    return 0;
+}
+
+int Focus(int panel, int control) {
+    if (!ActionTarget(panel, control)) return -1;
+    core::UserSetFocus(panel, control);
+    return 0;
+}
+
+int HelpKey(int panel) {
+    if (core::UserAskedForHelp(panel) == 0) return -1;
     RunDue();
     return 0;
 }

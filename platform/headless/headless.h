@@ -42,6 +42,8 @@ int LostFocus(int panel, int control);
 int ClosePanel(int panel);                                  // the close box
 int SelectMenu(int panel, int menuItem);
 int ActiveControl(int panel);                               // keyboard focus
+int Focus(int panel, int control);  // a click or Tab into a control: it takes the focus
+int HelpKey(int panel);  // F1: the focused control's help; -1 when no control has the focus
 
 // ---- popups ------------------------------------------------------------------
 struct Popup {
@@ -111,6 +113,7 @@ struct PrintJob {
     int control;  // 0 for the whole panel
     int scaleToPrintArea;
     int areaHeight, areaWidth;  // print-area attributes in force
+    std::string header;         // the line above the item
 };
 void AnswerPrintDialog(bool print);  // default: print
 const std::vector<PrintJob>& PrintJobs();

@@ -68,10 +68,11 @@ struct Face {
 
     // ---- printing -----------------------------------------------------------------
     // control 0: the whole panel. areaHeight/areaWidth: the print-area attributes.
+    // header: a line printed above the item (empty: none).
     // Returns 0 when printed, negative when cancelled or failed.
     virtual int print(const model::Panel&, int control, const std::string& fileName,
                       int scaleToPrintArea, int area, int interactive, int areaHeight,
-                      int areaWidth) = 0;
+                      int areaWidth, const std::string& header) = 0;
     virtual void waitCursor(bool on) = 0;
 
     // ---- serial ------------------------------------------------------------------------
@@ -109,6 +110,9 @@ void UserSetFocus(int panel, int control);
 // The user moved or resized a panel's window: the model takes its size and
 // place (what GetPanelAttribute reads) without telling the face back.
 void UserMovedPanel(int panel, int top, int left, int width, int height);
+// The help key (F1): the control with the keyboard focus gets the event of a
+// right click, its help request. Returns the control, 0 when none has it.
+int UserAskedForHelp(int panel);
 // Bytes received on a port; queued (past the queue's bound the oldest are
 // dropped and counted, rs232.cpp) and, when the event character is among
 // them, a serial event is queued.

@@ -7,11 +7,13 @@
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSerialPortInfo>
 #include <QStyleFactory>
 #include <QTimer>
+#include <QTreeView>
 #include <algorithm>
 #include <chrono>
 #include <clocale>
@@ -221,6 +223,7 @@ public:
             dialog.setFileMode(QFileDialog::AnyFile);
         }
         dialog.setNameFilters(NameFilters(fileSpec, typeList));
+        FitFileDialog(dialog);
         const QString pattern = Q(fileSpec);
         if (!pattern.isEmpty() && !pattern.contains(QLatin1Char('*')) && !pattern.contains(QLatin1Char('?')))
             dialog.selectFile(pattern);
@@ -240,12 +243,13 @@ public:
     // ---- printing ----
     int print(const model::Panel& panel, int control, const std::string& fileName,
               int scaleToPrintArea, int /*area*/, int interactive, int areaHeight,
-              int areaWidth) override {
+              int areaWidth, const std::string& header) override {
         PanelWindow* w = window(panel.handle);
         QWidget* widget = w ? w->controlWidget(control) : nullptr;
         if (!widget) return -1;
-        return QtPrintWidget(widget, fileName, scaleToPrintArea != 0, interactive != 0, areaHeight,
-                             areaWidth);
+        w->flushDisplays();  // the paper shows what the model holds now
+        return QtPrintWidget(widget, fileName, header, scaleToPrintArea != 0, interactive != 0,
+                             areaHeight, areaWidth);
     }
 
     void waitCursor(bool on) override {
@@ -308,6 +312,28 @@ private:
         const char* display = std::getenv("DISPLAY");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
         return (display && *display) || (!qpa && wayland && *wayland);
+    }
+
+    // Qt's own file dialog opens small, with the names cut short: the
+    // instrument's files differ only in their digits and dates, so the dialog
+    // opens at a usable size with the name column wide and the size, type and
+    // date columns readable beside it.
+    static void FitFileDialog(QFileDialog& dialog) {
+        dialog.setViewMode(QFileDialog::Detail);
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QSize room = screen ? screen->availableSize() : QSize(1024, 768);
+        const int width = std::min(960, room.width() * 9 / 10);
+        const int height = std::min(600, room.height() * 8 / 10);
+        dialog.resize(width, height);
+        if (auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+            QHeaderView* header = tree->header();
+            header->setStretchLastSection(false);
+            header->setSectionResizeMode(0, QHeaderView::Stretch);
+            for (int column = 1; column < header->count(); ++column) {
+                header->setSectionResizeMode(column, QHeaderView::Interactive);
+                header->resizeSection(column, column == 3 ? 150 : 90);
+            }
+        }
     }
 
     static QStringList NameFilters(const std::string& fileSpec, const std::string& typeList) {

@@ -37,6 +37,11 @@ namespace {
 constexpr int kCaptionHeight = 16;  // design pixels above a captioned control
 constexpr const char* kPanelProperty = "kelvaraPanel";
 constexpr const char* kControlProperty = "kelvaraControl";
+// The displays' values and the charts' new points reach the screen at most 20
+// times a second: smooth enough for a chart that moves a pixel or two a
+// frame and for numbers nobody reads faster, and each batch is a repaint of
+// both charts (a third of the program's time while plotting).
+constexpr qint64 kBatchIntervalMs = 50;
 
 QColor Rgb(int rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb & 0xFFFFFF)); }
 QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
@@ -63,6 +68,11 @@ QRect Scaled(const QRect& r, double sx, double sy) {
 void SetTextColor(QWidget* w, int rgb) {
     QPalette pal = w->palette();
     const QColor c = Rgb(rgb);
+    // Most changes are of the value: setting the same palette again costs a
+    // palette change event and a repaint.
+    if (pal.color(QPalette::Active, QPalette::Text) == c &&
+        pal.color(QPalette::Inactive, QPalette::WindowText) == c)
+        return;
     for (auto group : {QPalette::Active, QPalette::Inactive}) {
         pal.setColor(group, QPalette::Text, c);
         pal.setColor(group, QPalette::WindowText, c);
@@ -106,6 +116,9 @@ PanelWindow::PanelWindow(const model::Panel& panel)
     }
     for (const model::Control& c : panel.controls) buildControl(c);
     qApp->installEventFilter(this);
+    displayTimer_.setSingleShot(true);
+    connect(&displayTimer_, &QTimer::timeout, this, [this] { flushDisplays(); });
+    sinceDisplays_.start();
     applyPanel(panel);
     relayout();
 }
@@ -257,10 +270,12 @@ void PanelWindow::buildControl(const model::Control& c) {
         v.caption->setProperty(kControlProperty, c.id);
         v.caption->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     }
+    v.display = c.indicator || c.kind == Kind::Meter || c.kind == Kind::Led ||
+                c.kind == Kind::Label || (c.kind == Kind::TextBox && !c.callback);
     auto [it, inserted] = views_.emplace(c.id, v);
     (void)inserted;
     connectInput(it->second, c);
-    applyControl(c);
+    showControl(it->second, c);
 }
 
 // ---- user input → core ---------------------------------------------------------------
@@ -406,6 +421,13 @@ bool PanelWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::KeyPress: {
         if (watched != QApplication::focusWidget()) break;  // once, at the focus widget
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+            // F1 is the help of the control with the focus, as its right click.
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (!widget || !isAncestorOf(widget)) break;  // another window's
+            if (core::UserAskedForHelp(handle_)) ScheduleProcessing();
+            return true;
+        }
         View* v = viewOf(watched);
         if (!v || !v->entry || !v->widget->isEnabled()) break;
         auto* ke = static_cast<QKeyEvent*>(event);
@@ -519,6 +541,43 @@ void PanelWindow::applyControl(const model::Control& c) {
     auto it = views_.find(c.id);
     if (it == views_.end()) return;
     View& v = it->second;
+    const bool sameAvailability =
+        v.widget->isEnabled() == !c.dimmed && v.widget->isVisibleTo(contents_) == c.visible;
+    if (v.display && sameAvailability) {
+        if (!v.pending) {
+            v.pending = true;
+            pendingDisplays_.push_back(c.id);
+        }
+        scheduleDisplays();
+        return;
+    }
+    v.pending = false;
+    showControl(v, c);
+}
+
+void PanelWindow::scheduleDisplays() {
+    if (displayTimer_.isActive()) return;  // the batch is on its way
+    const qint64 wait = kBatchIntervalMs - sinceDisplays_.elapsed();
+    displayTimer_.start(static_cast<int>(std::max<qint64>(0, wait)));
+}
+
+void PanelWindow::flushDisplays() {
+    displayTimer_.stop();
+    sinceDisplays_.restart();
+    std::vector<int> pending;
+    pending.swap(pendingDisplays_);
+    for (int id : pending) {
+        auto it = views_.find(id);
+        if (it == views_.end() || !it->second.pending) continue;
+        it->second.pending = false;
+        if (it->second.kind == Kind::StripChart)
+            it->second.widget->update();
+        else if (const model::Control* c = model::FindControl(handle_, id))
+            showControl(it->second, *c);
+    }
+}
+
+void PanelWindow::showControl(View& v, const model::Control& c) {
     QWidget* w = v.widget;
     const QSignalBlocker block(w);
     if (v.caption) {
@@ -547,13 +606,17 @@ void PanelWindow::applyControl(const model::Control& c) {
         // any value), so the spin box never holds what the model does not.
         double lo = -std::numeric_limits<double>::max(), hi = std::numeric_limits<double>::max();
         model::NumericRange(c, &lo, &hi);
+        // Ranges and decimals are set only when they change: setting them
+        // re-formats the text and repaints, once per value on a display.
         if (auto* d = qobject_cast<QDoubleSpinBox*>(w)) {
-            d->setDecimals(std::clamp(c.precision, 0, 12));
-            d->setRange(lo, hi);
+            const int decimals = std::clamp(c.precision, 0, 12);
+            if (d->decimals() != decimals) d->setDecimals(decimals);
+            if (d->minimum() != lo || d->maximum() != hi) d->setRange(lo, hi);
             const double value = c.isDouble ? c.doubleValue : c.intValue;
             if (d->value() != value) d->setValue(value);
         } else if (auto* s = qobject_cast<QSpinBox*>(w)) {
-            s->setRange(ClampInt(lo), ClampInt(hi));
+            if (s->minimum() != ClampInt(lo) || s->maximum() != ClampInt(hi))
+                s->setRange(ClampInt(lo), ClampInt(hi));
             const int value = c.isDouble ? ClampInt(std::round(c.doubleValue)) : c.intValue;
             if (s->value() != value) s->setValue(value);
         }
@@ -605,13 +668,40 @@ void PanelWindow::applyControl(const model::Control& c) {
     case Kind::Timer: break;
     }
     // Dimmed: greyed and deaf to input (right clicks still reach eventFilter).
-    if (w->isEnabled() == c.dimmed) w->setEnabled(!c.dimmed);
-    if (w->isVisibleTo(contents_) != c.visible) w->setVisible(c.visible);
+    setAvailable(v, !c.dimmed, c.visible);
+}
+
+bool PanelWindow::holdsFocus(const View& view) const {
+    const QWidget* focus = focusWidget();
+    return focus && (focus == view.widget || view.widget->isAncestorOf(focus));
+}
+
+// Qt hands the focus of a widget that is disabled or hidden to the next one in
+// the tab order: dimming the sample-rate ring while its setting is written
+// would put the focus into the burst length, and the user's next key would
+// change that setting instead. The focus waits on the panel's contents
+// instead, which take no keys, and goes back to the control when it is usable
+// again, unless the user has put it elsewhere meanwhile.
+void PanelWindow::setAvailable(View& v, bool enabled, bool visible) {
+    QWidget* w = v.widget;
+    const bool wasAvailable = w->isEnabled() && w->isVisibleTo(contents_);
+    if (wasAvailable && !(enabled && visible) && holdsFocus(v)) {
+        focusParkedFor_ = v.id;
+        contents_->setFocus(Qt::OtherFocusReason);
+    }
+    if (w->isEnabled() != enabled) w->setEnabled(enabled);
+    if (w->isVisibleTo(contents_) != visible) w->setVisible(visible);
+    if (enabled && visible && focusParkedFor_ == v.id) {
+        focusParkedFor_ = 0;
+        const QWidget* focus = focusWidget();
+        if (!focus || focus == contents_) w->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void PanelWindow::removeControl(int control) {
     auto it = views_.find(control);
     if (it == views_.end()) return;
+    if (focusParkedFor_ == control) focusParkedFor_ = 0;
     delete it->second.caption;
     delete it->second.widget;
     views_.erase(it);
@@ -627,10 +717,18 @@ void PanelWindow::applyMenuItem(const model::MenuItem& item) {
     it->second->setText(Q(item.label));
 }
 
+// New points repaint the chart with the next batch of displays, so that one
+// paint pass (and one picture sent to the X server) shows both charts and the
+// displays, at most 20 times a second.
 void PanelWindow::chartPlotted(int control) {
     auto it = views_.find(control);
-    if (it != views_.end() && it->second.kind == Kind::StripChart)
-        static_cast<StripChartWidget*>(it->second.widget)->dataChanged();
+    if (it == views_.end() || it->second.kind != Kind::StripChart) return;
+    View& v = it->second;
+    if (!v.pending) {
+        v.pending = true;
+        pendingDisplays_.push_back(control);
+    }
+    scheduleDisplays();
 }
 
 void PanelWindow::focusControl(int control) {

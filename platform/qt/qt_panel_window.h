@@ -6,7 +6,9 @@
 // press; focus) and follows every change of the model without reporting it back.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMainWindow>
+#include <QTimer>
 #include <QPointer>
 #include <map>
 #include <vector>
@@ -32,10 +34,19 @@ public:
     QWidget* controlWidget(int control) const;
 
     void applyPanel(const model::Panel& panel);  // geometry, title, scale flag
+    // Shows a change of the model. A display's new value (a control that
+    // takes no input: an indicator, a meter, a lamp, a label) is shown with
+    // the next batch, at most 20 batches a second (charts included):
+    // the stream changes a dozen displays per sample period, up to 512 periods
+    // a second in playback, and drawing each change on its own kept the
+    // program and the X server busy with pictures nobody can read. Whether a
+    // control is dimmed or shown changes at once.
     void applyControl(const model::Control& control);
+    // Shows the displays' pending values now (before printing, say).
+    void flushDisplays();
     void removeControl(int control);
     void applyMenuItem(const model::MenuItem& item);
-    void chartPlotted(int control);
+    void chartPlotted(int control);  // new points or a clear: repainted with the next batch
     void focusControl(int control);
 
     // Design size of the contents area and the present scale (tests).
@@ -58,8 +69,12 @@ private:
         QLabel* caption = nullptr;
         bool entry = false;     // numeric or text the user types into
         std::vector<model::RingItem> items;  // rings: items as last shown
+        bool display = false;   // takes no input: its values may wait for the batch
+        bool pending = false;   // a value waits for the next batch
     };
 
+    void showControl(View& view, const model::Control& control);
+    void scheduleDisplays();
     void buildMenus(const model::Panel& panel);
     void buildControl(const model::Control& control);
     void connectInput(View& view, const model::Control& control);
@@ -70,6 +85,8 @@ private:
     void commitEntry(View& view);
     void showValueInEffect(View& view);
     void onContentsResized();
+    bool holdsFocus(const View& view) const;
+    void setAvailable(View& view, bool enabled, bool visible);
 
     int handle_ = 0;
     QWidget* contents_ = nullptr;
@@ -83,6 +100,13 @@ private:
     QSize appliedSize_;
     QPoint appliedPos_{-1, -1};
     bool shownOnce_ = false;
+    // The control that had the keyboard focus when it was dimmed or hidden
+    // (0: none); it gets the focus back when it is usable again, unless the
+    // user has put the focus elsewhere meanwhile.
+    int focusParkedFor_ = 0;
+    std::vector<int> pendingDisplays_;  // controls whose new value waits for the batch
+    QTimer displayTimer_;
+    QElapsedTimer sinceDisplays_;  // since the last batch
     friend class ContentsWidget;
 };
 

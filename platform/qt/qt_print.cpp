@@ -6,6 +6,7 @@
 // bitmap of the whole page at printer resolution, near a gigabyte at 1200 dpi.)
 #include "platform/qt/qt_print.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPicture>
 #include <QPrintDialog>
@@ -25,11 +26,11 @@ double AreaDimension(int attribute, double paper, int resolution) {
     return 0;
 }
 
-// How much to enlarge the widget's pixels onto the printer's.
-double PrintScale(const QWidget& widget, const QPrinter& printer, bool scaleToPrintArea,
-                  int areaHeight, int areaWidth) {
+// How much to enlarge the widget's pixels onto the printer's; paperHeight is
+// what the header line leaves of the page.
+double PrintScale(const QWidget& widget, const QPrinter& printer, double paperHeight,
+                  bool scaleToPrintArea, int areaHeight, int areaWidth) {
     const double paperWidth = printer.width();
-    const double paperHeight = printer.height();
     const double width = widget.width();
     const double height = widget.height();
     double scale;
@@ -51,10 +52,27 @@ double PrintScale(const QWidget& widget, const QPrinter& printer, bool scaleToPr
     return std::min({scale, paperWidth / width, paperHeight / height});
 }
 
+// The header line at the top of the page, in the panel's font at 9 points,
+// shortened in the middle if wider than the page; returns the height it
+// takes with the gap below it, in printer pixels.
+double DrawHeader(QPainter& painter, const QPrinter& printer, const QWidget& widget,
+                  const std::string& header) {
+    if (header.empty()) return 0;
+    QFont font = widget.font();
+    font.setPointSizeF(9.0);
+    painter.setFont(font);
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    const QString text = metrics.elidedText(QString::fromStdString(header), Qt::ElideMiddle,
+                                            printer.width());
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF(0, metrics.ascent()), text);
+    return metrics.height() * 1.8;
+}
+
 }  // namespace
 
-int QtPrintWidget(QWidget* widget, const std::string& fileName, bool scaleToPrintArea,
-                  bool interactive, int areaHeight, int areaWidth) {
+int QtPrintWidget(QWidget* widget, const std::string& fileName, const std::string& header,
+                  bool scaleToPrintArea, bool interactive, int areaHeight, int areaWidth) {
     if (widget == nullptr || widget->width() <= 0 || widget->height() <= 0) return -1;
 
     QPrinter printer(QPrinter::HighResolution);
@@ -79,7 +97,10 @@ int QtPrintWidget(QWidget* widget, const std::string& fileName, bool scaleToPrin
 
     QPainter painter;
     if (!painter.begin(&printer)) return -3;
-    const double scale = PrintScale(*widget, printer, scaleToPrintArea, areaHeight, areaWidth);
+    const double top = DrawHeader(painter, printer, *widget, header);
+    const double scale = PrintScale(*widget, printer, printer.height() - top, scaleToPrintArea,
+                                    areaHeight, areaWidth);
+    painter.translate(0, top);
     // A picture keeps no bounds: what a widget paints beyond its edges (the
     // screen would clip it) must not reach the paper either.
     painter.setClipRect(QRectF(0, 0, widget->width() * scale, widget->height() * scale));

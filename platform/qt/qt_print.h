@@ -10,6 +10,7 @@ class QWidget;
 
 // Returns 0 when printed, negative when the dialog was cancelled or printing
 // failed. areaHeight/areaWidth: the print-area attributes (VAL_USE_ENTIRE_PAPER,
-// VAL_INTEGRAL_SCALE or a size in millimetres).
-int QtPrintWidget(QWidget* widget, const std::string& fileName, bool scaleToPrintArea,
-                  bool interactive, int areaHeight, int areaWidth);
+// VAL_INTEGRAL_SCALE or a size in millimetres). header: a line printed at the
+// top of the page, the widget below it (empty: none).
+int QtPrintWidget(QWidget* widget, const std::string& fileName, const std::string& header,
+                  bool scaleToPrintArea, bool interactive, int areaHeight, int areaWidth);

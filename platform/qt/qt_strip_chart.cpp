@@ -81,13 +81,20 @@ void StripChartWidget::paintEvent(QPaintEvent*) {
     sinceLastPaint_.restart();
     QPainter p(this);
     const QPalette& pal = palette();
-    p.fillRect(rect(), pal.color(QPalette::Window));
     const model::ChartData* data = source_ ? source_() : nullptr;
 
     const QFontMetrics fm(font());
     const int lineH = fm.height();
     const QRect plot = plotRect();
     const int left = plot.left();
+    // The margins in the window's colour and the plot in white, each pixel
+    // filled once: filling the whole widget first doubled the cost of the
+    // largest part of a repaint.
+    const QColor window = pal.color(QPalette::Window);
+    p.fillRect(QRect(0, 0, width(), plot.top()), window);
+    p.fillRect(QRect(0, plot.bottom() + 1, width(), height() - plot.bottom() - 1), window);
+    p.fillRect(QRect(0, plot.top(), plot.left(), plot.height()), window);
+    p.fillRect(QRect(plot.right() + 1, plot.top(), width() - plot.right() - 1, plot.height()), window);
     p.fillRect(plot, Qt::white);
     if (!data) return;
     showAutoscale(*data);
@@ -98,7 +105,11 @@ void StripChartWidget::paintEvent(QPaintEvent*) {
     const std::int64_t count = data->total - first;
 
     // ---- grid and labels ----
-    QPen gridPen(QColor(0xD8, 0xD8, 0xD8));
+    // The grid's lines are drawn at once, on whole pixels, after the labels:
+    // one pen change and the raster engine's fast path for straight lines
+    // instead of a stroked line each.
+    gridLines_.clear();
+    const QPen gridPen(QColor(0xD8, 0xD8, 0xD8));
     const QColor axisText = isEnabled() ? pal.color(QPalette::WindowText)
                                         : pal.color(QPalette::Disabled, QPalette::WindowText);
     const double yLo = shown.lo * data->yGain, yHi = shown.hi * data->yGain;
@@ -109,8 +120,7 @@ void StripChartWidget::paintEvent(QPaintEvent*) {
         const double lo = std::min(yLo, yHi), hi = std::max(yLo, yHi);
         for (double v = std::ceil(lo / step) * step; v <= hi + step * 1e-9; v += step) {
             const double y = plot.bottom() - (v - yLo) / ySpan * plot.height();
-            p.setPen(gridPen);
-            p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+            gridLines_.emplace_back(plot.left(), qRound(y), plot.right(), qRound(y));
             p.setPen(axisText);
             const QString label = QString::number(std::fabs(v) < step * 1e-6 ? 0.0 : v, 'f', digits);
             p.drawText(QRectF(0, y - lineH / 2.0, left - 4, lineH), Qt::AlignRight | Qt::AlignVCenter,
@@ -124,14 +134,15 @@ void StripChartWidget::paintEvent(QPaintEvent*) {
         const double step = NiceStep(std::fabs(xHi - xLo), std::max(2, plot.width() / labelW));
         for (double v = std::ceil(xLo / step) * step; v <= xHi + step * 1e-9; v += step) {
             const double x = plot.left() + (v - xLo) / (xHi - xLo) * plot.width();
-            p.setPen(gridPen);
-            p.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+            gridLines_.emplace_back(qRound(x), plot.top(), qRound(x), plot.bottom());
             p.setPen(axisText);
             const QString label = QString::number(v, 'f', std::max(0, data->xPrecision));
             p.drawText(XLabelRect(x, plot.bottom() + 3, fm.horizontalAdvance(label) + 2, lineH, width()),
                        Qt::AlignCenter, label);
         }
     }
+    p.setPen(gridPen);
+    p.drawLines(gridLines_.data(), static_cast<int>(gridLines_.size()));
     p.setPen(axisText);
     p.drawText(QRect(plot.left(), plot.bottom() + 3 + lineH, plot.width(), lineH), Qt::AlignCenter,
                QString::fromStdString(data->xName));

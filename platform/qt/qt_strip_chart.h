@@ -13,6 +13,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QLine>
 #include <QPointF>
 #include <QRectF>
 #include <QTimer>
@@ -98,6 +99,7 @@ private:
     QElapsedTimer sinceLastPaint_;
     std::vector<ColumnExtremes> columns_;  // reused between repaints
     std::vector<QPointF> polyline_;        // reused between repaints
+    std::vector<QLine> gridLines_;         // reused between repaints
 };
 
 }  // namespace qtface

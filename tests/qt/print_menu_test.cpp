@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cmath>
@@ -112,22 +113,33 @@ protected:
     QMainWindow* window = nullptr;
 };
 
+// The header line above the item: the program, the date and time, the
+// instrument (none connected here) and the item's title, as text.
+void ExpectHeader(const PdfFacts& facts, const char* title) {
+    const QRegularExpression header(
+        QStringLiteral("Kelvara +\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d +Serial # - +Part # - +%1")
+            .arg(QLatin1String(title)));
+    EXPECT_TRUE(header.match(QString::fromStdString(facts.text)).hasMatch()) << facts.text;
+    EXPECT_LT(facts.ink.top() + 8, facts.body.top()) << "no header line above the item";
+}
+
 TEST_F(QtPrintMenu, PanelFillsThePageWidthKeepingItsShape) {
     const PdfFacts facts = PrintThrough("FilePrintAll", true);
     ASSERT_EQ(facts.pages, 1);
     EXPECT_GT(facts.widthPt, facts.heightPt);
-    ASSERT_FALSE(facts.ink.isEmpty()) << "the page is blank";
+    ASSERT_FALSE(facts.body.isEmpty()) << "the page is blank";
     QWidget* printed = window->centralWidget() ? window->centralWidget() : window;
     const double shape = double(printed->width()) / printed->height();
-    EXPECT_GT(facts.ink.width() + 2, 0.8 * facts.widthPt);
-    EXPECT_NEAR(double(facts.ink.width()) / facts.ink.height(), shape, 0.1 * shape);
+    EXPECT_GT(facts.body.width() + 2, 0.8 * facts.widthPt);
+    EXPECT_NEAR(double(facts.body.width()) / facts.body.height(), shape, 0.1 * shape);
     EXPECT_NE(facts.text.find("Not Connected"), std::string::npos) << "the panel's text is text";
+    ExpectHeader(facts, "Main panel");
 }
 
 TEST_F(QtPrintMenu, RawChartPrintsAtItsOwnSize) {
     const PdfFacts facts = PrintThrough("FilePrintRaw", true);
     ASSERT_EQ(facts.pages, 1);
-    ASSERT_FALSE(facts.ink.isEmpty()) << "the page is blank";
+    ASSERT_FALSE(facts.body.isEmpty()) << "the page is blank";
     QWidget* chart = widget("ChartRawData");
     ASSERT_NE(chart, nullptr);
     // Its size on the screen, in points; shrunk only if wider than the paper
@@ -138,19 +150,21 @@ TEST_F(QtPrintMenu, RawChartPrintsAtItsOwnSize) {
     page.setPageOrientation(QPageLayout::Landscape);
     const double printable = page.pageRect(QPrinter::Point).width();
     const double expectedWidth = std::min(chart->width() * points, printable);
-    EXPECT_NEAR(facts.ink.width(), expectedWidth, 4);
-    EXPECT_NEAR(facts.ink.height(), expectedWidth * chart->height() / chart->width(), 4);
+    EXPECT_NEAR(facts.body.width(), expectedWidth, 4);
+    EXPECT_NEAR(facts.body.height(), expectedWidth * chart->height() / chart->width(), 4);
+    ExpectHeader(facts, "Raw data");
 }
 
 TEST_F(QtPrintMenu, ProcessedChartFillsThePageWidth) {
     const PdfFacts facts = PrintThrough("FilePrintProcess", true);
     ASSERT_EQ(facts.pages, 1);
-    ASSERT_FALSE(facts.ink.isEmpty()) << "the page is blank";
+    ASSERT_FALSE(facts.body.isEmpty()) << "the page is blank";
     QWidget* chart = widget("ChartProcessedData");
     ASSERT_NE(chart, nullptr);
-    EXPECT_GT(facts.ink.width() + 2, 0.8 * facts.widthPt);
+    EXPECT_GT(facts.body.width() + 2, 0.8 * facts.widthPt);
     const double shape = double(chart->width()) / chart->height();
-    EXPECT_NEAR(double(facts.ink.width()) / facts.ink.height(), shape, 0.1 * shape);
+    EXPECT_NEAR(double(facts.body.width()) / facts.body.height(), shape, 0.1 * shape);
+    ExpectHeader(facts, "Processed data");
 }
 
 TEST_F(QtPrintMenu, CancelledDialogPrintsNothing) {

@@ -14,6 +14,9 @@ struct PdfFacts {
     int pages = 0;
     double widthPt = 0, heightPt = 0;
     QRect ink;         // bounding box of the non-white pixels, in points
+    // The same below the first band of ink rows (the header line) and the
+    // blank rows under it: the printed item itself.
+    QRect body;
     std::string text;  // the text the page carries as text
 };
 
@@ -41,8 +44,16 @@ inline PdfFacts ReadPdf(const std::string& pdf) {
     const std::string png = pdf + ".png";
     RunCommand("pdftoppm -r 72 -f 1 -l 1 -singlefile -png '" + pdf + "' '" + pdf + "'");
     QImage image(QString::fromStdString(png));
-    for (int y = 0; y < image.height(); ++y)
+    enum { kAbove, kHeader, kGap, kBody } band = kAbove;
+    for (int y = 0; y < image.height(); ++y) {
+        QRect row;
         for (int x = 0; x < image.width(); ++x)
-            if (QColor(image.pixel(x, y)).lightness() < 240) facts.ink |= QRect(x, y, 1, 1);
+            if (QColor(image.pixel(x, y)).lightness() < 240) row |= QRect(x, y, 1, 1);
+        facts.ink |= row;
+        if (band == kAbove && !row.isEmpty()) band = kHeader;
+        else if (band == kHeader && row.isEmpty()) band = kGap;
+        else if (band == kGap && !row.isEmpty()) band = kBody;
+        if (band == kBody) facts.body |= row;
+    }
     return facts;
 }

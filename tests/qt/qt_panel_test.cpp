@@ -13,6 +13,11 @@
 #include <QFileInfo>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QScreen>
+#include <QHeaderView>
+#include <QTimer>
+#include <QTreeView>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -22,12 +27,15 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QWindow>
+#include <cstdlib>
 #include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "platform/model/model.h"
 #include "platform/platform.h"
+#include "tests/qt/print_pdf.h"
 #include "tests/qt/pump.h"
 #include "platform/qt/qt_strip_chart.h"
 #include "platform/qt/qt_widgets.h"
@@ -280,6 +288,116 @@ TEST_F(QtPanel, ADimmedControlRefusesInputButAnswersARightClick) {
     Pump(20);
     Click(sensor, Qt::LeftButton);
     EXPECT_TRUE(Pump(2000, [] { return Count(PANEL_PRESSURESENSOR, EVENT_COMMIT) == 1; }));
+}
+
+// While a setting is written its control is dimmed, and enabled again by the
+// instrument's echo. The keyboard focus must come back to it, and never land
+// in another control meanwhile, where the next key would change another
+// setting. F1 asks the control with the focus for its help, as a right click.
+TEST_F(QtPanel, TheFocusOutlastsDimmingAndF1AsksTheFocusedControlForHelp) {
+    QWidget* contents = widget("contents");
+    auto holds = [](QWidget* w) {
+        QWidget* f = QApplication::focusWidget();
+        return f && (f == w || w->isAncestorOf(f));
+    };
+    int checked = 0;
+    for (const NameIdBinding& c : kControls) {
+        QWidget* w = widget(c.name);
+        if (!w || !(w->focusPolicy() & Qt::TabFocus)) continue;
+        SCOPED_TRACE(c.name);
+        SetCtrlAttribute(panel, c.id, ATTR_DIMMED, 0);
+        SetCtrlAttribute(panel, c.id, ATTR_VISIBLE, 1);
+        w->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(Pump(1000, [&] { return holds(w); }));
+        for (CtrlAttribute attribute : {ATTR_DIMMED, ATTR_VISIBLE}) {
+            SetCtrlAttribute(panel, c.id, attribute, attribute == ATTR_DIMMED ? 1 : 0);
+            Pump(5);
+            EXPECT_EQ(QApplication::focusWidget(), contents) << "the focus went to another control";
+            g_events.clear();
+            Key(QApplication::focusWidget(), Qt::Key_Down);
+            Key(QApplication::focusWidget(), Qt::Key_Space, " ");
+            SetCtrlAttribute(panel, c.id, attribute, attribute == ATTR_DIMMED ? 0 : 1);
+            Pump(5);
+            EXPECT_TRUE(holds(w)) << "the focus did not come back";
+            EXPECT_TRUE(g_events.empty()) << "a key reached a control while its own was dimmed";
+        }
+        ++checked;
+        if (!model::FindControl(panel, c.id)->callback) continue;  // no help to ask for
+        g_events.clear();
+        Key(QApplication::focusWidget(), Qt::Key_F1);
+        EXPECT_TRUE(Pump(2000, [&] { return Count(c.id, EVENT_RIGHT_CLICK) == 1; }));
+        Pump(5);
+        EXPECT_EQ(g_events.size(), 1u) << "F1 did more than ask for help";
+    }
+    EXPECT_GT(checked, 40);
+
+    // The user moved on while the control waited: the focus stays there.
+    QWidget* rate = widget("SampleRate");
+    QWidget* period = widget("Trace1WavePeriod");
+    rate->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(Pump(1000, [&] { return holds(rate); }));
+    SetCtrlAttribute(panel, PANEL_SAMPLERATE, ATTR_DIMMED, 1);
+    period->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(Pump(1000, [&] { return holds(period); }));
+    SetCtrlAttribute(panel, PANEL_SAMPLERATE, ATTR_DIMMED, 0);
+    Pump(5);
+    EXPECT_TRUE(holds(period));
+}
+
+TEST_F(QtPanel, TheFileDialogOpensAtAUsableSizeWithReadableColumns) {
+    QSize size;
+    int nameWidth = 0, dateWidth = 0;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        size = dialog->size();
+        // KELVARA_SHOTS=DIR keeps a picture of the dialog for a look.
+        if (const char* shots = std::getenv("KELVARA_SHOTS"))
+            dialog->grab().save(QString::fromLocal8Bit(shots) + "/file_dialog.png");
+        if (auto* tree = dialog->findChild<QTreeView*>("treeView")) {
+            nameWidth = tree->header()->sectionSize(0);
+            dateWidth = tree->header()->sectionSize(3);
+        }
+        dialog->reject();
+    });
+    char path[300] = "";
+    EXPECT_EQ(FileSelectPopup(QDir::tempPath().toUtf8().constData(), "*.csv", "*.csv", "Open",
+                              VAL_LOAD_BUTTON, 0, 0, 1, 0, path, sizeof path),
+              VAL_NO_FILE_SELECTED);
+    // 960 x 600, or nine tenths of a smaller screen's width.
+    const QSize room = QGuiApplication::primaryScreen()->availableSize();
+    EXPECT_GE(size.width(), std::min(960, room.width() * 9 / 10) - 2);
+    EXPECT_GE(size.height(), std::min(600, room.height() * 8 / 10) - 2);
+    EXPECT_GE(nameWidth, 250) << "names of stored files cut short";
+    EXPECT_GE(dateWidth, 130) << "dates cut short";
+}
+
+// The stream changes a dozen displays per sample period: their values reach
+// the screen in batches, the latest value of each, while dimming and showing
+// take effect at once. A printout shows what the model holds.
+TEST_F(QtPanel, DisplaysShowTheirLatestValueInBatchesAndDimmingAtOnce) {
+    auto* value = widget<QDoubleSpinBox>("RawValue1");
+    auto* time = widget<QLineEdit>("TimeDisplay");
+    ASSERT_TRUE(value && time);
+    Pump(50);
+    const QString shownTime = time->text();
+    for (int i = 1; i <= 100; ++i) {
+        SetCtrlVal(panel, PANEL_RAWVALUE1, i * 0.01);
+        SetCtrlVal(panel, PANEL_TIMEDISPLAY, ("07:04:" + std::to_string(10 + i % 50)).c_str());
+    }
+    EXPECT_EQ(time->text(), shownTime) << "each value drawn as it came";
+    SetCtrlAttribute(panel, PANEL_TIMEDISPLAY, ATTR_DIMMED, 1);
+    EXPECT_FALSE(time->isEnabled()) << "dimming waited for the batch";
+    EXPECT_EQ(time->text(), "07:04:10") << "the dimmed display shows the value in effect";
+    EXPECT_TRUE(Pump(2000, [&] { return value->value() == 1.0; }));
+
+    const std::string dir = QDir::tempPath().toStdString() + "/kelvara_qt_batch_" +
+                            std::to_string(QCoreApplication::applicationPid());
+    QDir().mkpath(QString::fromStdString(dir));
+    SetCtrlVal(panel, PANEL_STATUS, "Printed as it stands");
+    ASSERT_EQ(PrintPanel(panel, (dir + "/panel.pdf").c_str(), 1, VAL_VISIBLE_AREA, 0), 0);
+    EXPECT_NE(ReadPdf(dir + "/panel.pdf").text.find("Printed as it stands"), std::string::npos);
+    QDir(QString::fromStdString(dir)).removeRecursively();
 }
 
 TEST_F(QtPanel, ScaleContentsOnResizeScalesControlsOnlyWhileOn) {
