@@ -52,9 +52,12 @@ pid_t StartSimulator(std::string* device) {
     return pid;  // the pipe stays open: the simulator may print more
 }
 
-// Switches the y autoscale of both charts on; false where this build has no
-// autoscale (the figure is then taken with the charts' fixed scales).
-bool AutoscaleOn(int /*panel*/) { return false; }
+// Switches the y autoscale of both charts on, as the charts' Autoscale
+// buttons do; false when a chart refuses it.
+bool AutoscaleOn(int panel) {
+    return SetChartAttribute(panel, PANEL_CHARTRAWDATA, ATTR_CHART_AUTOSCALE, 1) >= 0 &&
+           SetChartAttribute(panel, PANEL_CHARTPROCESSEDDATA, ATTR_CHART_AUTOSCALE, 1) >= 0;
+}
 
 void RunFor(double seconds) {
     QTimer::singleShot(static_cast<int>(seconds * 1000), [] { QuitUserInterface(0); });
@@ -92,7 +95,7 @@ int main(int argc, char** argv) {
     bench::Commit(panel, PANEL_RAWPLOTXASIS, RawPlotXAsis, 4);  // 60 s window
     bench::PlotEveryTrace(panel, 4);  // trace 2: external device 2
 
-    if (autoscale && !AutoscaleOn(panel)) std::printf("autoscale: not in this build, fixed scales\n");
+    if (autoscale && !AutoscaleOn(panel)) std::printf("autoscale: refused, fixed scales\n");
 
     RunFor(5.0);  // connect and settle
     const pid_t xServer = bench::XServerPid();

@@ -143,7 +143,8 @@ public:
         return std::filesystem::is_regular_file(filePath_, error) ? VAL_EXISTING_FILE_SELECTED
                                                                   : VAL_NEW_FILE_SELECTED;
     }
-    int print(const model::Panel&, int, const std::string&, int, int, int, int, int) override {
+    int print(const model::Panel&, int, const std::string&, int, int, int, int, int,
+              const std::string&) override {
         return -1;  // nothing to print on
     }
     void waitCursor(bool) override {}
