@@ -33,6 +33,7 @@
 #include "platform/qt/qt_print.h"
 #include "platform/qt/qt_serial.h"
 #include "platform/qt/qt_settings.h"
+#include "platform/qt/system_ports.h"
 
 namespace qtface {
 
@@ -264,12 +265,7 @@ public:
     // ---- serial ----
     bool listPorts(std::vector<SerialPortEntry>* systemPorts) override {
         if (!systemPorts) return false;
-        systemPorts->clear();
-        for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-            SerialPortEntry e;  // the core numbers and labels it ("ttyUSB0 (COM3)")
-            e.device = info.systemLocation().toStdString();
-            systemPorts->push_back(std::move(e));
-        }
+        ListSystemPorts(systemPorts);
         return true;
     }
 

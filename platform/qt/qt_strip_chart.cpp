@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/model/chart_view.h"
+#include "platform/qt/axis_steps.h"
 
 namespace qtface {
 
@@ -37,16 +38,6 @@ void ReduceToColumns(const model::ChartData& data, int trace, std::int64_t first
 }
 
 namespace {
-
-// A step of 1, 2 or 5 times a power of ten giving about `wanted` intervals.
-double NiceStep(double span, int wanted) {
-    if (!(span > 0) || !std::isfinite(span)) return 1.0;
-    const double raw = span / std::max(1, wanted);
-    const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    const double f = raw / power;
-    const double nice = f < 1.5 ? 1 : f < 3.5 ? 2 : f < 7.5 ? 5 : 10;
-    return nice * power;
-}
 
 // Digits after the point that show a step of the given size.
 int DigitsFor(double step) {

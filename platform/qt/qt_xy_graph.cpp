@@ -8,20 +8,13 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/qt/axis_steps.h"
+
 namespace qtface {
 
 namespace {
 
 QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-// A step of 1, 2 or 5 times a power of ten giving about `wanted` intervals.
-double NiceStep(double span, int wanted) {
-    if (!(span > 0) || !std::isfinite(span)) return 1.0;
-    const double raw = span / std::max(1, wanted);
-    const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    const double f = raw / power;
-    return (f < 1.5 ? 1 : f < 3.5 ? 2 : f < 7.5 ? 5 : 10) * power;
-}
 
 // A step of whole seconds, minutes, hours or days giving about `wanted` intervals.
 double TimeStep(double span, int wanted) {

@@ -5,7 +5,6 @@
 
 #include <poll.h>
 
-#include <QSerialPortInfo>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -19,6 +18,7 @@
 #include "platform/core_internal.h"
 #include "platform/face.h"
 #include "platform/platform.h"
+#include "platform/qt/system_ports.h"
 #include "platform/realtime/termios_serial.h"
 
 namespace realtime {
@@ -151,13 +151,7 @@ public:
 
     bool listPorts(std::vector<SerialPortEntry>* systemPorts) override {
         if (!systemPorts) return false;
-        systemPorts->clear();
-        // The same enumeration as the panel's face, so both list the same ports.
-        for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-            SerialPortEntry e;
-            e.device = info.systemLocation().toStdString();
-            systemPorts->push_back(std::move(e));
-        }
+        qtface::ListSystemPorts(systemPorts);  // as the panel's face lists them
         return true;
     }
     std::unique_ptr<SerialDevice> openSerial(int portNumber, const std::string& device,
