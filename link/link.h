@@ -2,6 +2,8 @@
 // of the program calls them.
 #pragma once
 
+#include <string>
+
 // Port settings used for every open of the instrument's port.
 constexpr long kBaudRate = 115200;
 constexpr int kInputQueueSize = 4096;
@@ -12,6 +14,9 @@ int GetComPortList(int panel);
 // Opens the port chosen in the last run again when the system lists it (as
 // if the user chose it); 1 when it is open.
 int ReopenLastPort(int panel);
+// Names a device by its path (listed first in the selector from now on) and
+// opens it as if the user chose it there; 1 when it is open.
+int OpenPortOfDevice(int panel, const std::string& device);
 void GetAllConfig(int restart);
 void ReTryLast();
 void ReOpenComPort();

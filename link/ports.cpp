@@ -20,13 +20,13 @@ bool IsExcludedResource(const std::string& label) {
 }
 
 // The last port chosen is kept between runs by its device path, and only for
-// a device of the system: a pseudo-terminal or a link outside /dev is made
-// anew by every run and may belong to something else next time.
+// a device that is the same device next run (SerialDeviceKeptAcrossRuns): a
+// pseudo-terminal is made anew by every run and may belong to another program
+// next time. A device the user named (a typed path) is marked so: it is
+// opened again next run if it is still a character device, where a device of
+// the system's list must be listed again.
 constexpr const char* kLastPortKey = "link/lastPort";
-
-bool KeptAcrossRuns(const std::string& device) {
-    return device.rfind("/dev/", 0) == 0 && device.rfind("/dev/pts/", 0) != 0;
-}
+constexpr const char* kLastPortNamedKey = "link/lastPortNamed";
 
 bool FindPort(int number, const std::string& device, SerialPortEntry* found) {
     std::vector<SerialPortEntry> ports;
@@ -51,6 +51,7 @@ void InstallDispatcher() {
 
 void ShowPortOpen(int panel) {
     SetCtrlAttribute(panel, PANEL_COMPORT, ATTR_DIMMED, 1);
+    SetMenuBarAttribute(GetPanelMenuBar(panel), MENUBAR_PORT_OPENPATH, ATTR_MENU_DIMMED, 1);
     SetCtrlAttribute(panel, PANEL_CHANGECOMPORT, ATTR_VISIBLE, 1);
 }
 
@@ -82,8 +83,10 @@ int ComPort(int panel, int control, int event, void* /*callbackData*/, int /*eve
     if (opened < 0) return 0;      // held elsewhere, or not the user's: nothing else changes
     comPort = port;
     SerialPortEntry chosen;
-    if (FindPort(port, "", &chosen) && KeptAcrossRuns(chosen.device))
+    if (FindPort(port, "", &chosen) && SerialDeviceKeptAcrossRuns(chosen.device)) {
         SetStoredSetting(kLastPortKey, chosen.device.c_str());
+        SetStoredInt(kLastPortNamedKey, chosen.named ? 1 : 0);
+    }
     ShowPortOpen(panel);
     InstallDispatcher();
     RestartLink();  // the supervisor's next tick starts the connection
@@ -102,6 +105,7 @@ int ChangeComport(int panel, int /*control*/, int event, void* /*callbackData*/,
     Delay(0.5);
     comPort = 0;  // the supervisor rests from now on
     SetCtrlAttribute(panel, PANEL_COMPORT, ATTR_DIMMED, 0);
+    SetMenuBarAttribute(GetPanelMenuBar(panel), MENUBAR_PORT_OPENPATH, ATTR_MENU_DIMMED, 0);
     SetCtrlAttribute(panel, PANEL_CHANGECOMPORT, ATTR_VISIBLE, 0);
     SetCtrlAttribute(panel, PANEL_RESCAN, ATTR_VISIBLE, 0);
     SetCtrlVal(panel, PANEL_STATUS, "Not Connected");
@@ -112,15 +116,35 @@ int ChangeComport(int panel, int /*control*/, int event, void* /*callbackData*/,
     return 0;
 }
 
-int ReopenLastPort(int panel) {
-    std::string device;
-    SerialPortEntry last;
-    if (GetStoredSetting(kLastPortKey, &device) < 0 || !KeptAcrossRuns(device) ||
-        !FindPort(0, device, &last) || SetCtrlVal(panel, PANEL_COMPORT, last.number) < 0)
-        return 0;
-    // As if the user chose it; a port that cannot be opened leaves the
-    // selector on "Select COM? port".
+namespace {
+
+// As if the user chose the port in the selector; a port that cannot be
+// opened leaves the selector on "Select COM? port". 1 when it is open.
+int ChooseInSelector(int panel, int number) {
+    if (SetCtrlVal(panel, PANEL_COMPORT, number) < 0) return 0;
     ComPort(panel, PANEL_COMPORT, EVENT_COMMIT, nullptr, 0, 0);
     if (comPort == 0) SetCtrlAttribute(panel, PANEL_COMPORT, ATTR_CTRL_INDEX, 0);
     return comPort != 0;
+}
+
+}  // namespace
+
+int OpenPortOfDevice(int panel, const std::string& device) {
+    const int number = AddSerialDevice(device);  // listed first from now on
+    GetComPortList(panel);
+    return ChooseInSelector(panel, number);
+}
+
+int ReopenLastPort(int panel) {
+    std::string device;
+    int named = 0;
+    if (GetStoredSetting(kLastPortKey, &device) < 0 || !SerialDeviceKeptAcrossRuns(device))
+        return 0;
+    SerialPortEntry last;
+    if (FindPort(0, device, &last)) return ChooseInSelector(panel, last.number);
+    // A path the user typed is opened again while it still names a device.
+    if (GetStoredInt(kLastPortNamedKey, &named) == 0 && named == 1 &&
+        CheckSerialDevicePath(device) == kSerialPathIsDevice)
+        return OpenPortOfDevice(panel, device);
+    return 0;
 }

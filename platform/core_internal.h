@@ -57,6 +57,11 @@ void FailFileWritesFrom(int nthWrite);
 void PostSerialEvent(int portNumber);
 void RunSerialEvent(int portNumber);
 
+// Serial: the device a port number stands for (empty when none), and
+// forgetting every number given this run (serial_port_list.cpp).
+std::string DeviceOfPortNumber(int portNumber);
+void ResetPortNumbers();
+
 // Serial: how many times bytes arrived on a port (waits watch it change).
 long SerialArrivals(int portNumber);
 

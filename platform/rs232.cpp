@@ -53,48 +53,6 @@ struct Port {
 
 std::map<int, Port> ports;
 
-// Device paths and their numbers, for the life of the process.
-std::map<std::string, int> numberOfDevice;
-std::vector<std::string> extraDevices;
-
-// The lowest number neither given to a device nor fixed by the face for one
-// of the machine's ports.
-int FreeNumber() {
-    std::vector<SerialPortEntry> system;
-    core::TheFace().listPorts(&system);
-    for (int n = 1;; ++n) {
-        const bool taken =
-            std::any_of(numberOfDevice.begin(), numberOfDevice.end(),
-                        [n](const auto& e) { return e.second == n; }) ||
-            std::any_of(system.begin(), system.end(),
-                        [n](const SerialPortEntry& e) { return e.number == n; });
-        if (!taken) return n;
-    }
-}
-
-int NumberFor(const std::string& device) {
-    auto it = numberOfDevice.find(device);
-    if (it != numberOfDevice.end()) return it->second;
-    const int n = FreeNumber();
-    numberOfDevice[device] = n;
-    return n;
-}
-
-std::string DeviceOf(int number) {
-    for (const auto& [device, n] : numberOfDevice)
-        if (n == number) return device;
-    return {};
-}
-
-// The device as a person names it: "ttyUSB0" for /dev/ttyUSB0, "pts/3" for
-// /dev/pts/3 (a bare "3" would tell nobody it is a pseudo-terminal).
-std::string BaseName(const std::string& path) {
-    static const std::string kDev = "/dev/";
-    if (path.compare(0, kDev.size(), kDev) == 0) return path.substr(kDev.size());
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 Port* OpenPort(int number) {
     auto it = ports.find(number);
     return it != ports.end() && it->second.open ? &it->second : nullptr;
@@ -103,8 +61,6 @@ Port* OpenPort(int number) {
 }  // namespace
 
 namespace core {
-
-const std::vector<std::string>& ExtraDevices() { return extraDevices; }
 
 void SerialBytesArrived(int portNumber, const char* data, int count) {
     Port* port = OpenPort(portNumber);
@@ -157,56 +113,20 @@ long SerialArrivals(int portNumber) {
 
 void ResetSerial() {
     ports.clear();
-    numberOfDevice.clear();
-    extraDevices.clear();
+    ResetPortNumbers();
 }
 
 }  // namespace core
-
-int AddSerialDevice(const std::string& devicePath) {
-    if (std::find(extraDevices.begin(), extraDevices.end(), devicePath) == extraDevices.end())
-        extraDevices.push_back(devicePath);
-    return NumberFor(devicePath);
-}
-
-bool ListSerialPorts(std::vector<SerialPortEntry>* result) {
-    if (!result) return false;
-    result->clear();
-    for (const std::string& device : extraDevices) {
-        const int n = NumberFor(device);
-        result->push_back({BaseName(device) + " (COM" + std::to_string(n) + ")", n, device});
-    }
-    std::vector<SerialPortEntry> system;
-    if (!core::TheFace().listPorts(&system)) {
-        result->clear();
-        return false;
-    }
-    for (SerialPortEntry& e : system) {
-        if (std::find(extraDevices.begin(), extraDevices.end(), e.device) != extraDevices.end() &&
-            !e.device.empty())
-            continue;  // already listed first
-        if (e.device.empty()) e.device = "COM" + std::to_string(e.number);
-        if (e.number > 0) {
-            numberOfDevice[e.device] = e.number;  // the face fixes number and label
-        } else {
-            e.number = NumberFor(e.device);
-            e.label.clear();
-        }
-        if (e.label.empty()) e.label = BaseName(e.device) + " (COM" + std::to_string(e.number) + ")";
-        result->push_back(e);
-    }
-    return true;
-}
 
 int OpenComConfig(int portNumber, const char* deviceName, long baudRate, int parity,
                   int dataBits, int stopBits, int inputQueueSize, int /*outputQueueSize*/) {
     if (portNumber <= 0) return kComOpenNoSuchPort;
     std::string device = deviceName ? deviceName : "";
-    if (device.empty()) device = DeviceOf(portNumber);
+    if (device.empty()) device = core::DeviceOfPortNumber(portNumber);
     if (device.empty()) {  // not listed yet: ask the machine
         std::vector<SerialPortEntry> listed;
         ListSerialPorts(&listed);
-        device = DeviceOf(portNumber);
+        device = core::DeviceOfPortNumber(portNumber);
     }
     if (device.empty()) return kComOpenNoSuchPort;
     CloseCom(portNumber);
@@ -231,7 +151,7 @@ int OpenComConfig(int portNumber, const char* deviceName, long baudRate, int par
     return 0;
 }
 
-std::string ComPortDevice(int portNumber) { return DeviceOf(portNumber); }
+std::string ComPortDevice(int portNumber) { return core::DeviceOfPortNumber(portNumber); }
 
 int CloseCom(int portNumber) {
     Port* port = OpenPort(portNumber);

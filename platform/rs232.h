@@ -55,15 +55,39 @@ int InstallComCallback(int portNumber, int eventMask, int notifyCount, int event
 
 // One serial port the machine offers.
 struct SerialPortEntry {
-    std::string label;   // e.g. "ttyUSB0 (COM1)"
+    std::string label;   // e.g. "ttyUSB0 (COM3) - FT232R USB UART, serial A6008isP"
     int number = 0;      // the COM number used with the functions above
     std::string device;  // e.g. "/dev/ttyUSB0"
+    // What the system tells of the device (empty when it tells nothing); the
+    // label shows them.
+    std::string description;   // e.g. "FT232R USB UART"
+    std::string serialNumber;  // e.g. "A6008isP"
+    // Named by the user (on the command line, or a path typed in the program)
+    // rather than enumerated by the system.
+    bool named = false;
 };
-// Lists the machine's serial ports: devices named on the command line first
-// (AddSerialDevice), then those the system enumerates. A device keeps its
-// number for the life of the process. Returns false when enumeration itself
-// failed (the list is then empty).
+// Lists the machine's serial ports: devices named by the user first
+// (AddSerialDevice, in the order named), then those the system enumerates, in
+// the order of their numbers. A device keeps its number for the life of the
+// process, and a device under /dev (not a pseudo-terminal) keeps it from run
+// to run as well: numbers are kept in the settings store. Returns false when
+// enumeration itself failed (the list is then empty).
 bool ListSerialPorts(std::vector<SerialPortEntry>* ports);
 // Adds a device path (a pty, /dev/rfcomm0, ...) that the system cannot
 // enumerate; it is listed before the enumerated ones. Returns its number.
 int AddSerialDevice(const std::string& devicePath);
+// Whether a path can name a serial device: it must exist and be a character
+// device (a symbolic link counts as what it points to).
+enum SerialPathCheck {
+    kSerialPathIsDevice = 0,
+    kSerialPathMissing = -1,      // nothing there
+    kSerialPathIsFolder = -2,     // a directory
+    kSerialPathIsFile = -3,       // an ordinary file
+    kSerialPathNotDevice = -4,    // a pipe, socket or block device
+    kSerialPathUnreachable = -5,  // the system would not say (no permission on a folder)
+};
+SerialPathCheck CheckSerialDevicePath(const std::string& path);
+// A device that is the same device in the next run: a path under /dev that is
+// not a pseudo-terminal (those are made anew by every run and may belong to
+// another program next time).
+bool SerialDeviceKeptAcrossRuns(const std::string& device);

@@ -221,6 +221,24 @@ int FileSelectPopup(const char* defaultDirectory, const char* defaultFileSpec,
     return result;
 }
 
+int PromptPopup(const char* title, const char* message, char* responseBuffer,
+                int maxResponseLength) {
+    std::string text;
+    bool entered;
+    {
+        core::CallbackScope modal;
+        entered = core::TheFace().promptPopup(title ? title : "", message ? message : "", &text);
+    }
+    // Text that does not fit would be cut into something else: refuse it.
+    if (!entered || !responseBuffer || maxResponseLength <= 0 ||
+        static_cast<int>(text.size()) >= maxResponseLength) {
+        if (responseBuffer && maxResponseLength > 0) responseBuffer[0] = '\0';
+        return VAL_USER_CANCEL;
+    }
+    std::memcpy(responseBuffer, text.c_str(), text.size() + 1);
+    return 0;
+}
+
 // ---- printing ------------------------------------------------------------------------
 
 int SetPrintAttributeEx(PrintAttribute attr, int value) {

@@ -173,6 +173,13 @@ int MessagePopup(const char* title, const char* message);
 // 1 yes, 0 no.
 int ConfirmPopup(const char* title, const char* message);
 
+// A line of text typed by the user: 0 with the text in responseBuffer
+// (maxResponseLength bytes, NUL-terminated), VAL_USER_CANCEL when cancelled
+// (or when the text does not fit; the buffer is then empty).
+enum { VAL_USER_CANCEL = -1 };
+int PromptPopup(const char* title, const char* message, char* responseBuffer,
+                int maxResponseLength);
+
 enum {
     VAL_NO_FILE_SELECTED = 0,
     VAL_EXISTING_FILE_SELECTED = 1,

@@ -35,6 +35,7 @@
 
 #define KELVARA_MENU_CALLBACKS(X)                                                  \
     /* app/ */ X(ExitKelvara) X(ScaleResizeMenu)                                   \
+    /* link/ */ X(OpenDeviceByPath)                                                \
     /* files/ */ X(Openfile) X(ClosePlotFile) X(HelpOpenFile2Plot)                 \
     X(SaveOutputDataToFile) X(StopOutputDataToFile) X(HelpOnSaveOutput2File)       \
     /* charts/ */ X(PrintAllMenu) X(PrintRawChartMenu) X(PrintProcessMenu)       \

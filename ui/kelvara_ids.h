@@ -139,6 +139,7 @@
     X(MENUBAR_FILE_PRINTRAW, "FilePrintRaw")   /* PrintRawChartMenu */ \
     X(MENUBAR_FILE_PRINTPROCESS, "FilePrintProcess") /* PrintProcessMenu */ \
     X(MENUBAR_FILE_EXIT, "FileExit")           /* ExitKelvara */ \
+    X(MENUBAR_PORT_OPENPATH, "PortOpenPath")   /* OpenDeviceByPath */ \
     X(MENUBAR_VIEW_SCALE, "ViewScale")         /* ScaleResizeMenu */ \
     X(MENUBAR_HELP_OPENFILE, "HelpOpenFile")   /* HelpOpenFile2Plot */ \
     X(MENUBAR_HELP_SAVE, "HelpSaveOutput")     /* HelpOnSaveOutput2File */

@@ -3,6 +3,7 @@
 // ComRdTerm); far ends of the serial lines speak at the times they ask for.
 #include "platform/headless/headless.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <limits>
@@ -85,6 +86,9 @@ public:
     std::vector<Popup> popups_;
     std::deque<int> confirmAnswers_;
     std::deque<std::pair<int, std::string>> fileAnswers_;
+    std::deque<std::pair<bool, std::string>> promptAnswers_;  // {cancel, text}
+    std::vector<SerialPortEntry> systemPorts_;  // AddSystemPort: by path, unnumbered
+    std::vector<std::string> unlistedDevices_;
     std::vector<std::string> unexpected_;
     std::function<void()> whilePopup_;
     std::vector<PrintJob> printJobs_;
@@ -240,6 +244,18 @@ public:
         confirmAnswers_.pop_front();
         return answer;
     }
+    bool promptPopup(const std::string& title, const std::string& text,
+                     std::string* response) override {
+        openPopup({Popup::Prompt, title, text});
+        if (promptAnswers_.empty()) {
+            unexpected_.push_back("prompt \"" + title + "\"");
+            return false;
+        }
+        auto [cancel, typed] = promptAnswers_.front();
+        promptAnswers_.pop_front();
+        *response = typed;
+        return !cancel;
+    }
     int fileSelectPopup(const std::string&, const std::string& fileSpec, const std::string&,
                         const std::string& title, int buttonLabel, bool,
                         std::string* path) override {
@@ -268,15 +284,32 @@ public:
     bool listPorts(std::vector<SerialPortEntry>* ports) override {
         ports->clear();
         for (const auto& [number, line] : lines_)
-            if (line.listed && !line.gone) ports->push_back({line.label, number, line.device});
+            if (line.listed && !line.gone) {
+                SerialPortEntry e;
+                e.label = line.label;
+                e.number = number;
+                e.device = line.device;
+                ports->push_back(e);
+            }
+        ports->insert(ports->end(), systemPorts_.begin(), systemPorts_.end());
         return true;
     }
-    std::unique_ptr<SerialDevice> openSerial(int portNumber, const std::string&, long, int, int,
-                                             int, SerialOpenFailure* failure) override {
+    // A device reached by path: one the system lists, or one that exists unlisted.
+    bool deviceExists(const std::string& device) const {
+        return std::any_of(systemPorts_.begin(), systemPorts_.end(),
+                           [&](const SerialPortEntry& e) { return e.device == device; }) ||
+               std::find(unlistedDevices_.begin(), unlistedDevices_.end(), device) !=
+                   unlistedDevices_.end();
+    }
+    std::unique_ptr<SerialDevice> openSerial(int portNumber, const std::string& device, long, int,
+                                             int, int, SerialOpenFailure* failure) override {
         auto it = lines_.find(portNumber);
         *failure = SerialOpenFailure::BusyOrGone;
-        if (it == lines_.end() || !it->second.listed || it->second.held || it->second.gone)
+        if ((it == lines_.end() || !it->second.listed) && deviceExists(device))
+            it = lines_.try_emplace(portNumber).first;  // its line, under the layer's number
+        else if (it == lines_.end() || !it->second.listed)
             return nullptr;
+        if (it->second.held || it->second.gone) return nullptr;
         if (it->second.denied) {
             *failure = SerialOpenFailure::NoPermission;
             return nullptr;
@@ -432,6 +465,10 @@ void ClearPopups() { TheHeadless().popups_.clear(); }
 const std::vector<std::string>& UnexpectedPopups() { return TheHeadless().unexpected_; }
 void WhilePopupOpen(std::function<void()> action) { TheHeadless().whilePopup_ = std::move(action); }
 
+void AnswerPrompt(const std::string& text, bool cancel) {
+    TheHeadless().promptAnswers_.emplace_back(cancel, text);
+}
+
 // ---- serial line --------------------------------------------------------------------------
 
 int AddPort(const std::string& label, int number, const std::string& device) {
@@ -440,6 +477,27 @@ int AddPort(const std::string& label, int number, const std::string& device) {
     line.device = device.empty() ? "/dev/headless" + std::to_string(number) : device;
     line.listed = true;
     return number;
+}
+
+void AddSystemPort(const std::string& device, const std::string& description,
+                   const std::string& serialNumber) {
+    RemoveSystemPort(device);
+    SerialPortEntry e;
+    e.device = device;
+    e.description = description;
+    e.serialNumber = serialNumber;
+    TheHeadless().systemPorts_.push_back(e);
+}
+
+void RemoveSystemPort(const std::string& device) {
+    auto& ports = TheHeadless().systemPorts_;
+    ports.erase(std::remove_if(ports.begin(), ports.end(),
+                               [&](const SerialPortEntry& e) { return e.device == device; }),
+                ports.end());
+}
+
+void AddUnlistedDevice(const std::string& device) {
+    TheHeadless().unlistedDevices_.push_back(device);
 }
 
 void AttachFarEnd(int portNumber, FarEnd* farEnd) {

@@ -47,14 +47,16 @@ int HelpKey(int panel);  // F1: the focused control's help; -1 when no control h
 
 // ---- popups ------------------------------------------------------------------
 struct Popup {
-    enum Kind { Message, Confirm, FileSelect } kind;
+    enum Kind { Message, Confirm, FileSelect, Prompt } kind;
     std::string title;
-    std::string text;  // message/confirm text; FileSelect: the default file pattern
+    std::string text;  // message/confirm/prompt text; FileSelect: the default file pattern
     int buttonLabel = 0;  // FileSelect: VAL_OK_BUTTON, VAL_SAVE_BUTTON, ...
 };
 // Answers, used in order by the next confirm / file popups.
 void AnswerConfirm(int yesNo);
 void AnswerFileSelect(int result, const std::string& path);  // VAL_..._SELECTED
+// The text typed into the next prompt popup; cancel: the user cancelled it.
+void AnswerPrompt(const std::string& text, bool cancel = false);
 const std::vector<Popup>& Popups();
 void ClearPopups();
 // Runs `action` once, inside the next popup while it is open (the user acting
@@ -79,6 +81,15 @@ struct FarEnd {
 };
 // Adds a port the machine offers (listed in ListSerialPorts).
 int AddPort(const std::string& label, int number, const std::string& device = "");
+// A device the system enumerates as the Qt face does: by path, with its
+// description and serial number, the number and label left to the layer.
+// Ports are listed in the order added, as a system may list them in any order.
+void AddSystemPort(const std::string& device, const std::string& description = "",
+                   const std::string& serialNumber = "");
+void RemoveSystemPort(const std::string& device);  // unplugged: no longer listed
+// A device that exists but that the system does not list (a pseudo-terminal,
+// a path typed by the user): it opens under whatever number the layer gives.
+void AddUnlistedDevice(const std::string& device);
 void AttachFarEnd(int portNumber, FarEnd* farEnd);  // not owned; nullptr detaches
 // Puts bytes into the port's input queue now (if the port is open); the
 // serial callback runs at the next Advance, RunPending or user action.

@@ -65,6 +65,11 @@ struct Face {
     virtual int fileSelectPopup(const std::string& defaultDirectory, const std::string& fileSpec,
                                 const std::string& typeList, const std::string& title,
                                 int buttonLabel, bool allowCancel, std::string* path) = 0;
+    // A line of text: true with the text, false when the user cancelled.
+    virtual bool promptPopup(const std::string& /*title*/, const std::string& /*text*/,
+                             std::string* /*response*/) {
+        return false;
+    }
 
     // ---- printing -----------------------------------------------------------------
     // control 0: the whole panel. areaHeight/areaWidth: the print-area attributes.

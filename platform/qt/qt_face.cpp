@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSerialPortInfo>
@@ -205,6 +206,18 @@ public:
         box.setTextFormat(Qt::PlainText);
         box.setDefaultButton(QMessageBox::No);
         return box.exec() == QMessageBox::Yes ? 1 : 0;
+    }
+
+    bool promptPopup(const std::string& title, const std::string& text,
+                     std::string* response) override {
+        QInputDialog dialog(dialogParent());
+        dialog.setWindowTitle(Q(title));
+        dialog.setLabelText(Q(text));
+        dialog.setInputMode(QInputDialog::TextInput);
+        dialog.resize(std::max(dialog.sizeHint().width(), 520), dialog.sizeHint().height());
+        if (dialog.exec() != QDialog::Accepted) return false;
+        *response = dialog.textValue().toStdString();
+        return true;
     }
 
     int fileSelectPopup(const std::string& defaultDirectory, const std::string& fileSpec,
