@@ -14,6 +14,7 @@
 
 #include "link/link.h"
 #include "tests/harness/harness.h"
+#include "tests/port_selector_entries.h"
 #include "tests/temp_dir.h"
 #include "tests/upload_controls.h"
 #include "ui/callbacks.h"
@@ -29,15 +30,11 @@ int Type(KelvaraHarness& h, const std::string& path) {
 }
 
 int SelectorCount(const KelvaraHarness& h) {
-    int count = 0;
-    GetNumListItems(h.panel(), PANEL_COMPORT, &count);
-    return count;
+    return static_cast<int>(SelectorEntries(h.panel()).size());
 }
 
 std::string SelectorLabel(const KelvaraHarness& h, int index) {
-    std::string label;
-    GetLabelFromIndex(h.panel(), PANEL_COMPORT, index, &label);
-    return label;
+    return SelectorEntries(h.panel()).at(static_cast<std::size_t>(index)).first;
 }
 
 void ExpectNoPortOpen(const KelvaraHarness& h, const std::string& what) {
@@ -165,7 +162,8 @@ TEST(OpenByPath, APseudoTerminalOpensButIsNotKeptForTheNextRun) {
     ASSERT_EQ(unlockpt(master), 0);
     const std::string pts = ptsname(master);
     {
-        KelvaraHarness h({{"link/lastPort", "/dev/ttyS0"}});  // chosen in an earlier run
+        // A port chosen in an earlier run.
+        KelvaraHarness h(std::map<std::string, std::string>{{"link/lastPort", "/dev/ttyS0"}});
         headless::AddUnlistedDevice(pts);
         ASSERT_GE(Type(h, pts), 0);
         EXPECT_GT(comPort, 0);

@@ -12,24 +12,11 @@
 #include "link/link.h"
 #include "sim/headless_far_end.h"
 #include "tests/harness/harness.h"
+#include "tests/port_selector_entries.h"
 
 namespace {
 
-using Entries = std::vector<std::pair<std::string, int>>;
-
-Entries SelectorEntries(int panel) {
-    Entries entries;
-    int count = 0;
-    GetNumListItems(panel, PANEL_COMPORT, &count);
-    for (int i = 0; i < count; ++i) {
-        std::string label;
-        int value = -1;
-        GetLabelFromIndex(panel, PANEL_COMPORT, i, &label);
-        GetValueFromIndex(panel, PANEL_COMPORT, i, &value);
-        entries.emplace_back(label, value);
-    }
-    return entries;
-}
+using Entries = SelectorEntryList;
 
 struct SystemPort {
     std::string device, description, serialNumber;
@@ -126,11 +113,17 @@ TEST(PortList, TheLastAdapterIsOpenedAgainUnderItsNumberAtTheNextStart) {
     EXPECT_TRUE(second.dimmed(PANEL_COMPORT));
 }
 
-TEST(PortList, ASettingsFileEditedByHandGivesNumbersAfresh) {
-    KelvaraHarness h({{"serialPorts/numbers", "x\t/dev/ttyUSB0\n-3\t/dev/ttyUSB1\nno tab\n"}});
+TEST(PortList, AKeptNumberHoldsAndLinesEditedIntoNonsenseCountForNothing) {
+    KelvaraHarness h(std::map<std::string, std::string>{
+        {"serialPorts/numbers", "x\t/dev/ttyUSB1\n-3\t/dev/ttyACM0\nno tab\n9\t/dev/ttyUSB0\n"}});
     Plug(kMachine);
     GetComPortList(h.panel());
-    EXPECT_EQ(SelectorEntries(h.panel()), kFirstList);
+    const Entries expected = {
+        kFirstList[0], kFirstList[1], kFirstList[2], kFirstList[3],
+        {"ttyUSB1 (COM4) - CP2102 USB to UART Bridge Controller, serial 0001", 4},
+        {"ttyUSB0 (COM9) - FT232R USB UART, serial A6008isP", 9},
+    };
+    EXPECT_EQ(SelectorEntries(h.panel()), expected);
 }
 
 TEST(PortList, TheCommandLineToolListsWhatTheSelectorShows) {

@@ -10,22 +10,9 @@
 #include "platform/resource.h"
 #include "tests/harness/harness.h"
 #include "tests/link_scripted_instrument.h"
+#include "tests/port_selector_entries.h"
 
 namespace {
-
-std::vector<std::pair<std::string, int>> SelectorEntries(int panel) {
-    std::vector<std::pair<std::string, int>> entries;
-    int count = 0;
-    GetNumListItems(panel, PANEL_COMPORT, &count);
-    for (int i = 0; i < count; ++i) {
-        std::string label;
-        int value = -1;
-        GetLabelFromIndex(panel, PANEL_COMPORT, i, &label);
-        GetValueFromIndex(panel, PANEL_COMPORT, i, &value);
-        entries.emplace_back(label, value);
-    }
-    return entries;
-}
 
 TEST(PortSelector, ListsTheMachinesPortsAfterTheChoosePrompt) {
     KelvaraHarness h;
