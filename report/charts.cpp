@@ -112,9 +112,9 @@ void Legend(pdf::Pages& pages, const Box& b, const std::vector<Series>& series) 
     double x = b.left + b.width;
     for (auto it = series.rbegin(); it != series.rend(); ++it) {
         pages.text(x, b.top - 2.0, it->name, Style(7.5, pdf::Align::Right));
-        x -= 2.2 * double(it->name.size()) * 0.62 + 1.5;  // about the name's width at 7.5 pt
+        x -= 1.6 * double(it->name.size()) + 1.5;  // about the name's width at 7.5 pt
         pages.polyline({{x - 5, b.top - 2.9}, {x, b.top - 2.9}}, 0.6, it->colour);
-        x -= 9;
+        x -= 10;
     }
 }
 

@@ -32,13 +32,13 @@ std::string FlagList(unsigned flags) {
 
 std::string FlagMeaning(const std::string& name) {
     static const std::map<std::string, std::string> meanings = {
-        {"short", "fewer samples than a burst should have: the file starts or ends inside it, or sampling stopped"},
+        {"short", "a short burst: the file starts or ends inside it, or sampling stopped"},
         {"gap", "samples missing inside the burst, filled in"},
         {"clipped", "the pressure sat at its extreme: a sensor at its limit"},
         {"bad_values", "unreadable or impossible values were left out"},
         {"no_barometer", "no barometer reading within an hour of the burst"},
         {"no_waves", "too short, or too little water over the sensor, for wave statistics"},
-        {"tail_heavy", "over a quarter of Hm0's variance is the fitted tail: the sensor saw too little"},
+        {"tail_heavy", "over a quarter of Hm0's variance is the fitted tail, not measured"},
         {"mostly_filled", "most of the burst was filled in"},
         {"sensor_above_surface", "the sensor was out of the water"},
     };

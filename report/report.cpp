@@ -117,10 +117,11 @@ void Instrument(Flow& f, const analysis::FileHeader& h, const std::vector<std::s
         f.pair("Part number", Or(h.partNumber, "not given"));
         f.pair("Serial number", Or(h.serialNumber, "not given"));
         f.pair("Clock at the start", Or(h.dateTime, "not given"));
-        f.pair("Sampling", std::to_string(h.sampleRate) + " Hz, bursts of " + std::to_string(h.burstLengthMin) +
-                               " min every " + std::to_string(h.burstIntervalMin) + " min" +
-                               (h.burstLengthMin == 0 || h.burstLengthMin >= h.burstIntervalMin
-                                    ? " (continuous)" : ""));
+        const bool continuous = h.burstLengthMin == 0 || h.burstLengthMin >= h.burstIntervalMin;
+        f.pair("Sampling", std::to_string(h.sampleRate) + " Hz, " +
+                               (continuous ? std::string("continuous")
+                                           : "bursts of " + std::to_string(h.burstLengthMin) + " min every " +
+                                                 std::to_string(h.burstIntervalMin) + " min"));
     }
     for (size_t i = 0; i < files.size(); ++i) f.pair(i == 0 ? (files.size() > 1 ? "Files" : "File") : "", files[i]);
 }
@@ -220,7 +221,7 @@ void Figures(Flow& f, const analysis::Result& r, const std::vector<analysis::Bur
 
     f.newPage();
     DrawSpectrogram(f.pages(), Box{kLeft + 4, 28, kWidth - 26, 150}, kSpectrogramTitle, r, bursts);
-    f.down(178 - kTop);
+    f.down(188 - kTop);
     f.line("Each column is the mean band spectrum of the bursts in it; white where no burst gives the band.", 8,
            kGrey);
     f.line("Above the cut frequency (K below " + Fixed(r.settings.minResponse, 2) + ") the spectrum is " +
@@ -245,7 +246,7 @@ void Quality(Flow& f, const std::vector<analysis::BurstResult>& bursts) {
     std::vector<std::vector<std::string>> rows;
     for (size_t bit = 0; bit < names.size(); ++bit)
         if (counts[bit]) rows.push_back({names[bit], std::to_string(counts[bit]), FlagMeaning(names[bit])});
-    f.table({{"flag", 28}, {"bursts", 16, pdf::Align::Right}, {"why", kWidth - 44}}, rows);
+    f.table({{"flag", 26}, {"bursts", 14, pdf::Align::Right}, {"why", kWidth - 40}}, rows);
 
     f.heading("Flagged bursts");
     const std::vector<FlagRun> runs = FlaggedRuns(bursts);

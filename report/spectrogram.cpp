@@ -46,7 +46,7 @@ void DrawSpectrogram(pdf::Pages& pages, const Box& b, const std::string& title, 
     const std::vector<double>& centres = result.bandCentres;
     const size_t bands = centres.size();
     const double bandWidth = bands > 1 ? centres[1] - centres[0] : result.settings.bandWidthHz;
-    const double top = bands ? centres.back() + bandWidth / 2 : 1.0;
+    double top = bands ? centres.back() + bandWidth / 2 : 1.0;
     const TimeSpan span = DeploymentSpan(bursts);
     const double length = span.to - span.from;
 
@@ -70,15 +70,26 @@ void DrawSpectrogram(pdf::Pages& pages, const Box& b, const std::string& title, 
     for (int c = 0; c < columns; ++c)
         for (size_t k = 0; k < bands; ++k)
             if (count[c][k]) highest = std::max(highest, sum[c][k] / count[c][k]);
-    const double logTop = highest > 0 ? std::ceil(std::log10(highest) * 2) / 2 : 0;  // half a decade up
+    const double logTop = highest > 0 ? std::ceil(std::log10(highest)) : 0;  // a decade a tick
     const double logBottom = logTop - kDecades;
+    // Up to the highest band any column shows on the scale (to a tenth of a
+    // hertz): a month of 8 Hz bursts holds bands to 1 Hz that hold nothing.
+    size_t shown = 0;
+    for (int c = 0; c < columns; ++c)
+        for (size_t k = shown; k < bands; ++k)
+            if (count[c][k] && sum[c][k] / count[c][k] >= std::pow(10.0, logBottom)) shown = k + 1;
+    if (shown > 0) {
+        const double highestShown = centres[shown - 1] + bandWidth / 2;
+        top = std::min(top, std::max(0.3, std::ceil(highestShown * 10 - 1e-9) / 10));
+    }
+    const size_t drawn = std::min(bands, static_cast<size_t>(std::lround(top / bandWidth)));
 
     pages.fillRect(b.left, b.top, b.width, b.height, kNoData);
     const double columnWidth = b.width / columns;
     const double bandHeight = b.height * bandWidth / top;
     for (int c = 0; c < columns; ++c) {
         size_t k = 0;
-        while (k < bands) {
+        while (k < drawn) {
             if (!count[c][k]) {
                 ++k;
                 continue;
@@ -90,7 +101,7 @@ void DrawSpectrogram(pdf::Pages& pages, const Box& b, const std::string& title, 
             };
             const int l = level(k);
             size_t end = k + 1;
-            while (end < bands && count[c][end] && level(end) == l) ++end;
+            while (end < drawn && count[c][end] && level(end) == l) ++end;
             // A hair of overlap, so viewers that smooth edges show no seams.
             const double y = b.top + b.height - bandHeight * double(end);
             pages.fillRect(b.left + columnWidth * c, std::max(b.top, y - 0.05), columnWidth + 0.05,

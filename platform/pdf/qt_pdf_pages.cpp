@@ -17,6 +17,7 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <clocale>
+#include <cstdio>
 #include <memory>
 
 #include "platform/pdf_pages.h"
@@ -38,7 +39,14 @@ bool EnsureGuiApplication(std::string* error) {
     static char arg0[] = "kelvara", arg1[] = "-platform", arg2[] = "offscreen";
     static char* argv[] = {arg0, arg1, arg2, nullptr};
     const std::string locale = std::setlocale(LC_ALL, nullptr);
+    // Its start-up notes (no runtime directory and the like) are no news to
+    // the user of a command line: they are dropped, its later warnings not.
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&,
+                                                                const QString& message) {
+        if (type == QtFatalMsg) std::fputs(qPrintable(message + '\n'), stderr);
+    });
     new QGuiApplication(argc, argv);  // lives until the process ends, as the Qt face's does
+    qInstallMessageHandler(previous);
     std::setlocale(LC_ALL, locale.c_str());
     return true;
 }
@@ -157,6 +165,8 @@ private:
     QFont Font(double sizePt, bool bold) const {
         QFont font(QStringLiteral("DejaVu Sans"));
         font.setStyleHint(QFont::SansSerif);
+        // No ligatures: "fi" and "fl" stay letters a reader can search and copy.
+        font.setStyleStrategy(QFont::PreferNoShaping);
         font.setPointSizeF(sizePt);
         font.setBold(bold);
         return font;
