@@ -11,10 +11,9 @@
 int AnalysisSaveReport(int, int, int event, void*, int, int) {
     if (event != EVENT_COMMIT) return 0;
     AnalysisWindowState& w = analysisWindow;
-    // The report is of the table's bursts: none while an analysis runs.
-    if (w.job != AnalysisJob::None || !w.hasResult || w.result.sensors.empty() ||
-        w.result.sensors[0].bursts.empty())
-        return 0;
+    // The report is of the table's bursts: none while an analysis runs (it
+    // has put the last result away) or when it found none.
+    if (!w.hasResult || w.result.sensors.empty() || w.result.sensors[0].bursts.empty()) return 0;
     char path[1024] = "";
     const int chosen = FileSelectPopup("", "*.pdf", "*.pdf;*.*", "Save Report As PDF", VAL_SAVE_BUTTON, 0, 0, 1, 1,
                                        path, sizeof path);

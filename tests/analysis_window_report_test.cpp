@@ -3,7 +3,6 @@
 // file that cannot be written named in a popup.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,20 +15,10 @@
 #include "report/text.h"
 #include "tests/analysis_support.h"
 #include "tests/harness/harness.h"
+#include "tests/pdf_text.h"
 #include "tests/temp_dir.h"
 
 namespace {
-
-std::string PdfText(const std::string& path) {
-    std::string out;
-    if (FILE* pipe = popen(("pdftotext -layout '" + path + "' -").c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
-}
 
 TEST(AnalysisWindowReport, SaveReportWritesThePdfOfTheTableAndAFailureNamesTheFile) {
     const auto uir = std::filesystem::path(KELVARA_UIR_PATH).parent_path() / "AnalysisWindow.uir";

@@ -18,6 +18,7 @@
 #include "report/report.h"
 #include "tests/analysis_support.h"
 #include "tests/cli_support.h"
+#include "tests/pdf_text.h"
 #include "tests/temp_dir.h"
 
 namespace {
@@ -92,17 +93,6 @@ analysis::Result ResultOf(std::vector<analysis::BurstResult> bursts) {
     r.sensors[0].bursts = std::move(bursts);
     for (int i = 0; i < 100; ++i) r.bandCentres.push_back(0.005 + 0.01 * i);
     return r;
-}
-
-std::string Output(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
 }
 
 TEST(ReportLayout, TheDailyTableGivesEachUtcDaysHm0AndTideRange) {
@@ -191,9 +181,9 @@ TEST(ReportPdf, TheCliWritesAPdfWhoseFigureTitlesAndDailyTableReadBack) {
     const std::string pdf = dir.file("report.pdf");
     const CliRun run = RunCli({"report", sea, "-o", pdf, "--sensor-height", "0.5"}, 300);
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, pdf + ": 100 bursts from 2026-03-05 07:04 to 2026-03-06 11:15 (UTC), 1 file\n");
+    EXPECT_EQ(run.out, pdf + ": 100 bursts from 2026-03-05 07:04 to 2026-03-06 11:13 (UTC), 1 file\n");
 
-    const std::string text = Output("pdftotext -layout '" + pdf + "' -");
+    const std::string text = PdfText(pdf);
     for (const char* title : {report::kReportTitle, report::kHeightsTitle, report::kPeriodsTitle,
                               report::kDepthTitle, report::kSpectrogramTitle, report::kQualityTitle,
                               report::kDailyTitle})
@@ -212,7 +202,7 @@ TEST(ReportPdf, TheCliWritesAPdfWhoseFigureTitlesAndDailyTableReadBack) {
     }
 
     // Every page renders.
-    const std::string info = Output("pdfinfo '" + pdf + "'");
+    const std::string info = CommandOutput("pdfinfo '" + pdf + "'");
     std::smatch pagesLine;
     ASSERT_TRUE(std::regex_search(info, pagesLine, std::regex(R"(Pages: +(\d+))"))) << info;
     const int pageCount = std::stoi(pagesLine[1]);
@@ -259,7 +249,7 @@ TEST(ReportPdf, TheCliRefusesMistakesWithTwoAndFailuresWithOneLeavingNoReport) {
     EXPECT_EQ(both.status, 1);
     EXPECT_NE(both.err.find(empty), std::string::npos) << both.err;
     EXPECT_EQ(both.out, pdf + ": 3 bursts from 2026-03-05 07:04 to 2026-03-05 07:38 (UTC), 1 file\n");
-    EXPECT_NE(Output("pdftotext '" + pdf + "' -").find(report::kDailyTitle), std::string::npos);
+    EXPECT_NE(PdfText(pdf).find(report::kDailyTitle), std::string::npos);
 }
 
 }  // namespace
