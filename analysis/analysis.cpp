@@ -22,7 +22,8 @@ const char* Version() { return KELVARA_VERSION; }
 
 const std::vector<std::string>& FlagNames() {
     static const std::vector<std::string> names = {"short", "gap", "clipped", "bad_values", "no_barometer",
-                                                   "no_waves",  "tail_heavy"};
+                                                   "no_waves",  "tail_heavy", "mostly_filled",
+                                                   "sensor_above_surface"};
     return names;
 }
 

@@ -189,17 +189,17 @@ void BurstAnalyser::waves(const std::vector<double>& p, double depth, double z, 
         if (!counts[j] || bandCentres_[j] < settings_.lowCutHz || bandCentres_[j] >= cutHz) continue;
         if (peak < 0 || smooth[j] > smooth[size_t(peak)]) peak = long(j);
     }
-    burst.tp = burst.tpRefined = 0.0;
+    burst.tp = burst.tpBand = 0.0;
     if (peak >= 0 && smooth[size_t(peak)] > 0.0) {
         const size_t j = size_t(peak);
-        burst.tp = 1.0 / bandCentres_[j];
+        burst.tpBand = 1.0 / bandCentres_[j];
         double centre = bandCentres_[j];
         if (j > 0 && j + 1 < bandCount && counts[j - 1] && counts[j + 1]) {
             const double a = smooth[j - 1], b = smooth[j], c = smooth[j + 1];
             const double curve = a - 2.0 * b + c;
             if (curve < 0.0) centre += std::clamp(0.5 * (a - c) / curve, -0.5, 0.5) * width;
         }
-        burst.tpRefined = 1.0 / centre;
+        burst.tp = 1.0 / centre;
     }
 
     // The surface itself: the untapered burst through the same correction,

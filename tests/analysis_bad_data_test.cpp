@@ -106,7 +106,7 @@ void ExpectExportsFinite(const analysis::Result& r) {
     EXPECT_EQ(text.find("nan"), std::string::npos) << text;
     EXPECT_EQ(text.find("inf"), std::string::npos) << text;
     for (const analysis::BurstResult& b : r.sensors[0].bursts) {
-        for (double v : {b.depth, b.tide, b.hm0, b.tp, b.tpRefined, b.tm01, b.tm02, b.width, b.h13, b.hmax, b.tz})
+        for (double v : {b.depth, b.tide, b.hm0, b.tp, b.tpBand, b.tm01, b.tm02, b.width, b.h13, b.hmax, b.tz})
             EXPECT_TRUE(std::isfinite(v));
         for (float v : b.spectrum) EXPECT_TRUE(std::isfinite(v));
     }
