@@ -13,6 +13,10 @@
 
 namespace analysis {
 
+// A burst with more of its samples filled in than this (per cent) has no
+// depth (nor tide): its mean would be more the interpolation's than the sea's.
+constexpr double kMaxFilledForDepthPct = 50.0;
+
 class BurstAnalyser {
 public:
     explicit BurstAnalyser(const Settings& settings);

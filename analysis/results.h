@@ -38,6 +38,9 @@ struct BurstResult {
     double depthOverSensor = 0.0;   // m
     double depth = 0.0;             // m over the bed: over the sensor plus its height
     double tide = 0.0;              // m: depth less the mean depth of the record
+    // depth, depthOverSensor and tide are set: at least half of the burst
+    // was measured, not filled in.
+    bool hasDepth = true;
 
     bool hasWaves = false;          // the wave statistics below are set
     // tp: the peak period fitted through the smoothed spectrum's peak;

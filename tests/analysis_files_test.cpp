@@ -164,7 +164,7 @@ TEST(AnalysisFiles, CsvColumnsAndPandas) {
     const analysis::Result r = Analyse(f.text.substr(0, f.text.size() - 50000), SettingsFor(kSea));
     const std::string csv = Csv(r);
     EXPECT_EQ(csv.substr(0, csv.find('\n') + 1),
-              "time,depth_m,tide_m,hm0_m,tp_s,tm01_s,tm02_s,h13_m,hmax_m,tz_s,flags\r\n");
+              "time,depth_m,tide_m,hm0_m,tp_s,tm01_s,tm02_s,h13_m,hmax_m,tz_s,flags,filled_pct\r\n");
     // The last burst is too short for waves: its wave fields are empty.
     const std::string last = csv.substr(csv.rfind('\n', csv.size() - 2) + 1);
     EXPECT_NE(last.find(",,,,,,,,"), std::string::npos) << last;
@@ -176,7 +176,7 @@ TEST(AnalysisFiles, CsvColumnsAndPandas) {
     const std::string command = "/usr/bin/python3 -W error -c \"import pandas as pd; d = pd.read_csv('" +
                                 dir.file("waves.csv") +
                                 "'); assert list(d.columns) == ['time','depth_m','tide_m','hm0_m','tp_s','tm01_s',"
-                                "'tm02_s','h13_m','hmax_m','tz_s','flags'], d.columns; assert len(d) == " +
+                                "'tm02_s','h13_m','hmax_m','tz_s','flags','filled_pct'], d.columns; assert len(d) == " +
                                 std::to_string(r.sensors[0].bursts.size()) +
                                 "; assert d.hm0_m.notna().sum() == len(d) - 1; assert str(d['flags'].dtype) == 'int64'\"";
     EXPECT_EQ(std::system(command.c_str()), 0);
