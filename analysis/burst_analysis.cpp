@@ -9,10 +9,6 @@
 namespace analysis {
 
 namespace {
-// The tail is fitted to the band from this share of the cut-off frequency up
-// to it: close enough to the cut to follow the spectrum's fall there, wide
-// enough to hold several bins.
-constexpr double kTailFitFrom = 0.8;
 // A burst whose variance is more than this share guessed (the tail) says so.
 constexpr double kHeavyTail = 0.25;
 // Less water than this over the sensor: it is out of the water (a few

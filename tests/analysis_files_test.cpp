@@ -197,11 +197,11 @@ TEST(AnalysisFiles, NetcdfOpensInXarrayWithoutWarnings) {
     const std::string script =
         "import xarray as xr\n"
         "d = xr.open_dataset('" + dir.file("waves.nc") + "')\n"
-        "assert d.attrs['Conventions'] == 'CF-1.8' and d.attrs['featureType'] == 'timeSeries'\n"
+        "assert d.attrs['Conventions'] == 'CF-1.8, ACDD-1.3' and d.attrs['featureType'] == 'timeSeries'\n"
         "assert d.hm0.attrs['standard_name'] == 'sea_surface_wave_significant_height'\n"
         "assert d.tp.attrs['standard_name'] == 'sea_surface_wave_period_at_variance_spectral_density_maximum'\n"
         "assert d.depth.attrs['standard_name'] == 'sea_floor_depth_below_sea_surface'\n"
-        "assert d.spectrum.dims == ('time', 'frequency') and d.spectrum.shape == (3, 100)\n"
+        "assert d.spectrum.dims == ('time', 'frequency') and d.spectrum.shape == (3, 97)\n"
         "assert str(d.time.values[0]).startswith('2026-03-05T07:04:00')\n"
         "assert abs(float(d.hm0[0]) - " + std::to_string(r.sensors[0].bursts[0].hm0) + ") < 1e-6\n"
         "m0 = float((d.spectrum[0].where(d.frequency > 0.035).fillna(0)).sum()) * 0.01\n"
