@@ -36,9 +36,12 @@ analysis::Result CombineResults(std::vector<analysis::Result> results, const std
         all.messages.push_back(std::to_string(before - bursts.size()) +
                                " bursts are in more than one file and are counted once");
     double sum = 0;
-    for (const analysis::BurstResult& b : bursts) sum += b.depth;
-    const double mean = bursts.empty() ? 0.0 : sum / double(bursts.size());
-    for (analysis::BurstResult& b : bursts) b.tide = b.depth - mean;
+    long withDepth = 0;
+    for (const analysis::BurstResult& b : bursts)
+        if (b.hasDepth) sum += b.depth, ++withDepth;
+    const double mean = withDepth ? sum / double(withDepth) : 0.0;
+    for (analysis::BurstResult& b : bursts)
+        if (b.hasDepth) b.tide = b.depth - mean;
     return all;
 }
 

@@ -16,13 +16,14 @@ std::vector<DayRow> DailyRows(const std::vector<analysis::BurstResult>& bursts) 
         const long long day = static_cast<long long>(std::floor(b.startTime / 86400.0));
         auto [it, added] = days.try_emplace(day);
         DayRow& row = it->second;
-        if (added) {
-            row.dayStart = double(day) * 86400.0;
-            row.tideLow = row.tideHigh = b.tide;
-        }
+        if (added) row.dayStart = double(day) * 86400.0;
         ++row.bursts;
-        row.tideLow = std::min(row.tideLow, b.tide);
-        row.tideHigh = std::max(row.tideHigh, b.tide);
+        if (b.hasDepth) {  // a burst mostly filled in has no depth, so no tide
+            if (row.withDepth == 0) row.tideLow = row.tideHigh = b.tide;
+            ++row.withDepth;
+            row.tideLow = std::min(row.tideLow, b.tide);
+            row.tideHigh = std::max(row.tideHigh, b.tide);
+        }
         if (!b.hasWaves) continue;
         if (row.withWaves == 0) row.hm0Min = row.hm0Max = b.hm0;
         ++row.withWaves;
@@ -46,7 +47,7 @@ std::vector<std::string> DayCells(const DayRow& row) {
             Fixed(waves ? row.hm0Min : none, 2),
             Fixed(waves ? row.hm0Mean : none, 2),
             Fixed(waves ? row.hm0Max : none, 2),
-            Fixed(row.tideHigh - row.tideLow, 2)};
+            Fixed(row.withDepth ? row.tideHigh - row.tideLow : none, 2)};
 }
 
 }  // namespace report

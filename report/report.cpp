@@ -108,8 +108,19 @@ private:
 
 std::string Or(const std::string& value, const std::string& otherwise) { return value.empty() ? otherwise : value; }
 
-void Instrument(Flow& f, const analysis::FileHeader& h, const std::vector<std::string>& files) {
+// "54.18000° N, 7.88000° E": the station's position, when given.
+std::string Position(double latitude, double longitude) {
+    if (!std::isfinite(latitude) || !std::isfinite(longitude)) return "";
+    return Fixed(std::fabs(latitude), 5) + "° " + (latitude < 0 ? "S" : "N") + ", " + Fixed(std::fabs(longitude), 5) +
+           "° " + (longitude < 0 ? "W" : "E");
+}
+
+void Instrument(Flow& f, const analysis::FileHeader& h, const analysis::Settings& s,
+                const std::vector<std::string>& files) {
     f.heading("Instrument");
+    const std::string position = Position(s.latitude, s.longitude);
+    if (!s.station.empty() || !position.empty())
+        f.pair("Station", s.station + (s.station.empty() || position.empty() ? "" : ", ") + position);
     if (!h.present) {
         f.line("The file has no header: the instrument's identity is not known.");
     } else {
@@ -133,13 +144,16 @@ void Deployment(Flow& f, const std::vector<analysis::BurstResult>& bursts) {
         return;
     }
     const TimeSpan span = DeploymentSpan(bursts);
-    int withWaves = 0, flagged = 0;
+    int withWaves = 0, withDepth = 0, flagged = 0;
     double depth = 0, tideLow = INFINITY, tideHigh = -INFINITY, hm0Max = -1, hm0Sum = 0, hm0At = 0;
     for (const analysis::BurstResult& b : bursts) {
-        depth += b.depth;
-        tideLow = std::min(tideLow, b.tide);
-        tideHigh = std::max(tideHigh, b.tide);
         if (b.flags) ++flagged;
+        if (b.hasDepth) {
+            ++withDepth;
+            depth += b.depth;
+            tideLow = std::min(tideLow, b.tide);
+            tideHigh = std::max(tideHigh, b.tide);
+        }
         if (!b.hasWaves) continue;
         ++withWaves;
         hm0Sum += b.hm0;
@@ -151,8 +165,12 @@ void Deployment(Flow& f, const std::vector<analysis::BurstResult>& bursts) {
     f.pair("Period (UTC)", UtcMinute(span.from) + " to " + UtcMinute(span.to) + ", " + Duration(span.to - span.from));
     f.pair("Bursts", std::to_string(bursts.size()) + ", " + std::to_string(withWaves) + " with wave statistics, " +
                          std::to_string(flagged) + " flagged");
-    f.pair("Mean depth", Fixed(depth / double(bursts.size()), 2) + " m over the bed");
-    f.pair("Tide range", Fixed(tideHigh - tideLow, 2) + " m");
+    if (withDepth) {
+        f.pair("Mean depth", Fixed(depth / withDepth, 2) + " m over the bed");
+        f.pair("Tide range", Fixed(tideHigh - tideLow, 2) + " m");
+    } else {
+        f.pair("Depth", "no burst has a depth: all are mostly filled in");
+    }
     if (withWaves) {
         f.pair("Hm0", "mean " + Fixed(hm0Sum / withWaves, 2) + " m, highest " + Fixed(hm0Max, 2) + " m at " +
                           UtcMinute(hm0At));
@@ -173,7 +191,8 @@ void SettingsSection(Flow& f, const analysis::Settings& s) {
         f.pair("Pressure", "absolute, less " + Fixed(s.atmosphereBar, 5) + " bar");
     f.pair("Clock", Fixed(s.clockAheadOfUtcSeconds, 0) + " s ahead of UTC");
     f.pair("Windows", Fixed(s.windowSeconds, 0) + " s of continuous sampling; waves from bursts of " +
-                          Fixed(s.minWaveSeconds, 0) + " s");
+                          Fixed(s.minWaveSeconds, 0) + " s with at most " + Fixed(s.maxFilledPct, 0) +
+                          " % filled in");
     f.pair("Response", "corrected where K >= " + Fixed(s.minResponse, 2) +
                            (s.fitTail ? ", an f^-4 tail above" : ", nothing above"));
     f.pair("Waves", "from " + Fixed(s.lowCutHz, 3) + " Hz; taper " + Fixed(s.taperShare * 100, 0) +
@@ -198,6 +217,7 @@ void Figures(Flow& f, const analysis::Result& r, const std::vector<analysis::Bur
     Series tp{"Tp", {0, 90, 170}, {}}, tm02{"Tm02", {230, 120, 0}, {}};
     Series depth{"depth", {20, 120, 60}, {}};
     double depthSum = 0;
+    int withDepth = 0;
     for (const analysis::BurstResult& b : bursts) {
         times.push_back(b.startTime);
         hm0.values.push_back(b.hasWaves ? b.hm0 : kNone);
@@ -205,8 +225,8 @@ void Figures(Flow& f, const analysis::Result& r, const std::vector<analysis::Bur
         hmax.values.push_back(b.hasWaves ? b.hmax : kNone);
         tp.values.push_back(b.hasWaves ? b.tp : kNone);
         tm02.values.push_back(b.hasWaves ? b.tm02 : kNone);
-        depth.values.push_back(b.depth);
-        depthSum += b.depth;
+        depth.values.push_back(b.hasDepth ? b.depth : kNone);
+        if (b.hasDepth) depthSum += b.depth, ++withDepth;
     }
     const double w = kWidth - 8;  // room for the right axis's labels
     TimeChart heights{kHeightsTitle, "m", true, nullptr};
@@ -215,7 +235,7 @@ void Figures(Flow& f, const analysis::Result& r, const std::vector<analysis::Bur
     DrawTimeChart(f.pages(), Box{kLeft + 4, 113, w, 62}, periods, span, times, step, {tp, tm02});
     // The tide is the depth less the deployment's mean depth: one line, read
     // against two axes.
-    const RightAxis tide{"tide (m)", bursts.empty() ? 0 : depthSum / double(bursts.size())};
+    const RightAxis tide{"tide (m)", withDepth ? depthSum / withDepth : 0};
     TimeChart depthChart{kDepthTitle, "depth over the bed (m)", false, &tide};
     DrawTimeChart(f.pages(), Box{kLeft + 4, 198, w, 62}, depthChart, span, times, step, {depth});
 
@@ -288,7 +308,7 @@ void DrawReport(const analysis::Result& result, const std::vector<std::string>& 
     Flow f(pages, std::string("Kelvara deployment report") + who + "  ·  kelvara " + analysis::Version());
     pages.text(kLeft, 30, kReportTitle, Style(20, true));
     f.down(12);
-    Instrument(f, result.header, files);
+    Instrument(f, result.header, result.settings, files);
     Deployment(f, bursts);
     SettingsSection(f, result.settings);
     Messages(f, result.messages);

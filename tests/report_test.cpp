@@ -96,16 +96,22 @@ analysis::Result ResultOf(std::vector<analysis::BurstResult> bursts) {
 }
 
 TEST(ReportLayout, TheDailyTableGivesEachUtcDaysHm0AndTideRange) {
-    const std::vector<analysis::BurstResult> bursts = {
+    // A burst mostly filled in has neither waves nor a depth: its tide is no tide.
+    analysis::BurstResult filled = Burst(kMarch5 + 12000, 0, 5.0, analysis::kFlagNoWaves, false);
+    filled.hasDepth = false;
+    std::vector<analysis::BurstResult> bursts = {
         Burst(kMarch5 + 3600, 1.0, -0.2), Burst(kMarch5 + 7200, 2.0, 0.1),
-        Burst(kMarch5 + 10800, 0, 0.3, analysis::kFlagNoWaves, false), Burst(kMarch5 + kDay - 1, 3.0, 0.0),
+        Burst(kMarch5 + 10800, 0, 0.3, analysis::kFlagNoWaves, false), filled, Burst(kMarch5 + kDay - 1, 3.0, 0.0),
         Burst(kMarch5 + kDay, 0, -0.4, analysis::kFlagNoWaves, false),  // the next day, at 00:00
+        filled,
     };
+    bursts.back().startTime = kMarch5 + 2 * kDay;
     const std::vector<report::DayRow> days = report::DailyRows(bursts);
-    ASSERT_EQ(days.size(), 2u);
+    ASSERT_EQ(days.size(), 3u);
     EXPECT_EQ(report::DayCells(days[0]),
-              (std::vector<std::string>{"2026-03-05", "4", "1.00", "2.00", "3.00", "0.50"}));
+              (std::vector<std::string>{"2026-03-05", "5", "1.00", "2.00", "3.00", "0.50"}));
     EXPECT_EQ(report::DayCells(days[1]), (std::vector<std::string>{"2026-03-06", "1", "–", "–", "–", "0.00"}));
+    EXPECT_EQ(report::DayCells(days[2]), (std::vector<std::string>{"2026-03-07", "1", "–", "–", "–", "–"}));
 }
 
 TEST(ReportLayout, TheQualitySectionNamesTheFlaggedBurstsAndWhyAndEveryPageStaysOnThePaper) {
