@@ -22,7 +22,8 @@ const char* Version() { return KELVARA_VERSION; }
 
 const std::vector<std::string>& FlagNames() {
     static const std::vector<std::string> names = {"short", "gap", "clipped", "bad_values", "no_barometer",
-                                                   "no_waves",  "tail_heavy"};
+                                                   "no_waves",  "tail_heavy", "mostly_filled",
+                                                   "sensor_above_surface"};
     return names;
 }
 
@@ -186,8 +187,10 @@ struct Analyzer::State : FileEvents {
         for (size_t i = 0; i < sensors.size(); ++i) {
             SensorResult& s = sensors[i];
             double sum = 0.0;
-            for (const BurstResult& b : s.bursts) sum += b.depth;
-            const double mean = s.bursts.empty() ? 0.0 : sum / double(s.bursts.size());
+            long withDepth = 0;
+            for (const BurstResult& b : s.bursts)
+                if (b.hasDepth) sum += b.depth, ++withDepth;
+            const double mean = withDepth ? sum / double(withDepth) : 0.0;
             long flagged = 0;
             for (BurstResult& b : s.bursts) {
                 b.tide = b.depth - mean;

@@ -9,12 +9,11 @@
 namespace analysis {
 
 namespace {
-// The tail is fitted to the band from this share of the cut-off frequency up
-// to it: close enough to the cut to follow the spectrum's fall there, wide
-// enough to hold several bins.
-constexpr double kTailFitFrom = 0.8;
 // A burst whose variance is more than this share guessed (the tail) says so.
 constexpr double kHeavyTail = 0.25;
+// Less water than this over the sensor: it is out of the water (a few
+// centimetres make no waves to speak of, and hold the sensor's noise).
+constexpr double kInWaterMetres = 0.05;
 }  // namespace
 
 BurstAnalyser::BurstAnalyser(const Settings& settings)
@@ -48,18 +47,28 @@ void BurstAnalyser::analyse(const std::vector<double>& p, double atmosphereBar, 
                             BurstResult& burst, bool keepSurface) {
     burst.samples = long(p.size());
     burst.atmosphereBar = atmosphereBar;
+    burst.filledPct = p.empty() ? 0.0 : 100.0 * double(burst.missingSamples) / double(p.size());
     double sum = 0.0;
     for (double v : p) sum += v;
     burst.meanPressureBar = p.empty() ? 0.0 : sum / double(p.size());
     burst.depthOverSensor = (burst.meanPressureBar - atmosphereBar) * metresPerBar_;
     burst.depth = burst.depthOverSensor + sensorHeight;
     if (LooksClipped(p)) burst.flags |= kFlagClipped;
+    // No water over the sensor: the sensor stands above the surface (or its
+    // height, or the atmosphere taken off, is wrong), and what it reads is
+    // neither a depth over the bed nor waves.
+    const bool inWater = burst.depthOverSensor > kInWaterMetres;
+    if (!inWater) burst.flags |= kFlagSensorAboveSurface;
 
     burst.spectrum.assign(bandCentres_.size(), -1.0f);
+    // Interpolated stretches carry no waves: a burst that is mostly straight
+    // lines would report the lines' spectrum. Its mean still holds while at
+    // least half of it was measured.
+    const bool mostlyFilled = burst.filledPct > settings_.maxFilledPct;
+    if (mostlyFilled) burst.flags |= kFlagMostlyFilled;
+    burst.hasDepth = burst.filledPct <= kMaxFilledForDepthPct;
     const bool longEnough = double(p.size()) >= std::max(16.0, settings_.minWaveSeconds * burst.rate);
-    // A few centimetres of water over the sensor make no waves to speak of.
-    const bool inWater = burst.depthOverSensor > 0.05;
-    if (!longEnough || !inWater) {
+    if (!longEnough || !inWater || mostlyFilled) {
         burst.flags |= kFlagNoWaves;
         return;
     }
@@ -189,17 +198,17 @@ void BurstAnalyser::waves(const std::vector<double>& p, double depth, double z, 
         if (!counts[j] || bandCentres_[j] < settings_.lowCutHz || bandCentres_[j] >= cutHz) continue;
         if (peak < 0 || smooth[j] > smooth[size_t(peak)]) peak = long(j);
     }
-    burst.tp = burst.tpRefined = 0.0;
+    burst.tp = burst.tpBand = 0.0;
     if (peak >= 0 && smooth[size_t(peak)] > 0.0) {
         const size_t j = size_t(peak);
-        burst.tp = 1.0 / bandCentres_[j];
+        burst.tpBand = 1.0 / bandCentres_[j];
         double centre = bandCentres_[j];
         if (j > 0 && j + 1 < bandCount && counts[j - 1] && counts[j + 1]) {
             const double a = smooth[j - 1], b = smooth[j], c = smooth[j + 1];
             const double curve = a - 2.0 * b + c;
             if (curve < 0.0) centre += std::clamp(0.5 * (a - c) / curve, -0.5, 0.5) * width;
         }
-        burst.tpRefined = 1.0 / centre;
+        burst.tp = 1.0 / centre;
     }
 
     // The surface itself: the untapered burst through the same correction,

@@ -13,6 +13,15 @@
 
 namespace analysis {
 
+// The tail is fitted to the band from this share of the cut-off frequency up
+// to it: close enough to the cut to follow the spectrum's fall there, wide
+// enough to hold several bins. (The NetCDF export says so from here.)
+constexpr double kTailFitFrom = 0.8;
+
+// A burst with more of its samples filled in than this (per cent) has no
+// depth (nor tide): its mean would be more the interpolation's than the sea's.
+constexpr double kMaxFilledForDepthPct = 50.0;
+
 class BurstAnalyser {
 public:
     explicit BurstAnalyser(const Settings& settings);

@@ -18,21 +18,64 @@ std::string Field(bool present, double value, int decimals) {
     return buf;
 }
 
+// A column of a number with the given decimals, when `has` says the burst
+// has it.
+CsvColumn Number(const char* name, const char* unit, int decimals, double BurstResult::*member,
+                 bool (*has)(const BurstResult&)) {
+    return {name, unit, [=](const BurstResult& b) { return Field(has(b), b.*member, decimals); }};
+}
+
+bool Depth(const BurstResult& b) { return b.hasDepth; }
+bool Waves(const BurstResult& b) { return b.hasWaves; }
+bool Peak(const BurstResult& b) { return b.hasWaves && b.tp > 0.0; }
+bool Tm01(const BurstResult& b) { return b.hasWaves && b.tm01 > 0.0; }
+bool Tm02(const BurstResult& b) { return b.hasWaves && b.tm02 > 0.0; }
+bool Crossings(const BurstResult& b) { return b.hasWaves && b.waves > 0; }
+bool Always(const BurstResult&) { return true; }
+
 }  // namespace
 
-void WriteCsv(const Result& result, size_t sensor, std::ostream& out) {
-    // The program's text files end their lines with CR LF.
-    out << "time,depth_m,tide_m,hm0_m,tp_s,tm01_s,tm02_s,h13_m,hmax_m,tz_s,flags\r\n";
-    if (sensor >= result.sensors.size()) return;
-    for (const BurstResult& b : result.sensors[sensor].bursts) {
-        const bool w = b.hasWaves;
-        const bool peak = w && b.tp > 0.0;
-        const bool crossings = w && b.waves > 0;
-        out << IsoUtc(b.startTime) << ',' << Field(true, b.depth, 4) << ',' << Field(true, b.tide, 4) << ','
-            << Field(w, b.hm0, 4) << ',' << Field(peak, b.tp, 3) << ',' << Field(w && b.tm01 > 0, b.tm01, 3) << ','
-            << Field(w && b.tm02 > 0, b.tm02, 3) << ',' << Field(crossings, b.h13, 4) << ','
-            << Field(crossings, b.hmax, 4) << ',' << Field(crossings, b.tz, 3) << ',' << b.flags << "\r\n";
+const std::vector<CsvColumn>& CsvColumns() {
+    static const std::vector<CsvColumn> columns = {
+        {"time", "", [](const BurstResult& b) { return IsoUtc(b.startTime); }},
+        Number("depth", "m", 4, &BurstResult::depth, Depth),
+        Number("tide", "m", 4, &BurstResult::tide, Depth),
+        Number("hm0", "m", 4, &BurstResult::hm0, Waves),
+        Number("tp", "s", 3, &BurstResult::tp, Peak),
+        Number("tm01", "s", 3, &BurstResult::tm01, Tm01),
+        Number("tm02", "s", 3, &BurstResult::tm02, Tm02),
+        Number("h13", "m", 4, &BurstResult::h13, Crossings),
+        Number("hmax", "m", 4, &BurstResult::hmax, Crossings),
+        Number("tz", "s", 3, &BurstResult::tz, Crossings),
+        {"flags", "", [](const BurstResult& b) { return std::to_string(b.flags); }},
+        Number("filled", "pct", 2, &BurstResult::filledPct, Always),
+    };
+    return columns;
+}
+
+// The program's text files end their lines with CR LF.
+void WriteCsvHeader(std::ostream& out) {
+    const char* comma = "";
+    for (const CsvColumn& c : CsvColumns()) {
+        out << comma << c.name << (*c.unit ? "_" : "") << c.unit;
+        comma = ",";
     }
+    out << "\r\n";
+}
+
+void WriteCsvRow(const BurstResult& burst, std::ostream& out) {
+    const char* comma = "";
+    for (const CsvColumn& c : CsvColumns()) {
+        out << comma << c.text(burst);
+        comma = ",";
+    }
+    out << "\r\n";
+}
+
+void WriteCsv(const Result& result, size_t sensor, std::ostream& out) {
+    WriteCsvHeader(out);
+    if (sensor >= result.sensors.size()) return;
+    for (const BurstResult& b : result.sensors[sensor].bursts) WriteCsvRow(b, out);
 }
 
 bool WriteCsvFile(const Result& result, size_t sensor, const std::string& path, std::string* error) {

@@ -18,6 +18,8 @@ enum BurstFlag : unsigned {
     kFlagNoBarometer = 16, // the barometer series did not cover the burst
     kFlagNoWaves = 32,     // too short, or the sensor out of the water: no wave statistics
     kFlagTailHeavy = 64,   // over a quarter of Hm0's variance is the fitted tail: the sensor saw too little
+    kFlagMostlyFilled = 128,       // more than Settings::maxFilledPct of the samples were filled in
+    kFlagSensorAboveSurface = 256, // the sensor's height above the bed exceeds the burst's water depth
 };
 // The flag names in bit order, as the exported files list them.
 const std::vector<std::string>& FlagNames();
@@ -28,6 +30,7 @@ struct BurstResult {
     long samples = 0;
     long expectedSamples = 0;
     long missingSamples = 0;  // filled in by interpolation
+    double filledPct = 0.0;   // missingSamples as a share (per cent) of the burst's samples
     unsigned flags = 0;
 
     double meanPressureBar = 0.0;
@@ -35,9 +38,14 @@ struct BurstResult {
     double depthOverSensor = 0.0;   // m
     double depth = 0.0;             // m over the bed: over the sensor plus its height
     double tide = 0.0;              // m: depth less the mean depth of the record
+    // depth, depthOverSensor and tide are set: at least half of the burst
+    // was measured, not filled in.
+    bool hasDepth = true;
 
     bool hasWaves = false;          // the wave statistics below are set
-    double hm0 = 0.0, tp = 0.0, tpRefined = 0.0, tm01 = 0.0, tm02 = 0.0, width = 0.0;
+    // tp: the peak period fitted through the smoothed spectrum's peak;
+    // tpBand: the centre of the band holding that peak.
+    double hm0 = 0.0, tp = 0.0, tpBand = 0.0, tm01 = 0.0, tm02 = 0.0, width = 0.0;
     double h13 = 0.0, hmax = 0.0, tz = 0.0;
     long waves = 0;                 // zero up-crossing waves counted
     double cutFrequency = 0.0;      // Hz: K falls below the limit here

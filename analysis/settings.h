@@ -2,6 +2,7 @@
 // that suits a file of the instrument's main sensor in salt water.
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,19 @@ struct Settings {
     // memory stays bounded. A window showing a burst's surface analyses the
     // file again with this set.
     long surfaceBurst = -1;
+
+    // A burst with more than this share (per cent) of its samples filled in
+    // by interpolation gets no wave statistics and is flagged mostly_filled;
+    // its depth and tide stay while at least half of it is real.
+    double maxFilledPct = 10.0;
+
+    // Where the instrument stood, for the exported files' metadata: degrees
+    // north and east (NAN: not given) and the station's name.
+    double latitude = NAN, longitude = NAN;
+    std::string station;
+    // How the results were made (the command line, or the window's
+    // settings), for the NetCDF's history attribute.
+    std::string history;
 };
 
 }  // namespace analysis

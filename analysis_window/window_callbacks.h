@@ -4,7 +4,8 @@
 int AnalysisPanelCB(int panel, int event, void* callbackData, int eventData1, int eventData2);
 #define ANALYSIS_WINDOW_CALLBACKS(X)                                                            \
     X(AnalysisOpenFile) X(AnalysisCancel) X(AnalysisExportCsv) X(AnalysisExportNetcdf)          \
-    X(AnalysisSetting) X(AnalysisChooseBarometer) X(AnalysisBursts) X(AnalysisTimer)
+    X(AnalysisSetting) X(AnalysisChooseBarometer) X(AnalysisBursts) X(AnalysisTimer)           \
+    X(AnalysisSaveReport)
 #define ANALYSIS_CTRL_CALLBACK(name) \
     int name(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
 ANALYSIS_WINDOW_CALLBACKS(ANALYSIS_CTRL_CALLBACK)

@@ -14,6 +14,7 @@
     X(ANALYSIS_STATUS, "AnalysisStatus")                        \
     X(ANALYSIS_EXPORTCSV, "AnalysisExportCsv")                  \
     X(ANALYSIS_EXPORTNETCDF, "AnalysisExportNetcdf")            \
+    X(ANALYSIS_SAVEREPORT, "AnalysisSaveReport")                \
     X(ANALYSIS_SENSORHEIGHT, "AnalysisSensorHeight")            \
     X(ANALYSIS_WATER, "AnalysisWater")                          \
     X(ANALYSIS_ATMOSPHERE, "AnalysisAtmosphere")                \

@@ -63,6 +63,7 @@ void UpdateWindowDimming() {
     SetCtrlAttribute(w.panel, ANALYSIS_CANCEL, ATTR_DIMMED, running ? 0 : 1);
     SetCtrlAttribute(w.panel, ANALYSIS_EXPORTCSV, ATTR_DIMMED, exportable ? 0 : 1);
     SetCtrlAttribute(w.panel, ANALYSIS_EXPORTNETCDF, ATTR_DIMMED, exportable ? 0 : 1);
+    SetCtrlAttribute(w.panel, ANALYSIS_SAVEREPORT, ATTR_DIMMED, exportable ? 0 : 1);
     const int atmosphere = IntValue(w.panel, ANALYSIS_ATMOSPHERE);
     SetCtrlAttribute(w.panel, ANALYSIS_ATMOSPHEREBAR, ATTR_DIMMED, atmosphere == ATMOSPHERE_CONSTANT ? 0 : 1);
     SetCtrlAttribute(w.panel, ANALYSIS_BAROMETERFILE, ATTR_DIMMED, atmosphere == ATMOSPHERE_BAROMETER ? 0 : 1);

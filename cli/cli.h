@@ -37,5 +37,6 @@ int NewFile(const Invocation&);
 int Upload(const Invocation&);
 int Record(const Invocation&);
 int Analyze(const Invocation&);
+int Report(const Invocation&);
 
 }  // namespace cli

@@ -19,6 +19,7 @@ const std::map<std::string, Handler>& Commands() {
         {"ports", cli::Ports},   {"info", cli::Info},       {"set", cli::Set},
         {"clock", cli::Clock},   {"files", cli::Files},     {"new-file", cli::NewFile},
         {"upload", cli::Upload}, {"record", cli::Record},   {"analyze", cli::Analyze},
+        {"report", cli::Report},
     };
     return commands;
 }

@@ -27,6 +27,8 @@ const char kMain[] =
     "  record DEVICE -o FILE [--for DURATION]\n"
     "                            record the instrument's output stream\n"
     "  analyze FILE... [OPTIONS] waves and tide of stored files\n"
+    "  report FILE|DIR... -o REPORT.pdf [OPTIONS]\n"
+    "                            the deployment report of stored files, a PDF\n"
     "\n"
     "  --simulate   talk to a simulated instrument started inside kelvara-cli;\n"
     "               leave DEVICE out\n"
@@ -111,6 +113,19 @@ const std::map<std::string, std::string>& Texts() {
          "DURATION has passed (90, 90s, 15m, 2h) or Ctrl-C. The file is complete\n"
          "and closed either way. The instrument streams only while an output is\n"
          "on (kelvara-cli set DEVICE outputs=local).\n"},
+        {"report",
+         "Usage: kelvara-cli report FILE|DIR... -o REPORT.pdf\n"
+         "           [--sensor-height METRES] [--water salt|fresh]\n"
+         "           [--atmosphere BAR|FILE.csv] [--window SECONDS] [--k-min K]\n"
+         "\n"
+         "Analyses the files of one deployment (a DIR stands for the files in it)\n"
+         "and writes one PDF: the instrument, the settings and the deployment's\n"
+         "period; Hm0, H1/3 and Hmax, Tp and Tm02, depth and tide over time; a\n"
+         "spectrogram; the flagged bursts and why; a table of the days. Several\n"
+         "files are joined in time order, the tide taken against the mean depth\n"
+         "of them all. The options are those of analyze. A file that gives no\n"
+         "burst is named on standard error and the exit status is 1; the report\n"
+         "then holds the others.\n"},
         {"analyze",
          "Usage: kelvara-cli analyze FILE... [--csv OUT] [--netcdf OUT]\n"
          "           [--sensor-height METRES] [--water salt|fresh]\n"

@@ -12,12 +12,14 @@ packages=(
   libfftw3-dev libnetcdf-dev
   locales
   python3-xarray python3-netcdf4
+  libudunits2-dev udunits-bin
   help2man dpkg-dev file lintian
 )
 # poppler-utils: the print tests read the PDFs they print with pdfinfo,
 # pdftotext and pdftoppm. FFTW3 and netCDF: the wave analysis; xarray and
 # netCDF4 for Python (with pandas): its tests open the exported files as users
-# do. locales: the tests read and write the instrument's numbers under a
+# do; udunits2: the analysis tests check that every unit the NetCDF export
+# writes is one a reader's units library understands. locales: the tests read and write the instrument's numbers under a
 # decimal-comma locale (de_DE.UTF-8, generated below when missing). help2man:
 # the manual pages, made from each program's --help at build time. dpkg-dev
 # (dpkg-shlibdeps), file and lintian: scripts/package.sh, which CI runs, computes

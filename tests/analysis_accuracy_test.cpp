@@ -55,8 +55,8 @@ TEST_P(AnalysisAccuracy, MatchesTheTrueSea) {
         const double visible = sim::TrueHm0Below(f.sea, t, seen.sensors[0].bursts[i].cutFrequency);
         EXPECT_NEAR(seen.sensors[0].bursts[i].hm0, visible, 0.015 * visible);
         const double bands = c.tpBands * r.settings.bandWidthHz + 1e-9;
-        EXPECT_LE(std::fabs(1.0 / b.tp - 1.0 / t.tp), bands);
-        EXPECT_LE(std::fabs(1.0 / b.tpRefined - 1.0 / t.tp), bands + 0.5 * r.settings.bandWidthHz);
+        EXPECT_LE(std::fabs(1.0 / b.tpBand - 1.0 / t.tp), bands);
+        EXPECT_LE(std::fabs(1.0 / b.tp - 1.0 / t.tp), bands + 0.5 * r.settings.bandWidthHz);
         EXPECT_NEAR(b.depth, t.depth, 0.01);
         // The other statistics are those of this sea, not of some other one.
         EXPECT_GT(b.tm01, 0.6 * t.tp);

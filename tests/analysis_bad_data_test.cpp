@@ -87,7 +87,7 @@ const BadFile kBadFiles[] = {
      analysis::kFlagClipped, "flagged", 3},
     {"sensor_in_air",  // a logger read on deck: no water over it, no waves
      [](const std::string& t) { return WithPressure(t, 0, 1 << 30, [](long p) { return std::string(p % 2 ? "D1,C1,+0.00001\r\n" : "D1,C1,-0.00001\r\n"); }); },
-     analysis::kFlagNoWaves, "flagged", 3},
+     analysis::kFlagNoWaves | analysis::kFlagSensorAboveSurface, "flagged", 3},
     {"impossible_rates_and_noise",
      [](const std::string& t) {
          std::vector<std::string> lines = Lines(t);
@@ -106,7 +106,7 @@ void ExpectExportsFinite(const analysis::Result& r) {
     EXPECT_EQ(text.find("nan"), std::string::npos) << text;
     EXPECT_EQ(text.find("inf"), std::string::npos) << text;
     for (const analysis::BurstResult& b : r.sensors[0].bursts) {
-        for (double v : {b.depth, b.tide, b.hm0, b.tp, b.tpRefined, b.tm01, b.tm02, b.width, b.h13, b.hmax, b.tz})
+        for (double v : {b.filledPct, b.depth, b.tide, b.hm0, b.tp, b.tpBand, b.tm01, b.tm02, b.width, b.h13, b.hmax, b.tz})
             EXPECT_TRUE(std::isfinite(v));
         for (float v : b.spectrum) EXPECT_TRUE(std::isfinite(v));
     }
@@ -143,6 +143,96 @@ TEST_P(AnalysisBadData, FlagsTheBurstsAndSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(Files, AnalysisBadData, ::testing::ValuesIn(kBadFiles),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Bursts with holes: the middle burst loses `holes` per cent of its pressure
+// values, spread over it. Its waves stay up to the limit of filled samples
+// (10 %), its depth and tide while half of it is real.
+struct Holes {
+    const char* name;
+    int holes;  // per cent of the burst's periods without a value
+    bool waves, depth;
+};
+
+class AnalysisHoles : public ::testing::TestWithParam<Holes> {};
+
+TEST_P(AnalysisHoles, WavesOnlyFromBurstsMostlyMeasured) {
+    const Holes h = GetParam();
+    const SeaFile f = WriteSea(OptionsFor(kSea));
+    const long first = 1024, n = 1024;  // the middle burst's periods
+    // In each of the first ten runs of 100 periods, the first `holes`: a
+    // sensor dropping out every 50 s; 1,000 of the 1,024 periods keep the
+    // share just under the round figure.
+    auto hole = [&](long p) { return p < 1000 && p % 100 < h.holes; };
+    std::vector<std::string> lines = Lines(f.text);
+    long period = -1;
+    for (std::string& l : lines) {
+        if (l.rfind("D1,C0,", 0) == 0) ++period;
+        if (l.rfind("D1,C1,", 0) == 0 && period >= first && hole(period - first)) l.clear();
+    }
+    const analysis::Result r = Analyse(Join(lines), SettingsFor(kSea));
+    const analysis::Result clean = Analyse(f.text, SettingsFor(kSea));
+    ASSERT_EQ(r.sensors[0].bursts.size(), 3u);
+    const analysis::BurstResult& b = r.sensors[0].bursts[1];
+    const analysis::BurstResult& c = clean.sensors[0].bursts[1];
+    long expectedHoles = 0;
+    for (long p = 0; p < n; ++p) expectedHoles += hole(p);
+    EXPECT_EQ(b.missingSamples, expectedHoles);
+    EXPECT_NEAR(b.filledPct, 100.0 * double(expectedHoles) / double(n), 1e-9);
+    EXPECT_EQ(b.hasWaves, h.waves);
+    EXPECT_EQ(bool(b.flags & analysis::kFlagMostlyFilled), !h.waves) << b.flags;
+    EXPECT_EQ(bool(b.flags & analysis::kFlagGap), h.holes > 0);
+    EXPECT_EQ(b.hasDepth, h.depth);
+    if (h.waves) {
+        EXPECT_NEAR(b.hm0, c.hm0, 0.05 * c.hm0);
+        EXPECT_NEAR(b.tp, c.tp, 0.05 * c.tp);
+    }
+    if (h.depth) EXPECT_NEAR(b.depth, c.depth, 0.02);
+    // The neighbours are untouched, and the record's tide comes from the
+    // bursts that have a depth.
+    EXPECT_EQ(r.sensors[0].bursts[0].flags, 0u);
+    EXPECT_EQ(r.sensors[0].bursts[2].flags, 0u);
+    if (!h.depth) EXPECT_NEAR(r.sensors[0].bursts[0].tide, -r.sensors[0].bursts[2].tide, 1e-9);
+
+    // The CSV: the wave fields (and without a depth, depth and tide) empty,
+    // the share filled in last.
+    std::ostringstream csv;
+    analysis::WriteCsv(r, 0, csv);
+    std::istringstream rows(csv.str());
+    std::string header, row;
+    std::getline(rows, header);
+    std::getline(rows, row);
+    std::getline(rows, row);
+    std::vector<std::string> fields;
+    std::istringstream cells(row.substr(0, row.size() - 1));  // less its CR
+    for (std::string cell; std::getline(cells, cell, ',');) fields.push_back(cell);
+    if (row.size() > 1 && row[row.size() - 2] == ',') fields.push_back("");
+    ASSERT_EQ(fields.size(), 12u) << row;
+    EXPECT_EQ(fields[1].empty(), !h.depth) << row;
+    EXPECT_EQ(fields[2].empty(), !h.depth) << row;
+    for (size_t i = 3; i <= 9; ++i) EXPECT_EQ(fields[i].empty(), !h.waves) << row;
+    EXPECT_NEAR(std::atof(fields[11].c_str()), b.filledPct, 0.005) << row;
+    ExpectExportsFinite(r);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shares, AnalysisHoles,
+                         ::testing::Values(Holes{"holes_1", 1, true, true}, Holes{"holes_10", 10, true, true},
+                                           Holes{"holes_30", 30, false, true}, Holes{"holes_50", 50, false, true},
+                                           Holes{"holes_90", 90, false, false},
+                                           Holes{"holes_99", 99, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The limit of filled samples is a setting: at 40 % a burst with 30 % of
+// holes keeps its waves.
+TEST(AnalysisHolesLimit, IsASetting) {
+    const SeaFile f = WriteSea(OptionsFor(kSea));
+    const std::string damaged = WithPressure(f.text, 1024, 1024 + 300, [](long) { return std::string(); });
+    analysis::Settings s = SettingsFor(kSea);
+    EXPECT_FALSE(Analyse(damaged, s).sensors[0].bursts[1].hasWaves);
+    s.maxFilledPct = 40.0;
+    const analysis::BurstResult b = Analyse(damaged, s).sensors[0].bursts[1];
+    EXPECT_TRUE(b.hasWaves);
+    EXPECT_FALSE(b.flags & analysis::kFlagMostlyFilled);
+}
 
 // The clean file gives no flag at all, so each flag above comes from its damage.
 TEST(AnalysisBadData, CleanFileHasNoFlagsAndNoMessages) {

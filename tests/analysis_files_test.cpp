@@ -164,7 +164,7 @@ TEST(AnalysisFiles, CsvColumnsAndPandas) {
     const analysis::Result r = Analyse(f.text.substr(0, f.text.size() - 50000), SettingsFor(kSea));
     const std::string csv = Csv(r);
     EXPECT_EQ(csv.substr(0, csv.find('\n') + 1),
-              "time,depth_m,tide_m,hm0_m,tp_s,tm01_s,tm02_s,h13_m,hmax_m,tz_s,flags\r\n");
+              "time,depth_m,tide_m,hm0_m,tp_s,tm01_s,tm02_s,h13_m,hmax_m,tz_s,flags,filled_pct\r\n");
     // The last burst is too short for waves: its wave fields are empty.
     const std::string last = csv.substr(csv.rfind('\n', csv.size() - 2) + 1);
     EXPECT_NE(last.find(",,,,,,,,"), std::string::npos) << last;
@@ -176,7 +176,7 @@ TEST(AnalysisFiles, CsvColumnsAndPandas) {
     const std::string command = "/usr/bin/python3 -W error -c \"import pandas as pd; d = pd.read_csv('" +
                                 dir.file("waves.csv") +
                                 "'); assert list(d.columns) == ['time','depth_m','tide_m','hm0_m','tp_s','tm01_s',"
-                                "'tm02_s','h13_m','hmax_m','tz_s','flags'], d.columns; assert len(d) == " +
+                                "'tm02_s','h13_m','hmax_m','tz_s','flags','filled_pct'], d.columns; assert len(d) == " +
                                 std::to_string(r.sensors[0].bursts.size()) +
                                 "; assert d.hm0_m.notna().sum() == len(d) - 1; assert str(d['flags'].dtype) == 'int64'\"";
     EXPECT_EQ(std::system(command.c_str()), 0);
@@ -197,11 +197,11 @@ TEST(AnalysisFiles, NetcdfOpensInXarrayWithoutWarnings) {
     const std::string script =
         "import xarray as xr\n"
         "d = xr.open_dataset('" + dir.file("waves.nc") + "')\n"
-        "assert d.attrs['Conventions'] == 'CF-1.8' and d.attrs['featureType'] == 'timeSeries'\n"
+        "assert d.attrs['Conventions'] == 'CF-1.8, ACDD-1.3' and d.attrs['featureType'] == 'timeSeries'\n"
         "assert d.hm0.attrs['standard_name'] == 'sea_surface_wave_significant_height'\n"
         "assert d.tp.attrs['standard_name'] == 'sea_surface_wave_period_at_variance_spectral_density_maximum'\n"
         "assert d.depth.attrs['standard_name'] == 'sea_floor_depth_below_sea_surface'\n"
-        "assert d.spectrum.dims == ('time', 'frequency') and d.spectrum.shape == (3, 100)\n"
+        "assert d.spectrum.dims == ('time', 'frequency') and d.spectrum.shape == (3, 97)\n"
         "assert str(d.time.values[0]).startswith('2026-03-05T07:04:00')\n"
         "assert abs(float(d.hm0[0]) - " + std::to_string(r.sensors[0].bursts[0].hm0) + ") < 1e-6\n"
         "m0 = float((d.spectrum[0].where(d.frequency > 0.035).fillna(0)).sum()) * 0.01\n"

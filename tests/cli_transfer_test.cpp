@@ -268,7 +268,7 @@ TEST(CliAnalyze, SummarisesEachFileAndExportsTheBursts) {
     std::istringstream csv(Slurp(dir.file("out.csv")));
     std::string header;
     std::getline(csv, header);
-    EXPECT_EQ(header, "time,depth_m,tide_m,hm0_m,tp_s,tm01_s,tm02_s,h13_m,hmax_m,tz_s,flags\r");
+    EXPECT_EQ(header, "time,depth_m,tide_m,hm0_m,tp_s,tm01_s,tm02_s,h13_m,hmax_m,tz_s,flags,filled_pct\r");
     EXPECT_GT(std::filesystem::file_size(dir.file("out.nc")), 0u);
 
     const CliRun bed = RunCli({"analyze", dir.file("sea.csv"), dir.file("missing.csv")});
