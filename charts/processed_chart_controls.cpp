@@ -4,6 +4,7 @@
 #include "base/state.h"
 #include "charts/charts.h"
 #include "charts/processing.h"
+#include "charts/raw_chart.h"
 #include "platform/platform.h"
 #include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
@@ -24,7 +25,10 @@ void ShowEntryHint(int panel, int visible) {
 int ProcessedTraceCallback(int trace, int panel, int control, int event) {
     if (event == EVENT_COMMIT) {
         GetCtrlVal(panel, control, &processing.processMode[trace]);
-        processing.processedPlotValues[trace] = -5.0;
+        // The marker until the first result; no point while the raw trace's
+        // data has not come (nothing to wait for on the chart).
+        processing.processedPlotValues[trace] =
+            rawChart.traceData[trace] == TraceData::Arrived ? -5.0 : kNoPoint;
         ResetProcessCharting(0);
         ShowChartTraces(panel);
         // Tide level uses the wave period; wave surface also the sensor height
@@ -65,6 +69,8 @@ int ProcessedStartStop(int panel, int control, int event, void*, int, int) {
             ClearStripChart(panel, PANEL_CHARTRAWDATA);
             ClearStripChart(panel, PANEL_CHARTPROCESSEDDATA);
             streamSampleRate = 0;  // the processing waits for the next sample-period line
+            // No result of an earlier run (or 0.0 at start) as the first point.
+            for (double& v : processing.processedPlotValues) v = kNoPoint;
         }
         ResetProcessCharting(0);
     } else if (event == EVENT_RIGHT_CLICK) {

@@ -56,8 +56,18 @@ void PlotSamplePeriod(const char* line) {
             PlotStripChart(mainPanel, PANEL_CHARTPROCESSEDDATA, processing.processedPlotValues, 4);
     }
     ShowValues(kRawValueDisplays, rawChart.rawDisplayValues);
+    bool legendChanged = false;
     for (int i = 0; i < 4; ++i) {
-        if (rawChart.traceStale[i]) rawChart.rawPlotValues[i] = -1.0;
+        if (rawChart.traceStale[i]) {
+            // A trace whose data never came is not drawn at all: the stale
+            // marker would read as a value at the bottom edge.
+            TraceData& data = rawChart.traceData[i];
+            rawChart.rawPlotValues[i] = data == TraceData::Arrived ? -1.0 : kNoPoint;
+            if (data == TraceData::Waiting) {
+                data = TraceData::None;
+                legendChanged = true;
+            }
+        }
         rawChart.rawDisplayValues[i] = 0.0;
     }
     if (processing.processingOn) {
@@ -67,11 +77,14 @@ void PlotSamplePeriod(const char* line) {
         }
         ShowValues(kProcessedValueDisplays, processing.processedDisplayValues);
         for (int i = 0; i < 4; ++i) {
-            if (rawChart.traceStale[i]) processing.processedPlotValues[i] = -5.0;
+            if (rawChart.traceStale[i])
+                processing.processedPlotValues[i] =
+                    rawChart.traceData[i] == TraceData::Arrived ? -5.0 : kNoPoint;
             processing.processedDisplayValues[i] = 0.0;
         }
     }
     for (int i = 0; i < 4; ++i) rawChart.traceStale[i] = 1;
+    if (legendChanged) ShowChartTraces(mainPanel);
 }
 
 // A value of the present sample period: store it in every trace it feeds.
@@ -79,13 +92,18 @@ void CollectValue(const Fields& f, const char* line) {
     const double v = DataLineDouble(line, f.valuePos);
     double s;
     if (f.device == 1 && (f.channel == 4 || f.channel == 6))
-        s = v * 0.02;  // the Kelvara's temperatures share the pressure axis
+        s = v * kTemperatureBarPerDegree;  // the Kelvara's temperatures share the pressure axis
     else
         s = v / PressureRangeScale(pressureRange, 1.0);
     for (int i = 0; i < 4; ++i) {
         const TraceSelection& selected = rawChart.traceSelection[i];
         if (selected.device != f.device || selected.channel != f.channel) continue;
         rawChart.traceStale[i] = 0;
+        if (rawChart.traceData[i] != TraceData::Arrived) {
+            const bool named = rawChart.traceData[i] == TraceData::None;
+            rawChart.traceData[i] = TraceData::Arrived;
+            if (named) ShowChartTraces(mainPanel);  // "no data" leaves the legend
+        }
         rawChart.rawPlotValues[i] = s;
         rawChart.rawDisplayValues[i] = v;
         if (processing.processingOn && f.channel == 1) {

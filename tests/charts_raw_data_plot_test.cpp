@@ -18,11 +18,12 @@ TEST_F(RawDataPlotTest, SamplePeriodsPlotCollectedValuesThenStaleMarkers) {
 
     feed("D1,C0,4");
     ASSERT_EQ(rawPoints().size(), 1u);
-    ExpectPoint(rawPoints()[0], {0.0, 0.0, 0.0, 0.0}, "first period");
+    for (double v : rawPoints()[0]) EXPECT_TRUE(std::isnan(v)) << "first period: no value yet, no point";
 
     feed({"D1,C1,+1.00234", "D1,C6,+12.5", "D1,C0,4"});
     ASSERT_EQ(rawPoints().size(), 2u);
-    ExpectPoint(rawPoints()[1], {1.00234, 0.25, 0.0, 0.0}, "second period");
+    EXPECT_DOUBLE_EQ(rawPoints()[1][0], 1.00234);
+    EXPECT_DOUBLE_EQ(rawPoints()[1][1], 0.25);
     EXPECT_DOUBLE_EQ(h.doubleVal(PANEL_RAWVALUE1), 1.00234);
     EXPECT_DOUBLE_EQ(h.doubleVal(PANEL_RAWVALUE2), 12.5);
     EXPECT_DOUBLE_EQ(h.doubleVal(PANEL_RAWVALUE3), 0.0);
@@ -32,12 +33,18 @@ TEST_F(RawDataPlotTest, SamplePeriodsPlotCollectedValuesThenStaleMarkers) {
 
     feed("D1,C0,4");
     ASSERT_EQ(rawPoints().size(), 3u);
-    ExpectPoint(rawPoints()[2], {1.00234, 0.25, -1.0, -1.0}, "third period");
+    EXPECT_DOUBLE_EQ(rawPoints()[2][0], 1.00234);
+    EXPECT_DOUBLE_EQ(rawPoints()[2][1], 0.25);
     for (int c : {PANEL_RAWVALUE1, PANEL_RAWVALUE2, PANEL_RAWVALUE3, PANEL_RAWVALUE4})
         EXPECT_DOUBLE_EQ(h.doubleVal(c), 0.0);
 
     feed("D1,C0,4");
-    ExpectPoint(rawPoints()[3], {-1.0, -1.0, -1.0, -1.0}, "fourth period");
+    // Traces whose data came and stopped: the stale marker. Traces 3 and 4
+    // never got any (and carry none): no point.
+    EXPECT_DOUBLE_EQ(rawPoints()[3][0], -1.0);
+    EXPECT_DOUBLE_EQ(rawPoints()[3][1], -1.0);
+    EXPECT_TRUE(std::isnan(rawPoints()[3][2]));
+    EXPECT_TRUE(std::isnan(rawPoints()[3][3]));
 }
 
 TEST_F(RawDataPlotTest, RepetitionsPerSamplePeriod) {
