@@ -25,10 +25,7 @@ void ShowEntryHint(int panel, int visible) {
 int ProcessedTraceCallback(int trace, int panel, int control, int event) {
     if (event == EVENT_COMMIT) {
         GetCtrlVal(panel, control, &processing.processMode[trace]);
-        // The marker until the first result; no point while the raw trace's
-        // data has not come (nothing to wait for on the chart).
-        processing.processedPlotValues[trace] =
-            rawChart.traceData[trace] == TraceData::Arrived ? -5.0 : kNoPoint;
+        processing.processedPlotValues[trace] = -5.0;
         ResetProcessCharting(0);
         ShowChartTraces(panel);
         // Tide level uses the wave period; wave surface also the sensor height

@@ -49,6 +49,13 @@ void ShowValues(const int* displays, double* values) {
 
 // The start of a new sample period: plot what the last one collected.
 void PlotSamplePeriod(const char* line) {
+    // A trace whose data has not come from the present source draws no point
+    // on either chart: a marker or a value from before would read as data.
+    for (int i = 0; i < 4; ++i)
+        if (rawChart.traceData[i] != TraceData::Arrived) {
+            rawChart.rawPlotValues[i] = kNoPoint;
+            processing.processedPlotValues[i] = kNoPoint;
+        }
     const int repetitions = PlotRepetitions(DataLineDouble(line, 6), xAxisInSeconds);
     for (int n = 0; n < repetitions; ++n) {
         PlotStripChart(mainPanel, PANEL_CHARTRAWDATA, rawChart.rawPlotValues, 4);
@@ -59,12 +66,10 @@ void PlotSamplePeriod(const char* line) {
     bool legendChanged = false;
     for (int i = 0; i < 4; ++i) {
         if (rawChart.traceStale[i]) {
-            // A trace whose data never came is not drawn at all: the stale
-            // marker would read as a value at the bottom edge.
-            TraceData& data = rawChart.traceData[i];
-            rawChart.rawPlotValues[i] = data == TraceData::Arrived ? -1.0 : kNoPoint;
-            if (data == TraceData::Waiting) {
-                data = TraceData::None;
+            rawChart.rawPlotValues[i] = -1.0;
+            // A whole period without a value: the legend says "no data".
+            if (rawChart.traceData[i] == TraceData::Waiting) {
+                rawChart.traceData[i] = TraceData::None;
                 legendChanged = true;
             }
         }
@@ -77,9 +82,7 @@ void PlotSamplePeriod(const char* line) {
         }
         ShowValues(kProcessedValueDisplays, processing.processedDisplayValues);
         for (int i = 0; i < 4; ++i) {
-            if (rawChart.traceStale[i])
-                processing.processedPlotValues[i] =
-                    rawChart.traceData[i] == TraceData::Arrived ? -5.0 : kNoPoint;
+            if (rawChart.traceStale[i]) processing.processedPlotValues[i] = -5.0;
             processing.processedDisplayValues[i] = 0.0;
         }
     }

@@ -1,6 +1,4 @@
 // The controls of both charts: what each sets on the charts and in the state.
-#include <cmath>
-
 #include "base/help.h"
 #include "charts_fixture.h"
 
@@ -121,14 +119,9 @@ TEST_F(ChartControlsTest, ProcessedModeDimsTheEntriesItDoesNotUse) {
     for (int t = 0; t < 4; ++t) {
         for (const Case& c : cases) {
             processing.processedPlotValues[t] = 1.0;
-            rawChart.traceData[t] = TraceData::Arrived;  // the raw trace's data came
             h.commit(PANEL_PROCESSEDTRACE1 + t, c.mode);
             EXPECT_EQ(processing.processMode[t], c.mode);
             EXPECT_DOUBLE_EQ(processing.processedPlotValues[t], -5.0);
-            // Without data on the raw trace there is nothing to wait for: no point.
-            rawChart.traceData[t] = TraceData::None;
-            h.commit(PANEL_PROCESSEDTRACE1 + t, c.mode);
-            EXPECT_TRUE(std::isnan(processing.processedPlotValues[t]));
             EXPECT_EQ(h.dimmed(period[t]), c.periodDimmed) << "trace " << t + 1 << " mode " << c.mode;
             EXPECT_EQ(h.dimmed(height[t]), c.heightDimmed) << "trace " << t + 1 << " mode " << c.mode;
             EXPECT_EQ(h.dimmed(length[t]), c.lengthDimmed) << "trace " << t + 1 << " mode " << c.mode;

@@ -74,7 +74,7 @@ TEST(QtChartView, WheelDragDoubleClickAndAutoscaleButtonMatchTheModel) {
     ExpectRange(shown, expected, "move after release");
 
     Mouse(&chart, QEvent::MouseButtonDblClick, start, Qt::LeftButton);
-    model::ResetY(expected);
+    model::ResetView(expected);
     ExpectRange(shown, expected, "double click");
 
     auto* button = qobject_cast<QToolButton*>(chart.autoscaleButton());
