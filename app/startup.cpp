@@ -77,6 +77,7 @@ int PrepareMainPanel(int argc, char** argv) {
     SetPanelAttribute(panel, ATTR_TOP, top);
     SetPanelAttribute(panel, ATTR_LEFT, left);
     ShowChartTraces(panel);
+    RefreshPlotHint();  // no port open yet: the hint names the first step
     RestoreChartSwitches(panel);
     GetComPortList(panel);
     return panel;

@@ -1,6 +1,8 @@
 // Start-up and tear-down of the program, shared by main() and the test harness.
 #pragma once
 
+#include <string>
+
 // Steps before the event loop: the subsystems connected, processing defaults,
 // the run-time layer, the panel's geometry from the screen size, loading
 // Kelvara.uir, its size and place, the port list. Returns the main panel's
@@ -30,3 +32,6 @@ void KeptPanelGeometry(int screenHeight, int screenWidth, int* height, int* widt
                        int* left);
 // Keeps the panel's present size and place for the next run.
 void KeepPanelGeometry(int panel);
+
+// The text of Help > About kelvara: version, settings file, manuals, licence.
+std::string AboutKelvaraText();

@@ -11,14 +11,29 @@ void ResetProcessCharting(int scope);
 double PressureRangeScale(int rangeCode, double otherCodes);
 void SetChartsYAxisGain(int rangeCode);
 
-// The legend and the shown traces of both charts, from the trace selections
-// and the processing modes: a trace without data is not drawn.
+// The legend and the shown traces of both charts, from the trace selections,
+// the processing modes and whether each trace's data came: a trace without
+// data chosen is not drawn, one whose data never came says "no data". A
+// temperature on the raw chart adds the axis in degrees on its right.
 void ShowChartTraces(int panel);
-// The hint on the raw-data chart while data lines arrive and nothing plots
-// (no trace's data chosen, or plotting off); `dataArrived` 0 takes it away
-// until the next line.
+// The instrument's temperatures share the raw chart's pressure axis at this
+// many bar per degree Celsius.
+constexpr double kTemperatureBarPerDegree = 0.02;
+// The hint across the raw-data chart: the one next step while nothing can
+// plot. No port open, no file for the file source, or a file opened while
+// the port is the source; or, while lines arrive (or a file is open for the
+// file source), no trace's data chosen or plotting off.
 constexpr const char* kPlotHint = "Choose a trace's data and switch Plotting on";
+constexpr const char* kChooseTraceHint = "Choose a trace's data to plot";
+constexpr const char* kSwitchPlottingHint = "Switch Plotting on";
+constexpr const char* kChoosePortHint = "Choose the instrument's serial port in the Serial port list";
+constexpr const char* kOpenFileHint = "Open a file with File / Open File To Plot";
+constexpr const char* kFileSourceHint = "Set Plot source to File to plot the opened file";
+// `dataArrived` 1: a data line came from the plot source; 0: the source
+// changed, and the hints that wait for lines wait again.
 void ShowPlotHint(int dataArrived);
+// The same after a change of port, file, trace choice or the Plotting switch.
+void RefreshPlotHint();
 // When the charts start again on another source or place (playback, plot
 // source), the values collected from the old one are dropped: the first
 // point of a trace that has no value yet is left out instead of repeating the

@@ -75,8 +75,9 @@ void PrintItem(int panel, int control, int scaleToPrintArea) {
 
 void PrintAllMenu(int, int, void*, int panel) { PrintItem(panel, 0, 1); }
 
-// The raw chart prints at its own size.
-void PrintRawChartMenu(int, int, void*, int panel) { PrintItem(panel, PANEL_CHARTRAWDATA, 0); }
+// Both charts are scaled to the page's width: at its own size the raw chart
+// took half of a page and left the rest empty.
+void PrintRawChartMenu(int, int, void*, int panel) { PrintItem(panel, PANEL_CHARTRAWDATA, 1); }
 
 void PrintProcessMenu(int, int, void*, int panel) {
     PrintItem(panel, PANEL_CHARTPROCESSEDDATA, 1);

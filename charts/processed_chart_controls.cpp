@@ -4,6 +4,7 @@
 #include "base/state.h"
 #include "charts/charts.h"
 #include "charts/processing.h"
+#include "charts/raw_chart.h"
 #include "platform/platform.h"
 #include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
@@ -65,6 +66,8 @@ int ProcessedStartStop(int panel, int control, int event, void*, int, int) {
             ClearStripChart(panel, PANEL_CHARTRAWDATA);
             ClearStripChart(panel, PANEL_CHARTPROCESSEDDATA);
             streamSampleRate = 0;  // the processing waits for the next sample-period line
+            // No result of an earlier run (or 0.0 at start) as the first point.
+            for (double& v : processing.processedPlotValues) v = kNoPoint;
         }
         ResetProcessCharting(0);
     } else if (event == EVENT_RIGHT_CLICK) {

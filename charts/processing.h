@@ -4,6 +4,8 @@
 // pressure of raw trace i.
 #pragma once
 
+#include "charts/raw_chart.h"  // kNoPoint
+
 // The running mean of one trace's depth, as the tide level and the wave surface
 // both keep it: first the plain mean over an averaging length of N samples,
 // then a running filter of span S averaging lengths (S is 10 for the tide, 4
@@ -24,7 +26,8 @@ struct ProcessingState {
     // wavePeriod[4] and sensorHeight[4] live in the shared state (base/state.h).
 
     // ---- results (plotted and shown by RawDataPlot) ----
-    double processedPlotValues[4] = {};     // result / plot divisor
+    double processedPlotValues[4] = {kNoPoint, kNoPoint, kNoPoint,
+                                     kNoPoint};  // result / plot divisor
     double processedDisplayValues[4] = {};  // result in metres
 
     // ---- the averagers ----

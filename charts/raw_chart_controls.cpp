@@ -34,8 +34,10 @@ int RawTraceCallback(int trace, int panel, int control, int event) {
         TraceSelectionForItem(item, &rawChart.traceSelection[trace]);
         // Processed trace i takes its pressure from raw trace i.
         ResetProcessCharting(0);
+        // A new choice waits for its own data before it may say "no data".
+        rawChart.traceData[trace] = TraceData::Waiting;
         ShowChartTraces(panel);
-        if (rawChart.plotHintShown) ShowPlotHint(1);  // gone once something plots
+        RefreshPlotHint();
     } else if (event == EVENT_RIGHT_CLICK) {
         RawTraceSelectPopUp();
     }
@@ -94,8 +96,13 @@ int PlotSourceSelect(int panel, int control, int event, void*, int, int) {
 int RawStartStop(int panel, int control, int event, void*, int, int) {
     if (event == EVENT_COMMIT) {
         GetCtrlVal(panel, control, &rawPlotOn);
-        if (rawPlotOn) SetChartsYAxisGain(pressureRange);
-        if (rawChart.plotHintShown) ShowPlotHint(1);  // gone once something plots
+        if (rawPlotOn) {
+            SetChartsYAxisGain(pressureRange);
+            // Values collected before (or none, 0.0 at start) are no point of
+            // the plot that starts now: its first period draws what it gets.
+            ForgetPlotValues();
+        }
+        RefreshPlotHint();
     } else if (event == EVENT_RIGHT_CLICK) {
         ShowHelp(HELP_START_STOP_PLOTING);
     }

@@ -49,6 +49,13 @@ void ShowValues(const int* displays, double* values) {
 
 // The start of a new sample period: plot what the last one collected.
 void PlotSamplePeriod(const char* line) {
+    // A trace whose data has not come from the present source draws no point
+    // on either chart: a marker or a value from before would read as data.
+    for (int i = 0; i < 4; ++i)
+        if (rawChart.traceData[i] != TraceData::Arrived) {
+            rawChart.rawPlotValues[i] = kNoPoint;
+            processing.processedPlotValues[i] = kNoPoint;
+        }
     const int repetitions = PlotRepetitions(DataLineDouble(line, 6), xAxisInSeconds);
     for (int n = 0; n < repetitions; ++n) {
         PlotStripChart(mainPanel, PANEL_CHARTRAWDATA, rawChart.rawPlotValues, 4);
@@ -56,8 +63,16 @@ void PlotSamplePeriod(const char* line) {
             PlotStripChart(mainPanel, PANEL_CHARTPROCESSEDDATA, processing.processedPlotValues, 4);
     }
     ShowValues(kRawValueDisplays, rawChart.rawDisplayValues);
+    bool legendChanged = false;
     for (int i = 0; i < 4; ++i) {
-        if (rawChart.traceStale[i]) rawChart.rawPlotValues[i] = -1.0;
+        if (rawChart.traceStale[i]) {
+            rawChart.rawPlotValues[i] = -1.0;
+            // A whole period without a value: the legend says "no data".
+            if (rawChart.traceData[i] == TraceData::Waiting) {
+                rawChart.traceData[i] = TraceData::None;
+                legendChanged = true;
+            }
+        }
         rawChart.rawDisplayValues[i] = 0.0;
     }
     if (processing.processingOn) {
@@ -72,6 +87,7 @@ void PlotSamplePeriod(const char* line) {
         }
     }
     for (int i = 0; i < 4; ++i) rawChart.traceStale[i] = 1;
+    if (legendChanged) ShowChartTraces(mainPanel);
 }
 
 // A value of the present sample period: store it in every trace it feeds.
@@ -79,13 +95,18 @@ void CollectValue(const Fields& f, const char* line) {
     const double v = DataLineDouble(line, f.valuePos);
     double s;
     if (f.device == 1 && (f.channel == 4 || f.channel == 6))
-        s = v * 0.02;  // the Kelvara's temperatures share the pressure axis
+        s = v * kTemperatureBarPerDegree;  // the Kelvara's temperatures share the pressure axis
     else
         s = v / PressureRangeScale(pressureRange, 1.0);
     for (int i = 0; i < 4; ++i) {
         const TraceSelection& selected = rawChart.traceSelection[i];
         if (selected.device != f.device || selected.channel != f.channel) continue;
         rawChart.traceStale[i] = 0;
+        if (rawChart.traceData[i] != TraceData::Arrived) {
+            const bool named = rawChart.traceData[i] == TraceData::None;
+            rawChart.traceData[i] = TraceData::Arrived;
+            if (named) ShowChartTraces(mainPanel);  // "no data" leaves the legend
+        }
         rawChart.rawPlotValues[i] = s;
         rawChart.rawDisplayValues[i] = v;
         if (processing.processingOn && f.channel == 1) {

@@ -123,6 +123,7 @@ void Openfile(int menuBar, int /*menuItem*/, void* /*callbackData*/, int /*panel
     playback.playbackBufferIndex = 0;
     playback.playbackLineIndex = 0;
     playback.playbackEnd = 0;
+    RefreshPlotHint();  // the chart names the next step to play the file
 }
 
 void ClosePlotFile(int menuBar, int /*menuItem*/, void* /*callbackData*/, int /*panel*/) {
@@ -133,6 +134,7 @@ void ClosePlotFile(int menuBar, int /*menuItem*/, void* /*callbackData*/, int /*
     SetCtrlVal(mainPanel, PANEL_PLAYBACKTOTAL, "");
     ForgetPlaybackTime();
     ShowPlaybackControls(menuBar, 0);
+    RefreshPlotHint();
 }
 
 void HelpOpenFile2Plot(int /*menuBar*/, int /*menuItem*/, void* /*callbackData*/,

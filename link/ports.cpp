@@ -5,6 +5,7 @@
 
 #include "base/help.h"
 #include "base/state.h"
+#include "charts/charts.h"
 #include "link/link.h"
 #include "platform/platform.h"
 #include "ui/callbacks.h"
@@ -91,6 +92,7 @@ int ComPort(int panel, int control, int event, void* /*callbackData*/, int /*eve
     InstallDispatcher();
     RestartLink();  // the supervisor's next tick starts the connection
     ShowLinkReason();
+    RefreshPlotHint();  // the raw chart's hint no longer asks for a port
     return 0;
 }
 
@@ -113,6 +115,7 @@ int ChangeComport(int panel, int /*control*/, int event, void* /*callbackData*/,
     DimAllConfig(0);
     GetComPortList(panel);
     NoteOpenResult(0, 0);  // no port, and no failed open to tell of
+    ShowPlotHint(0);       // the raw chart asks for a port again
     return 0;
 }
 

@@ -1,5 +1,8 @@
-// Legend names, shown traces, the hint and the autoscale switch of strip charts.
+// Legend names, shown traces, the hint, the autoscale switch and the right-hand
+// axis of strip charts.
 #include "platform/chart_attributes.h"
+
+#include <cmath>
 
 #include "platform/core_internal.h"
 #include "platform/model/chart_view.h"
@@ -68,12 +71,21 @@ int SetChartAttribute(int panel, int control, ChartAttribute attr, int value) {
     return Changed(panel, control, true);
 }
 
+int SetChartAttribute(int panel, int control, ChartAttribute attr, double value) {
+    model::ChartData* chart = Chart(panel, control);
+    if (!chart || attr != ATTR_CHART_RIGHT_AXIS_SCALE || !std::isfinite(value)) return -1;
+    const bool changed = chart->rightScale != value;
+    chart->rightScale = value;
+    return Changed(panel, control, changed);
+}
+
 int SetChartAttribute(int panel, int control, ChartAttribute attr, const char* value) {
     model::ChartData* chart = Chart(panel, control);
-    if (!chart || attr != ATTR_CHART_HINT) return -1;
+    if (!chart || (attr != ATTR_CHART_HINT && attr != ATTR_CHART_RIGHT_AXIS_NAME)) return -1;
+    std::string& field = attr == ATTR_CHART_HINT ? chart->hint : chart->rightName;
     const std::string text = value ? value : "";
-    const bool changed = chart->hint != text;
-    chart->hint = text;
+    const bool changed = field != text;
+    field = text;
     return Changed(panel, control, changed);
 }
 
@@ -84,9 +96,17 @@ int GetChartAttribute(int panel, int control, ChartAttribute attr, int* value) {
     return 0;
 }
 
+int GetChartAttribute(int panel, int control, ChartAttribute attr, double* value) {
+    const model::ChartData* chart = Chart(panel, control);
+    if (!chart || attr != ATTR_CHART_RIGHT_AXIS_SCALE || !value) return -1;
+    *value = chart->rightScale;
+    return 0;
+}
+
 int GetChartAttribute(int panel, int control, ChartAttribute attr, std::string* value) {
     const model::ChartData* chart = Chart(panel, control);
-    if (!chart || attr != ATTR_CHART_HINT || !value) return -1;
-    *value = chart->hint;
+    if (!chart || (attr != ATTR_CHART_HINT && attr != ATTR_CHART_RIGHT_AXIS_NAME) || !value)
+        return -1;
+    *value = attr == ATTR_CHART_HINT ? chart->hint : chart->rightName;
     return 0;
 }

@@ -242,6 +242,7 @@ void ResizeChart(model::ChartData& chart, int points) {
             chart.ring[static_cast<std::size_t>(n % chart.pointsPerScreen)];
     chart.ring = std::move(ring);
     chart.pointsPerScreen = points;
+    chart.xShown = 0;  // a new screen is shown whole
 }
 
 // Sets a numeric attribute; returns 1 if it is not numeric for this control.

@@ -28,6 +28,8 @@ int GetStoredInt(const char* key, int* value) {
     return 0;
 }
 
+std::string StoredSettingsLocation() { return core::TheFace().settingsLocation(); }
+
 int SetStoredInt(const char* key, int value) {
     return SetStoredSetting(key, std::to_string(value).c_str());
 }

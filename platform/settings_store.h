@@ -14,3 +14,5 @@ int SetStoredSetting(const char* key, const char* value);
 // The same for whole numbers: a stored text that is not one reads as absent.
 int GetStoredInt(const char* key, int* value);
 int SetStoredInt(const char* key, int value);
+// Where the values are kept (the settings file's path); "" when nowhere.
+std::string StoredSettingsLocation();

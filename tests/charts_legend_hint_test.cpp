@@ -58,26 +58,135 @@ TEST_F(ChartLegendTest, TracesWithoutDataAreHiddenAndTheLegendNamesTheSource) {
 }
 
 TEST_F(ChartLegendTest, HintWhileLinesArriveAndNothingPlots) {
-    EXPECT_EQ(Hint(h.panel()), "") << "no hint before any data line";
+    EXPECT_EQ(Hint(h.panel()), kChoosePortHint) << "no port open at start";
     feed("D1,C0,4");
     EXPECT_EQ(Hint(h.panel()), "Choose a trace's data and switch Plotting on");
     h.commit(PANEL_RAWTRACE1, 1);
-    EXPECT_NE(Hint(h.panel()), "") << "plotting is still off";
+    EXPECT_EQ(Hint(h.panel()), kSwitchPlottingHint) << "plotting is still off";
     h.commit(PANEL_RAWSTARTSTOP, 1);
     EXPECT_EQ(Hint(h.panel()), "") << "gone as soon as something plots";
     feed({"D1,C1,+1.0", "D1,C0,4"});
     EXPECT_EQ(Hint(h.panel()), "");
 
     h.commit(PANEL_RAWTRACE1, 0);  // no trace's data: nothing plots again
-    EXPECT_EQ(Hint(h.panel()), "") << "shown again only when the next line arrives";
-    feed("D1,C0,4");
-    EXPECT_NE(Hint(h.panel()), "");
+    EXPECT_EQ(Hint(h.panel()), kChooseTraceHint);
     h.commit(PANEL_PLOTSOURCESELECT, 1);
-    EXPECT_EQ(Hint(h.panel()), "") << "a new source: until its next line";
+    EXPECT_EQ(Hint(h.panel()), kOpenFileHint) << "the file source without a file";
     h.commit(PANEL_PLOTSOURCESELECT, 0);
+    EXPECT_EQ(Hint(h.panel()), kChoosePortHint) << "back on the port: its lines must come first";
     h.commit(PANEL_RAWTRACE2, 3);
     feed("D1,C0,4");
     EXPECT_EQ(Hint(h.panel()), "") << "trace 2 plots";
+}
+
+// A trace whose data never comes (a sensor off or absent) draws nothing and
+// says so in the legend; a trace whose data came and stopped plots the stale
+// marker. Switching Plotting on starts without a point of 0.0 (or of the
+// last plot) for the first, partial sample period.
+TEST_F(ChartLegendTest, ATraceWhoseDataNeverComesDrawsNothingAndSaysNoData) {
+    h.commit(PANEL_RAWTRACE1, 1);  // pressure
+    h.commit(PANEL_RAWTRACE2, 3);  // water temperature: the sensor is off
+    h.commit(PANEL_RAWTRACE3, 4);  // device 2's pressure: absent
+    h.commit(PANEL_PROCESSEDTRACE3, 1);
+    h.commit(PANEL_PROCESSEDSTARTSTOP, 1);
+    rawPlotOn = 1;  // as a start that switches plotting on without its switch
+    startRawInSamples();
+    const std::vector<std::string> period = {"D1,C1,+1.0", "D1,C0,4"};
+    feed("D1,C0,4");
+    feed(period);
+    feed(period);
+    ASSERT_EQ(rawPoints().size(), 3u);
+    for (double v : rawPoints()[0]) EXPECT_TRUE(std::isnan(v)) << "the first, partial period";
+    for (size_t n = 1; n < 3; ++n) {
+        EXPECT_DOUBLE_EQ(rawPoints()[n][0], 1.0);
+        EXPECT_TRUE(std::isnan(rawPoints()[n][1])) << "point " << n << ": no flat line at the bottom";
+        EXPECT_TRUE(std::isnan(rawPoints()[n][2])) << "point " << n;
+        EXPECT_TRUE(std::isnan(processedPoints()[n][2])) << "point " << n << ": nor on the processed chart";
+    }
+    EXPECT_EQ(TraceName(h.panel(), PANEL_CHARTRAWDATA, 1), "Trace 1: Device 1 pressure");
+    EXPECT_EQ(TraceName(h.panel(), PANEL_CHARTRAWDATA, 2), "Trace 2: Device 1 water temperature (no data)");
+    EXPECT_EQ(TraceName(h.panel(), PANEL_CHARTRAWDATA, 3), "Trace 3: Device 2 pressure (no data)");
+    EXPECT_EQ(TraceName(h.panel(), PANEL_CHARTPROCESSEDDATA, 3),
+              "Trace 3: Device 2 pressure, water depth (no data)");
+    EXPECT_TRUE(TraceShown(h.panel(), PANEL_CHARTRAWDATA, 2)) << "named in the legend";
+
+    // The sensor comes on: its value plots and the legend forgets "no data".
+    feed({"D1,C6,+20.0", "D1,C0,4"});
+    EXPECT_DOUBLE_EQ(rawPoints().back()[1], 0.4);
+    EXPECT_EQ(TraceName(h.panel(), PANEL_CHARTRAWDATA, 2), "Trace 2: Device 1 water temperature");
+    feed("D1,C0,4");  // its last value once more, then the marker
+    feed("D1,C0,4");
+    EXPECT_DOUBLE_EQ(rawPoints().back()[1], -1.0) << "came and stopped: the stale marker";
+    EXPECT_DOUBLE_EQ(rawPoints().back()[0], -1.0);
+
+    // Plotting off and on again: the first period shows no value of before.
+    feed({"D1,C1,+1.5", "D1,C0,4"});
+    EXPECT_DOUBLE_EQ(rawPoints().back()[0], 1.5);
+    h.commit(PANEL_RAWSTARTSTOP, 0);
+    h.commit(PANEL_RAWSTARTSTOP, 1);
+    feed("D1,C0,4");
+    EXPECT_TRUE(std::isnan(rawPoints().back()[0])) << "not the 1.5 of the last plot";
+    EXPECT_TRUE(std::isnan(processedPoints().back()[0]));
+
+    // A new choice for a trace waits for its own data before "no data".
+    h.commit(PANEL_RAWTRACE3, 1);
+    EXPECT_EQ(TraceName(h.panel(), PANEL_CHARTRAWDATA, 3), "Trace 3: Device 1 pressure");
+}
+
+// Temperatures share the pressure axis at 0.02 bar per degree: a shown
+// temperature brings the axis in degrees on the right, on the same scale.
+TEST_F(ChartLegendTest, ATemperatureTraceBringsTheAxisInDegrees) {
+    double lo = 0, hi = 0;
+    const int chart = PANEL_CHARTRAWDATA;
+    h.commit(PANEL_RAWTRACE1, 1);
+    EXPECT_EQ(headless::ChartRightAxisRange(h.panel(), chart, &lo, &hi), -1) << "pressure only";
+    for (int item : {2, 3}) {
+        h.commit(PANEL_RAWTRACE4, item);
+        ASSERT_EQ(headless::ChartRightAxisRange(h.panel(), chart, &lo, &hi), 0) << item;
+        EXPECT_DOUBLE_EQ(lo, -50.0) << "-1 bar";
+        EXPECT_DOUBLE_EQ(hi, 100.0) << "2 bar";
+        std::string unit;
+        GetChartAttribute(h.panel(), chart, ATTR_CHART_RIGHT_AXIS_NAME, &unit);
+        EXPECT_EQ(unit, "°C");
+    }
+    // The same scale as the points: 25 degrees plot at 0.5, read 25 on the right.
+    startRawInSamples();
+    feed({"D1,C0,4", "D1,C6,+25.0", "D1,C0,4"});
+    ASSERT_EQ(headless::ChartAutoscaleButton(h.panel(), chart), 0);
+    double plotLo = 0, plotHi = 0;
+    headless::ChartYRange(h.panel(), chart, &plotLo, &plotHi);
+    headless::ChartRightAxisRange(h.panel(), chart, &lo, &hi);
+    EXPECT_NEAR(lo, plotLo * 50.0, 1e-9);
+    EXPECT_NEAR(hi, plotHi * 50.0, 1e-9);
+    EXPECT_LT(lo, 25.0);
+    EXPECT_GT(hi, 25.0);
+    // A range code that changes the pressure axis leaves the degrees alone.
+    SetChartsYAxisGain(3);
+    headless::ChartRightAxisRange(h.panel(), chart, &lo, &hi);
+    EXPECT_NEAR(lo, plotLo * 50.0, 1e-9);
+    h.commit(PANEL_RAWTRACE4, 0);
+    EXPECT_EQ(headless::ChartRightAxisRange(h.panel(), chart, &lo, &hi), -1) << "no temperature shown";
+}
+
+// The time axis's zoom and the double click on the headless face.
+TEST_F(ChartLegendTest, ShiftWheelZoomsTheTimeAxisAndDoubleClickAutoscalesAgain) {
+    const int chart = PANEL_CHARTRAWDATA;
+    startRawInSamples();  // 100 points per screen
+    h.commit(PANEL_RAWTRACE1, 1);
+    for (double v : {0.98, 1.02, 1.0}) feed({"D1,C1," + std::to_string(v), "D1,C0,4"});
+    ASSERT_EQ(headless::ChartShiftWheel(h.panel(), chart, 1), 0);
+    EXPECT_EQ(headless::ChartShownPoints(h.panel(), chart), 80);
+    ASSERT_EQ(headless::ChartAutoscaleButton(h.panel(), chart), 0);
+    headless::ChartWheel(h.panel(), chart, 0.5, 2);
+    ASSERT_EQ(headless::ChartDoubleClick(h.panel(), chart), 0);
+    EXPECT_EQ(headless::ChartShownPoints(h.panel(), chart), 100);
+    int on = 0;
+    GetChartAttribute(h.panel(), chart, ATTR_CHART_AUTOSCALE, &on);
+    EXPECT_EQ(on, 1) << "autoscale was on before the zoom";
+    headless::ChartShiftWheel(h.panel(), chart, 3);
+    h.commit(PANEL_RAWPLOTXASIS, 1);  // another screen: shown whole
+    EXPECT_EQ(headless::ChartShownPoints(h.panel(), chart), 1000);
+    EXPECT_EQ(headless::ChartShiftWheel(h.panel(), PANEL_RAWTRACE1, 1), -1) << "not a chart";
 }
 
 // The user's wheel, drag, double click and the autoscale button on the
@@ -110,6 +219,11 @@ TEST_F(ChartLegendTest, ChartOperationsOnTheHeadlessFace) {
     GetChartAttribute(h.panel(), chart, ATTR_CHART_AUTOSCALE, &on);
     EXPECT_EQ(on, 0) << "zoom and pan end autoscale";
     ASSERT_EQ(headless::ChartDoubleClick(h.panel(), chart), 0);
+    GetChartAttribute(h.panel(), chart, ATTR_CHART_AUTOSCALE, &on);
+    EXPECT_EQ(on, 1) << "the double click autoscales again, as before the zoom";
+    headless::ChartYRange(h.panel(), chart, &lo, &hi);
+    EXPECT_NEAR(lo, 0.978, 1e-9);
+    ASSERT_EQ(headless::ChartAutoscaleButton(h.panel(), chart), 0);  // off: the own scale
     headless::ChartYRange(h.panel(), chart, &lo, &hi);
     EXPECT_DOUBLE_EQ(lo, -1.0);
     EXPECT_DOUBLE_EQ(hi, 2.0);
@@ -144,7 +258,7 @@ TEST_F(PlaybackFixture, PlaybackStartsWithoutTheLiveStreamsLastPoint) {
         EXPECT_TRUE(std::isnan(points[n][1])) << "point " << n;
     }
     EXPECT_NEAR(points[8][0], 1.0, 1e-4) << "then the file's pressure";
-    EXPECT_DOUBLE_EQ(points[8][1], -1.0) << "a trace without values: the stale marker, as always";
+    EXPECT_TRUE(std::isnan(points[8][1])) << "a trace whose data never came: no point";
 }
 
 }  // namespace

@@ -18,11 +18,12 @@ TEST_F(RawDataPlotTest, SamplePeriodsPlotCollectedValuesThenStaleMarkers) {
 
     feed("D1,C0,4");
     ASSERT_EQ(rawPoints().size(), 1u);
-    ExpectPoint(rawPoints()[0], {0.0, 0.0, 0.0, 0.0}, "first period");
+    for (double v : rawPoints()[0]) EXPECT_TRUE(std::isnan(v)) << "first period: no value yet, no point";
 
     feed({"D1,C1,+1.00234", "D1,C6,+12.5", "D1,C0,4"});
     ASSERT_EQ(rawPoints().size(), 2u);
-    ExpectPoint(rawPoints()[1], {1.00234, 0.25, 0.0, 0.0}, "second period");
+    EXPECT_DOUBLE_EQ(rawPoints()[1][0], 1.00234);
+    EXPECT_DOUBLE_EQ(rawPoints()[1][1], 0.25);
     EXPECT_DOUBLE_EQ(h.doubleVal(PANEL_RAWVALUE1), 1.00234);
     EXPECT_DOUBLE_EQ(h.doubleVal(PANEL_RAWVALUE2), 12.5);
     EXPECT_DOUBLE_EQ(h.doubleVal(PANEL_RAWVALUE3), 0.0);
@@ -32,12 +33,18 @@ TEST_F(RawDataPlotTest, SamplePeriodsPlotCollectedValuesThenStaleMarkers) {
 
     feed("D1,C0,4");
     ASSERT_EQ(rawPoints().size(), 3u);
-    ExpectPoint(rawPoints()[2], {1.00234, 0.25, -1.0, -1.0}, "third period");
+    EXPECT_DOUBLE_EQ(rawPoints()[2][0], 1.00234);
+    EXPECT_DOUBLE_EQ(rawPoints()[2][1], 0.25);
     for (int c : {PANEL_RAWVALUE1, PANEL_RAWVALUE2, PANEL_RAWVALUE3, PANEL_RAWVALUE4})
         EXPECT_DOUBLE_EQ(h.doubleVal(c), 0.0);
 
     feed("D1,C0,4");
-    ExpectPoint(rawPoints()[3], {-1.0, -1.0, -1.0, -1.0}, "fourth period");
+    // Traces whose data came and stopped: the stale marker. Traces 3 and 4
+    // never got any (and carry none): no point.
+    EXPECT_DOUBLE_EQ(rawPoints()[3][0], -1.0);
+    EXPECT_DOUBLE_EQ(rawPoints()[3][1], -1.0);
+    EXPECT_TRUE(std::isnan(rawPoints()[3][2]));
+    EXPECT_TRUE(std::isnan(rawPoints()[3][3]));
 }
 
 TEST_F(RawDataPlotTest, RepetitionsPerSamplePeriod) {
@@ -139,7 +146,7 @@ TEST_F(RawDataPlotTest, DateTimeAndRateFollowWhilePlottingIsOff) {
         EXPECT_EQ(headless::ChartClears(h.panel(), PANEL_CHARTRAWDATA), rawClears + reset);
         EXPECT_EQ(headless::ChartClears(h.panel(), PANEL_CHARTPROCESSEDDATA), procClears + reset);
         EXPECT_EQ(rawPoints().size(), reset ? 0u : 1u);  // the point from before, unless cleared
-        EXPECT_DOUBLE_EQ(rawChart.rawPlotValues[0], 0.0);  // values are not collected
+        EXPECT_TRUE(std::isnan(rawChart.rawPlotValues[0]));  // values are not collected
         EXPECT_DOUBLE_EQ(h.doubleVal(PANEL_RAWVALUE1), 0.0);
         feed({"D1,C8,", "D1,C9,"});
     }
@@ -162,10 +169,11 @@ TEST_F(RawDataPlotTest, NewRateRestartsProcessingAfterPlottingTheOldValues) {
     feed({"D1,C1,+1.00234", "D1,C0,8"});  // a new rate: plotted with the old values first
     ASSERT_EQ(processedPoints().size(), 3u);
     EXPECT_NEAR(processedPoints()[2][0], 9.9717393964, 1e-9);
-    for (int i = 1; i < 4; ++i) EXPECT_DOUBLE_EQ(processedPoints()[2][i], -5.0);
+    // Traces 2 to 4 carry no data: no point, not the marker.
+    for (int i = 1; i < 4; ++i) EXPECT_TRUE(std::isnan(processedPoints()[2][i]));
     EXPECT_EQ(rawChart.processedRate, 8);
     feed("D1,C0,8");  // the restart marked every trace stale
-    ExpectPoint(processedPoints()[3], {-5.0, -5.0, -5.0, -5.0}, "after the restart");
+    EXPECT_DOUBLE_EQ(processedPoints()[3][0], -5.0) << "after the restart";
 }
 
 TEST(DataLineFields, SafeFixedPositionReading) {

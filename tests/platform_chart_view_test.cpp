@@ -88,7 +88,31 @@ TEST(ChartView, OwnScaleAutoscaleZoomPanAndBack) {
          [](model::ChartData& d) {
              model::ZoomY(d, 0.3, 3);
              model::PanY(d, -0.4);
-             model::ResetY(d);
+             model::ResetView(d);
+         },
+         -1.0, 2.0, model::YMode::Own},
+        {"double click after zooming from autoscale: autoscale again",
+         [](model::ChartData& d) {
+             model::SetAutoscale(d, true);
+             model::ZoomY(d, 0.3, 3);
+             model::PanY(d, -0.4);
+             model::ZoomY(d, 0.5, -1);
+             model::ResetView(d);
+         },
+         0.945, 1.055, model::YMode::Auto},
+        {"double click while autoscale is on keeps it",
+         [](model::ChartData& d) {
+             model::SetAutoscale(d, true);
+             model::ResetView(d);
+         },
+         0.945, 1.055, model::YMode::Auto},
+        {"autoscale switched off after a zoom from it: the double click gives the own scale",
+         [](model::ChartData& d) {
+             model::SetAutoscale(d, true);
+             model::ZoomY(d, 0.5, 1);
+             model::SetAutoscale(d, false);
+             model::ZoomY(d, 0.5, 1);
+             model::ResetView(d);
          },
          -1.0, 2.0, model::YMode::Own},
         {"autoscale off: the own scale, not the last fit",
@@ -120,6 +144,61 @@ TEST(ChartView, OwnScaleAutoscaleZoomPanAndBack) {
         EXPECT_NEAR(r.hi, c.hi, 1e-9) << c.what;
         EXPECT_EQ(d.yMode, c.mode) << c.what;
     }
+}
+
+// The time axis: Shift + wheel shows the latest part of the screen, down to
+// kMinShownPoints and up to the whole screen; autoscale fits what is shown;
+// the double click shows the whole screen again.
+TEST(ChartView, TimeAxisZoomShowsTheLatestPointsAndDoubleClickShowsTheScreen) {
+    model::ChartData d = WaveChart();
+    EXPECT_EQ(model::ShownPoints(d), 100);
+    EXPECT_EQ(model::FirstShownPoint(d), 50);
+    model::ZoomX(d, 1);
+    EXPECT_EQ(model::ShownPoints(d), 80);
+    EXPECT_EQ(model::FirstShownPoint(d), 70) << "the latest 80 of 150";
+    model::ZoomX(d, 100);
+    EXPECT_EQ(model::ShownPoints(d), model::kMinShownPoints);
+    model::ZoomX(d, -1000);
+    EXPECT_EQ(model::ShownPoints(d), 100) << "never beyond the screen the chart keeps";
+    EXPECT_EQ(d.xShown, 0);
+    model::ZoomX(d, std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(model::ShownPoints(d), 100);
+
+    // Autoscale fits only the points shown: the last 10 hold 1.0 except the
+    // crest and trough at the very end.
+    for (int n = 140; n < 148; ++n) d.ring[n % 100][0] = 1.0;
+    d.ring[149 % 100][0] = 1.02;
+    d.ring[148 % 100][0] = 0.98;
+    model::SetAutoscale(d, true);
+    model::ZoomX(d, 100);
+    const model::YRange r = model::VisibleYRange(d);
+    EXPECT_NEAR(r.lo, 0.978, 1e-9);
+    EXPECT_NEAR(r.hi, 1.022, 1e-9);
+    model::ResetView(d);
+    EXPECT_EQ(model::ShownPoints(d), 100);
+    EXPECT_TRUE(model::Autoscale(d));
+
+    model::ChartData tiny = WaveChart();
+    tiny.pointsPerScreen = 5;
+    model::ZoomX(tiny, 3);
+    EXPECT_EQ(model::ShownPoints(tiny), 5) << "a screen of fewer points than the fewest zooms no further";
+}
+
+// The right-hand axis reads the left one's range times its scale, whatever
+// the y view; a chart without one has none.
+TEST(ChartView, RightAxisFollowsTheYView) {
+    model::ChartData d = WaveChart();
+    model::YRange r{};
+    EXPECT_FALSE(model::RightAxisRange(d, &r));
+    d.rightScale = 50.0;  // degrees of a temperature plotted at 0.02 bar per degree
+    ASSERT_TRUE(model::RightAxisRange(d, &r));
+    EXPECT_DOUBLE_EQ(r.lo, -50.0);
+    EXPECT_DOUBLE_EQ(r.hi, 100.0);
+    d.yGain = 3.0;  // the left labels follow the gain; the temperatures do not
+    model::ZoomY(d, 0.5, 1);
+    ASSERT_TRUE(model::RightAxisRange(d, &r));
+    EXPECT_NEAR(r.lo, -0.7 * 50.0, 1e-9);
+    EXPECT_NEAR(r.hi, 1.7 * 50.0, 1e-9);
 }
 
 }  // namespace

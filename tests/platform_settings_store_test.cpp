@@ -66,6 +66,34 @@ TEST(SettingsStore, WindowAndAutoscaleAreKeptBetweenRuns) {
     EXPECT_EQ(on, 0);
 }
 
+// A kept window with the size of the screen it was kept on.
+std::map<std::string, std::string> WithScreen(std::map<std::string, std::string> kept,
+                                              const char* screenHeight = "1080",
+                                              const char* screenWidth = "1920") {
+    kept["window/screenHeight"] = screenHeight;
+    kept["window/screenWidth"] = screenWidth;
+    return kept;
+}
+
+// A window kept on a laptop's small screen comes back as it was there, and at
+// a larger screen as the start-up geometry of that screen, not as a small one.
+TEST(SettingsStore, AWindowKeptOnASmallScreenIsNotSmallOnALargerOne) {
+    std::map<std::string, std::string> kept;
+    {
+        KelvaraHarness laptop(768, 1366, {});
+        core::UserMovedPanel(laptop.panel(), 5, 8, 1300, 700);
+    }
+    kept = headless::StoredSettings();
+    {
+        KelvaraHarness again(768, 1366, kept);
+        EXPECT_EQ(PanelAttr(again.panel(), ATTR_WIDTH), 1300);
+        EXPECT_EQ(PanelAttr(again.panel(), ATTR_HEIGHT), 700);
+    }
+    KelvaraHarness monitor(1080, 1920, kept);
+    EXPECT_EQ(PanelAttr(monitor.panel(), ATTR_WIDTH), 1843);
+    EXPECT_EQ(PanelAttr(monitor.panel(), ATTR_HEIGHT), 1026);
+}
+
 TEST(SettingsStore, StartUpGeometryWithoutAKeptWindowOrOneTheScreenCannotHold) {
     struct Case {
         const char* what;
@@ -73,12 +101,17 @@ TEST(SettingsStore, StartUpGeometryWithoutAKeptWindowOrOneTheScreenCannotHold) {
     } cases[] = {
         {"no settings file", {}},
         {"wider than the screen",
-         {{"window/height", "900"}, {"window/width", "2500"}, {"window/top", "0"}, {"window/left", "0"}}},
+         WithScreen({{"window/height", "900"}, {"window/width", "2500"}, {"window/top", "0"}, {"window/left", "0"}})},
         {"placed on a screen that is gone",
-         {{"window/height", "900"}, {"window/width", "1500"}, {"window/top", "10"}, {"window/left", "3000"}}},
-        {"a part missing", {{"window/height", "900"}, {"window/width", "1500"}, {"window/top", "10"}}},
+         WithScreen({{"window/height", "900"}, {"window/width", "1500"}, {"window/top", "10"}, {"window/left", "3000"}})},
+        {"a part missing", WithScreen({{"window/height", "900"}, {"window/width", "1500"}, {"window/top", "10"}})},
         {"not a number",
-         {{"window/height", "big"}, {"window/width", "1500"}, {"window/top", "10"}, {"window/left", "10"}}},
+         WithScreen({{"window/height", "big"}, {"window/width", "1500"}, {"window/top", "10"}, {"window/left", "10"}})},
+        {"kept without the size of its screen",
+         {{"window/height", "700"}, {"window/width", "1300"}, {"window/top", "10"}, {"window/left", "10"}}},
+        {"kept on a smaller screen",
+         WithScreen({{"window/height", "700"}, {"window/width", "1300"}, {"window/top", "10"}, {"window/left", "10"}},
+                    "768", "1366")},
     };
     for (const Case& c : cases) {
         KelvaraHarness h(c.kept);

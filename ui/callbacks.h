@@ -34,7 +34,7 @@
     X(OpenFileToPlot) X(RecordingTimer)
 
 #define KELVARA_MENU_CALLBACKS(X)                                                  \
-    /* app/ */ X(ExitKelvara) X(ScaleResizeMenu)                                   \
+    /* app/ */ X(ExitKelvara) X(ScaleResizeMenu) X(AboutKelvara)                   \
     /* link/ */ X(OpenDeviceByPath)                                                \
     /* files/ */ X(Openfile) X(ClosePlotFile) X(HelpOpenFile2Plot)                 \
     X(SaveOutputDataToFile) X(StopOutputDataToFile) X(HelpOnSaveOutput2File)       \

@@ -142,7 +142,8 @@
     X(MENUBAR_PORT_OPENPATH, "PortOpenPath")   /* OpenDeviceByPath */ \
     X(MENUBAR_VIEW_SCALE, "ViewScale")         /* ScaleResizeMenu */ \
     X(MENUBAR_HELP_OPENFILE, "HelpOpenFile")   /* HelpOpenFile2Plot */ \
-    X(MENUBAR_HELP_SAVE, "HelpSaveOutput")     /* HelpOnSaveOutput2File */
+    X(MENUBAR_HELP_SAVE, "HelpSaveOutput")     /* HelpOnSaveOutput2File */ \
+    X(MENUBAR_HELP_ABOUT, "HelpAbout")         /* AboutKelvara */
 
 enum KelvaraControlId {
     PANEL_NONE = 0,

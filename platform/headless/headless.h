@@ -141,11 +141,17 @@ int ChartClears(int panel, int control);
 // plot's height (upward positive), a double click (the chart's own scale), the
 // chart's autoscale button. They act at once; no callback of the program runs.
 int ChartWheel(int panel, int control, double at, double notches);
+// The wheel with Shift held (or turned sideways): zooms the time axis.
+int ChartShiftWheel(int panel, int control, double notches);
 int ChartDrag(int panel, int control, double upFraction);
 int ChartDoubleClick(int panel, int control);
 int ChartAutoscaleButton(int panel, int control);
 // The y range the chart shows now (before the y-axis gain).
 int ChartYRange(int panel, int control, double* lo, double* hi);
+// The points the plot's width shows now (the time axis's zoom), and the range
+// of the right-hand axis (-1 when the chart has none).
+int ChartShownPoints(int panel, int control);
+int ChartRightAxisRange(int panel, int control, double* lo, double* hi);
 
 // ---- values kept between runs ----------------------------------------------------------
 // The in-memory configuration folder: Use() empties it; a test that starts

@@ -24,6 +24,7 @@ YRange OwnRange(const ChartData& chart) { return {chart.yMin, chart.yMax}; }
 
 void UseUserRange(ChartData& chart, double lo, double hi) {
     if (!Usable(lo, hi)) return;  // the view stays as it was
+    if (chart.yMode != YMode::User) chart.userFromAuto = chart.yMode == YMode::Auto;
     chart.yMode = YMode::User;
     chart.userLo = lo;
     chart.userHi = hi;
@@ -35,7 +36,7 @@ bool FitVisibleTraces(const ChartData& chart, YRange* range) {
     const std::size_t size = chart.ring.size();
     const std::int64_t pps = std::max(1, chart.pointsPerScreen);
     if (size == 0 || chart.total <= 0) return false;
-    const std::int64_t first = std::max<std::int64_t>(0, chart.total - pps);
+    const std::int64_t first = FirstShownPoint(chart);  // what the plot shows, zoomed or not
     const std::size_t capacity = static_cast<std::size_t>(pps);
     double lo = INFINITY, hi = -INFINITY;
     for (int t = 0; t < kTraces; ++t) {
@@ -90,7 +91,36 @@ void PanY(ChartData& chart, double fraction) {
     UseUserRange(chart, r.lo - shift, r.hi - shift);
 }
 
-void ResetY(ChartData& chart) { chart.yMode = YMode::Own; }
+bool RightAxisRange(const ChartData& chart, YRange* range) {
+    if (!(chart.rightScale != 0.0) || !std::isfinite(chart.rightScale)) return false;
+    const YRange r = VisibleYRange(chart);
+    *range = {r.lo * chart.rightScale, r.hi * chart.rightScale};
+    if (range->lo > range->hi) std::swap(range->lo, range->hi);
+    return true;
+}
+
+int ShownPoints(const ChartData& chart) {
+    const int pps = std::max(1, chart.pointsPerScreen);
+    return chart.xShown > 0 ? std::min(chart.xShown, pps) : pps;
+}
+
+std::int64_t FirstShownPoint(const ChartData& chart) {
+    return std::max<std::int64_t>(0, chart.total - ShownPoints(chart));
+}
+
+void ZoomX(ChartData& chart, double notches) {
+    if (notches == 0 || !std::isfinite(notches)) return;
+    const int pps = std::max(1, chart.pointsPerScreen);
+    const double wanted = ShownPoints(chart) * std::pow(kWheelZoomFactor, notches);
+    const int fewest = std::min(pps, kMinShownPoints);
+    const int shown = static_cast<int>(std::lround(std::clamp(wanted, double(fewest), double(pps))));
+    chart.xShown = shown >= pps ? 0 : shown;
+}
+
+void ResetView(ChartData& chart) {
+    chart.xShown = 0;
+    if (chart.yMode == YMode::User) chart.yMode = chart.userFromAuto ? YMode::Auto : YMode::Own;
+}
 
 void SetAutoscale(ChartData& chart, bool on) { chart.yMode = on ? YMode::Auto : YMode::Own; }
 

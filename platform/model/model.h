@@ -49,6 +49,14 @@ struct ChartData {
     std::string hint;  // shown across the plot while not empty
     YMode yMode = YMode::Own;
     double userLo = 0.0, userHi = 0.0;  // the range of YMode::User
+    bool userFromAuto = false;           // the user range began from autoscale
+    // The time axis zoomed by the user: the last xShown points fill the plot
+    // (0: the whole screen of pointsPerScreen points).
+    int xShown = 0;
+    // A second y axis on the right: value * rightScale in rightName's unit
+    // (the instrument's temperatures in degrees); 0: none.
+    double rightScale = 0.0;
+    std::string rightName;
     // Points since the last clear; x of point n is n * xGain + xOffset. Only the
     // last pointsPerScreen points are kept (ring buffer, capacity fixed when
     // pointsPerScreen is set, so plotting never allocates).

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "platform/model/chart_view.h"
+#include "platform/qt/qt_print.h"
 #include "platform/qt/qt_strip_chart.h"
 
 namespace qtface {
@@ -26,7 +27,11 @@ QRect StripChartWidget::plotRect() const {
     const int left = fm.horizontalAdvance(QStringLiteral("-00000.00")) + lineH + 6;
     const int top = lineH + 8;
     const int bottom = 2 * lineH + 8;
-    const int right = 12;
+    // Room for the right-hand axis's labels and name when the chart has one.
+    const model::ChartData* data = source_ ? source_() : nullptr;
+    const int right = data && data->rightScale != 0.0
+                          ? fm.horizontalAdvance(QStringLiteral("-0000.0")) + lineH + 10
+                          : 12;
     return QRect(left, top, std::max(10, width() - left - right), std::max(10, height() - top - bottom));
 }
 
@@ -42,6 +47,7 @@ void StripChartWidget::changeView(Operation op) {
 void StripChartWidget::buildAutoscaleButton() {
     auto* button = new QToolButton(this);
     button->setObjectName(QStringLiteral("autoscale"));
+    button->setProperty(kScreenOnlyProperty, true);  // not on printouts
     button->setText(QStringLiteral("Autoscale"));
     button->setCheckable(true);
     button->setFocusPolicy(Qt::NoFocus);
@@ -49,7 +55,8 @@ void StripChartWidget::buildAutoscaleButton() {
     button->setToolTip(QStringLiteral(
         "Fit the y axis to the traces on screen.\n"
         "Mouse wheel: zoom the y axis about the pointer; drag: move it;\n"
-        "double-click: back to the chart's own scale."));
+        "Shift + wheel: zoom the time axis;\n"
+        "double-click: the whole screen, and autoscale again if it was on."));
     connect(button, &QToolButton::toggled, this,
             [this](bool on) { changeView([on](model::ChartData& d) { model::SetAutoscale(d, on); }); });
     autoscaleButton_ = button;
@@ -90,7 +97,18 @@ void StripChartWidget::drawHint(QPainter& p, const model::ChartData& data, const
 
 void StripChartWidget::wheelEvent(QWheelEvent* e) {
     const QRect plot = plotRect();
-    const double notches = e->angleDelta().y() / 120.0;
+    // Shift, or a wheel turned sideways (a tilt wheel, a touchpad's sideways
+    // swipe), zooms the time axis. Some systems deliver Shift + wheel as a
+    // sideways turn: either way it is the time axis.
+    const QPoint turn = e->angleDelta();
+    const bool time = (e->modifiers() & Qt::ShiftModifier) || (turn.x() != 0 && turn.y() == 0);
+    if (time) {
+        const double notches = (turn.y() != 0 ? turn.y() : turn.x()) / 120.0;
+        if (notches == 0) return e->ignore();
+        changeView([&](model::ChartData& d) { model::ZoomX(d, notches); });
+        return e->accept();
+    }
+    const double notches = turn.y() / 120.0;
     if (notches == 0 || plot.height() <= 0) return e->ignore();
     const double at = (plot.bottom() - e->position().y()) / plot.height();
     changeView([&](model::ChartData& d) { model::ZoomY(d, at, notches); });
@@ -120,7 +138,7 @@ void StripChartWidget::mouseReleaseEvent(QMouseEvent* e) {
 
 void StripChartWidget::mouseDoubleClickEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return QWidget::mouseDoubleClickEvent(e);
-    changeView([](model::ChartData& d) { model::ResetY(d); });
+    changeView([](model::ChartData& d) { model::ResetView(d); });
 }
 
 }  // namespace qtface

@@ -300,6 +300,7 @@ public:
     bool loadSetting(const std::string& key, std::string* value) override {
         return LoadSetting(key, value);
     }
+    std::string settingsLocation() override { return SettingsFilePath(); }
     bool saveSetting(const std::string& key, const std::string& value) override {
         return SaveSetting(key, value);
     }

@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <algorithm>
@@ -103,7 +104,14 @@ PanelWindow::PanelWindow(const model::Panel& panel)
     contents_->setObjectName(QStringLiteral("contents"));
     contents_->setProperty(kPanelProperty, handle_);
     contents_->setAutoFillBackground(true);
-    setCentralWidget(contents_);
+    // The contents fill the window while it is large enough for their texts
+    // in the default font; on a smaller screen they scroll.
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("contentsScroll"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setWidget(contents_);
+    setCentralWidget(scroll_);
     baseFontPt_ = QApplication::font().pointSizeF() > 0 ? QApplication::font().pointSizeF() : 9.0;
     buildMenus(panel);
     if (designWidth_ <= 0) designWidth_ = panel.width > 0 ? panel.width : 800;
@@ -119,8 +127,51 @@ PanelWindow::PanelWindow(const model::Panel& panel)
     displayTimer_.setSingleShot(true);
     connect(&displayTimer_, &QTimer::timeout, this, [this] { flushDisplays(); });
     sinceDisplays_.start();
+    minScale_ = smallestReadableScale();
+    keepContentsReachable();
     applyPanel(panel);
     relayout();
+}
+
+double PanelWindow::smallestReadableScale() const {
+    const QFontMetrics fm(QApplication::font());
+    const double line = fm.height();
+    double scale = 0.0;
+    auto needs = [&](double pixels, int designPixels) {
+        if (designPixels > 0) scale = std::max(scale, pixels / designPixels);
+    };
+    for (const auto& [frame, r] : frames_) needs(fm.horizontalAdvance(frame->title()) + 24, r.width());
+    for (const auto& [id, v] : views_) {
+        if (v.caption) {
+            needs(line, v.kind == Kind::Led ? v.design.height() : kCaptionHeight);
+            needs(fm.horizontalAdvance(v.caption->text()) + 2,
+                  v.kind == Kind::Led ? 220 : v.design.width() + 8);
+        }
+        switch (v.kind) {
+            case Kind::Button: case Kind::Toggle:
+                if (auto* b = qobject_cast<QPushButton*>(v.widget))
+                    needs(fm.horizontalAdvance(b->text()) + 12, v.design.width());
+                needs(line + 4, v.design.height());
+                break;
+            case Kind::Ring: case Kind::Numeric: case Kind::Text: case Kind::Switch:
+            case Kind::Meter:
+                needs(line + 4, v.design.height());  // a line inside the control's frame
+                break;
+            case Kind::Label: needs(line, v.design.height()); break;
+            default: break;
+        }
+    }
+    // Never above 1: at its design size the panel shows the default font.
+    return std::clamp(scale, 0.1, 1.0);
+}
+
+// The contents may not become smaller than the readable scale allows (or,
+// while they do not scale, than their controls' present places).
+void PanelWindow::keepContentsReachable() {
+    const QSize design = designContentsSize();
+    const double sx = scaleContents_ ? minScale_ : sx_, sy = scaleContents_ ? minScale_ : sy_;
+    contents_->setMinimumSize(static_cast<int>(std::ceil(design.width() * sx)),
+                              static_cast<int>(std::ceil(design.height() * sy)));
 }
 
 PanelWindow::~PanelWindow() {
@@ -506,6 +557,7 @@ void PanelWindow::applyPanel(const model::Panel& panel) {
     }
     if (panel.scaleContents != scaleContents_) {
         scaleContents_ = panel.scaleContents;
+        keepContentsReachable();
         if (scaleContents_) onContentsResized();
     }
 }
@@ -519,8 +571,11 @@ void PanelWindow::onContentsResized() {
 }
 
 void PanelWindow::relayout() {
+    // Larger with a larger window, never smaller than the system's default:
+    // below the design size the texts keep the default font, which the
+    // places hold down to readableScale().
     QFont f = QApplication::font();
-    f.setPointSizeF(std::max(5.0, baseFontPt_ * std::min(sx_, sy_)));
+    f.setPointSizeF(baseFontPt_ * std::max(1.0, std::min(sx_, sy_)));
     contents_->setFont(f);
     for (auto& [frame, r] : frames_) frame->setGeometry(Scaled(r, sx_, sy_));
     for (auto& [id, v] : views_) placeView(v);

@@ -19,6 +19,8 @@ class QAction;
 class QLabel;
 class QGroupBox;
 
+class QScrollArea;
+
 namespace qtface {
 
 class StripChartWidget;
@@ -53,6 +55,10 @@ public:
     QSize designContentsSize() const;
     double scaleX() const { return sx_; }
     double scaleY() const { return sy_; }
+    // The smallest scale at which every caption, button and frame title in
+    // the system's default font fits its place: the contents shrink with the
+    // window down to it, and a smaller window scrolls them instead.
+    double readableScale() const { return minScale_; }
 
 protected:
     void closeEvent(QCloseEvent*) override;
@@ -85,11 +91,15 @@ private:
     void commitEntry(View& view);
     void showValueInEffect(View& view);
     void onContentsResized();
+    double smallestReadableScale() const;
+    void keepContentsReachable();
     bool holdsFocus(const View& view) const;
     void setAvailable(View& view, bool enabled, bool visible);
 
     int handle_ = 0;
     QWidget* contents_ = nullptr;
+    QScrollArea* scroll_ = nullptr;  // holds contents_: scrolls below readableScale()
+    double minScale_ = 1.0;
     std::map<int, View> views_;
     std::vector<std::pair<QGroupBox*, QRect>> frames_;
     std::map<int, QAction*> actions_;

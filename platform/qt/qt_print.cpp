@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QWidget>
 #include <algorithm>
+#include <vector>
 
 #include "platform/userint.h"
 
@@ -90,9 +91,18 @@ int QtPrintWidget(QWidget* widget, const std::string& fileName, const std::strin
 
     QPicture picture;
     {
+        // What only the screen needs (a chart's "Autoscale" button) stays
+        // off the paper.
+        std::vector<QWidget*> hidden;
+        for (QWidget* child : widget->findChildren<QWidget*>())
+            if (child->property(kScreenOnlyProperty).toBool() && child->isVisible()) {
+                child->setVisible(false);
+                hidden.push_back(child);
+            }
         QPainter recorder(&picture);
         widget->render(&recorder, QPoint(), QRegion(),
                        QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        for (QWidget* child : hidden) child->setVisible(true);
     }
 
     QPainter painter;

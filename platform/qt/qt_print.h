@@ -8,6 +8,10 @@
 
 class QWidget;
 
+// A widget with this property set to true is left off printouts (a chart's
+// buttons: paper cannot be clicked).
+constexpr const char* kScreenOnlyProperty = "kelvaraScreenOnly";
+
 // Returns 0 when printed, negative when the dialog was cancelled or printing
 // failed. areaHeight/areaWidth: the print-area attributes (VAL_USE_ENTIRE_PAPER,
 // VAL_INTEGRAL_SCALE or a size in millimetres). header: a line printed at the

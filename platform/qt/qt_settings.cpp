@@ -19,6 +19,8 @@ bool LoadSetting(const std::string& key, std::string* value) {
     return true;
 }
 
+std::string SettingsFilePath() { return Store().fileName().toStdString(); }
+
 bool SaveSetting(const std::string& key, const std::string& value) {
     QSettings store = Store();
     store.setValue(QString::fromStdString(key), QString::fromStdString(value));

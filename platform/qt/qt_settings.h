@@ -8,4 +8,5 @@
 namespace qtface {
 bool LoadSetting(const std::string& key, std::string* value);
 bool SaveSetting(const std::string& key, const std::string& value);
+std::string SettingsFilePath();
 }  // namespace qtface

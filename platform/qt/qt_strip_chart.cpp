@@ -14,6 +14,7 @@ void ReduceToColumns(const model::ChartData& data, int trace, std::int64_t first
                      std::int64_t count, int columns, ColumnExtremes* out) {
     for (int c = 0; c < columns; ++c) out[c].any = false;
     const std::int64_t pps = std::max(1, data.pointsPerScreen);
+    const std::int64_t shown = model::ShownPoints(data);  // the plot's width, zoomed or not
     const std::size_t size = data.ring.size();
     if (size == 0 || columns <= 0) return;
     const std::size_t capacity = static_cast<std::size_t>(pps);
@@ -21,7 +22,7 @@ void ReduceToColumns(const model::ChartData& data, int trace, std::int64_t first
     for (std::int64_t k = 0; k < count; ++k) {
         if (index < size && !std::isnan(data.ring[index][trace])) {  // not a number: no point
             const double v = data.ring[index][trace];
-            const int c = static_cast<int>(k * columns / pps);
+            const int c = static_cast<int>(k * columns / shown);
             if (c >= 0 && c < columns) {
                 ColumnExtremes& e = out[c];
                 if (!e.any) {
@@ -91,8 +92,10 @@ void StripChartWidget::paintEvent(QPaintEvent*) {
     showAutoscale(*data);
     const model::YRange shown = model::VisibleYRange(*data);
 
-    const int pps = std::max(1, data->pointsPerScreen);
-    const std::int64_t first = std::max<std::int64_t>(0, data->total - pps);
+    // The time axis shows the latest `pps` points: the whole screen, or the
+    // part the user zoomed to.
+    const int pps = model::ShownPoints(*data);
+    const std::int64_t first = model::FirstShownPoint(*data);
     const std::int64_t count = data->total - first;
 
     // ---- grid and labels ----
@@ -117,6 +120,29 @@ void StripChartWidget::paintEvent(QPaintEvent*) {
             p.drawText(QRectF(0, y - lineH / 2.0, left - 4, lineH), Qt::AlignRight | Qt::AlignVCenter,
                        label);
         }
+    }
+    model::YRange right{};
+    if (model::RightAxisRange(*data, &right) && right.hi > right.lo) {
+        // The right-hand axis: its own round steps, each label at the height
+        // of its value on the left axis's scale.
+        const double step = NiceStep(right.hi - right.lo, std::max(2, plot.height() / (2 * lineH)));
+        const int digits = DigitsFor(step);
+        const bool flipped = data->rightScale < 0;
+        p.setPen(axisText);
+        for (double v = std::ceil(right.lo / step) * step; v <= right.hi + step * 1e-9; v += step) {
+            const double f = (v - right.lo) / (right.hi - right.lo);
+            const double y = plot.bottom() - (flipped ? 1.0 - f : f) * plot.height();
+            p.drawLine(plot.right() + 1, qRound(y), plot.right() + 4, qRound(y));
+            const QString label = QString::number(std::fabs(v) < step * 1e-6 ? 0.0 : v, 'f', digits);
+            p.drawText(QRectF(plot.right() + 6, y - lineH / 2.0, width() - plot.right() - 6, lineH),
+                       Qt::AlignLeft | Qt::AlignVCenter, label);
+        }
+        p.save();
+        p.translate(width() - 2, plot.center().y());
+        p.rotate(90);
+        p.drawText(QRect(-plot.height() / 2, 0, plot.height(), lineH), Qt::AlignCenter,
+                   QString::fromStdString(data->rightName));
+        p.restore();
     }
     const double xLo = first * data->xGain + data->xOffset;
     const double xHi = (first + pps) * data->xGain + data->xOffset;
@@ -171,7 +197,7 @@ void StripChartWidget::drawTrace(QPainter& p, const model::ChartData& data, int 
                                  const QRect& plot, std::int64_t first, std::int64_t count,
                                  double yMin, double yMax) {
     if (count <= 0) return;
-    const int pps = std::max(1, data.pointsPerScreen);
+    const int pps = model::ShownPoints(data);
     const double span = yMax - yMin;
     if (span == 0 || !std::isfinite(span)) return;
     const double yScale = plot.height() / span;

@@ -18,6 +18,11 @@ KelvaraHarness::KelvaraHarness(const std::map<std::string, std::string>& keptSet
     start(1080, 1920, keptSettings);
 }
 
+KelvaraHarness::KelvaraHarness(int screenHeight, int screenWidth,
+                               const std::map<std::string, std::string>& keptSettings) {
+    start(screenHeight, screenWidth, keptSettings);
+}
+
 KelvaraHarness::~KelvaraHarness() {
     // A confirm or file popup nobody scripted an answer for is a test fault.
     for (const std::string& popup : headless::UnexpectedPopups())

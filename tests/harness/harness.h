@@ -25,6 +25,8 @@ public:
     // A second run: the configuration folder holds what an earlier run kept
     // (headless::StoredSettings() after that run's harness has ended).
     explicit KelvaraHarness(const std::map<std::string, std::string>& keptSettings);
+    KelvaraHarness(int screenHeight, int screenWidth,
+                   const std::map<std::string, std::string>& keptSettings);
     ~KelvaraHarness();
     KelvaraHarness(const KelvaraHarness&) = delete;
     KelvaraHarness& operator=(const KelvaraHarness&) = delete;

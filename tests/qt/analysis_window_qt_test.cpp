@@ -6,6 +6,9 @@
 #include <QAbstractItemModel>
 #include <QImage>
 #include <QItemSelectionModel>
+#include <QHeaderView>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <filesystem>
 #include <fstream>
@@ -77,6 +80,27 @@ TEST(AnalysisWindowQt, TheTableAndGraphsAreWidgetsThatFillAndARowClickedShowsIts
     auto* heights = window->findChild<qtface::XYGraphWidget*>(QStringLiteral("AnalysisHeights"));
     ASSERT_TRUE(Pump(5000, [&] { return PixelsNear(heights, qRgb(0x00, 0x50, 0xC8)) > 20; }))
         << "the Hm0 trace is not drawn";
+
+    // On a 1366 x 768 screen (the window opens at 0.9 of it) every column of
+    // the table shows: none past the table's width, nor past the window's.
+    SetPanelAttribute(w, ATTR_WIDTH, 1366 * 9 / 10);
+    SetPanelAttribute(w, ATTR_HEIGHT, 768 * 9 / 10);
+    ASSERT_TRUE(Pump(2000, [&] { return window->width() == 1229; }));
+    Pump(200);
+    EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0) << "a column is scrolled out of the table";
+    auto* scroll = window->findChild<QScrollArea*>(QStringLiteral("contentsScroll"));
+    ASSERT_NE(scroll, nullptr);
+    QHeaderView* header = table->horizontalHeader();
+    const int columns = table->model()->columnCount();
+    int lastTextRight = 0;
+    for (int c = 0; c < columns; ++c) {
+        const QString title = table->model()->headerData(c, Qt::Horizontal).toString();
+        const int textWidth = header->fontMetrics().horizontalAdvance(title);
+        EXPECT_GE(header->sectionSize(c), textWidth) << title.toStdString();
+        lastTextRight = header->sectionViewportPosition(c) + std::min(header->sectionSize(c), textWidth + 8);
+    }
+    const QPoint right = table->viewport()->mapTo(scroll->viewport(), QPoint(lastTextRight, 0));
+    EXPECT_LE(right.x(), scroll->viewport()->width()) << "the last column is outside the window";
 
     // The user clicks the third row.
     table->selectionModel()->setCurrentIndex(table->model()->index(2, 0),

@@ -1,6 +1,7 @@
 // The three print menu items in the Qt face: the print dialog comes first; its
 // "print to file" gives a one-page PDF with the panel or the chart drawn on
-// it, at the size each item asks for. A cancelled dialog prints nothing and
+// it, scaled to the page's width under a header line, without the charts'
+// on-screen buttons. A cancelled dialog prints nothing and
 // leaves the normal cursor.
 #include <gtest/gtest.h>
 
@@ -136,35 +137,35 @@ TEST_F(QtPrintMenu, PanelFillsThePageWidthKeepingItsShape) {
     ExpectHeader(facts, "Main panel");
 }
 
-TEST_F(QtPrintMenu, RawChartPrintsAtItsOwnSize) {
-    const PdfFacts facts = PrintThrough("FilePrintRaw", true);
-    ASSERT_EQ(facts.pages, 1);
-    ASSERT_FALSE(facts.body.isEmpty()) << "the page is blank";
-    QWidget* chart = widget("ChartRawData");
-    ASSERT_NE(chart, nullptr);
-    // Its size on the screen, in points; shrunk only if wider than the paper
-    // less its margins (a landscape PDF page as the print dialog gives it).
-    const double points = 72.0 / chart->logicalDpiX();
-    QPrinter page(QPrinter::HighResolution);
-    page.setOutputFormat(QPrinter::PdfFormat);
-    page.setPageOrientation(QPageLayout::Landscape);
-    const double printable = page.pageRect(QPrinter::Point).width();
-    const double expectedWidth = std::min(chart->width() * points, printable);
-    EXPECT_NEAR(facts.body.width(), expectedWidth, 4);
-    EXPECT_NEAR(facts.body.height(), expectedWidth * chart->height() / chart->width(), 4);
-    ExpectHeader(facts, "Raw data");
-}
-
-TEST_F(QtPrintMenu, ProcessedChartFillsThePageWidth) {
-    const PdfFacts facts = PrintThrough("FilePrintProcess", true);
-    ASSERT_EQ(facts.pages, 1);
-    ASSERT_FALSE(facts.body.isEmpty()) << "the page is blank";
-    QWidget* chart = widget("ChartProcessedData");
-    ASSERT_NE(chart, nullptr);
-    EXPECT_GT(facts.body.width() + 2, 0.8 * facts.widthPt);
-    const double shape = double(chart->width()) / chart->height();
-    EXPECT_NEAR(double(facts.body.width()) / facts.body.height(), shape, 0.1 * shape);
-    ExpectHeader(facts, "Processed data");
+// Both charts use the page: scaled to its width under the header, keeping
+// their shape, and without the on-screen "Autoscale" button (which the panel's
+// printout leaves off too).
+TEST_F(QtPrintMenu, ChartsFillThePageWidthWithoutTheirButtons) {
+    const struct {
+        const char* item;
+        const char* chart;
+        const char* title;
+    } items[] = {{"FilePrintRaw", "ChartRawData", "Raw data"},
+                 {"FilePrintProcess", "ChartProcessedData", "Processed data"},
+                 {"FilePrintAll", nullptr, "Main panel"}};
+    for (const auto& item : items) {
+        SCOPED_TRACE(item.item);
+        const PdfFacts facts = PrintThrough(item.item, true);
+        ASSERT_EQ(facts.pages, 1);
+        ASSERT_FALSE(facts.body.isEmpty()) << "the page is blank";
+        EXPECT_EQ(facts.text.find("Autoscale"), std::string::npos) << facts.text;
+        ExpectHeader(facts, item.title);
+        if (item.chart == nullptr) continue;
+        QWidget* chart = widget(item.chart);
+        ASSERT_NE(chart, nullptr);
+        EXPECT_GT(facts.body.width() + 2, 0.8 * facts.widthPt);
+        const double shape = double(chart->width()) / chart->height();
+        EXPECT_NEAR(double(facts.body.width()) / facts.body.height(), shape, 0.1 * shape);
+    }
+    // The buttons are back on the screen.
+    auto* button = widget("ChartRawData")->findChild<QWidget*>("autoscale");
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible());
 }
 
 TEST_F(QtPrintMenu, CancelledDialogPrintsNothing) {

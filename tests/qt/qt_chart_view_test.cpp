@@ -74,7 +74,7 @@ TEST(QtChartView, WheelDragDoubleClickAndAutoscaleButtonMatchTheModel) {
     ExpectRange(shown, expected, "move after release");
 
     Mouse(&chart, QEvent::MouseButtonDblClick, start, Qt::LeftButton);
-    model::ResetY(expected);
+    model::ResetView(expected);
     ExpectRange(shown, expected, "double click");
 
     auto* button = qobject_cast<QToolButton*>(chart.autoscaleButton());
@@ -151,6 +151,74 @@ TEST(QtChartView, HiddenTracesAndGapsAreNotDrawn) {
     EXPECT_EQ(green, 0) << "the hidden trace";
     EXPECT_GT(red, 100) << "the shown trace";
     EXPECT_EQ(redInGap, 0) << "the gap";
+}
+
+void Wheel(QWidget* w, QPoint turn, Qt::KeyboardModifiers modifiers) {
+    const QPointF at(w->width() / 2.0, w->height() / 2.0);
+    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), turn, Qt::NoButton, modifiers,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+}
+
+// Shift + wheel and a sideways wheel zoom the time axis as the model (the
+// headless face) does; the double click then shows the whole screen and,
+// after a zoom that began from autoscale, autoscales again.
+TEST(QtChartView, ShiftWheelSidewaysWheelAndDoubleClickMatchTheModel) {
+    model::ChartData shown = WaveChart();
+    model::ChartData expected = WaveChart();
+    qtface::StripChartWidget chart([&shown] { return &shown; });
+    chart.resize(900, 400);
+    chart.show();
+    auto* button = qobject_cast<QToolButton*>(chart.autoscaleButton());
+    ASSERT_NE(button, nullptr);
+    button->click();
+    model::SetAutoscale(expected, true);
+
+    Wheel(&chart, QPoint(0, 240), Qt::ShiftModifier);
+    model::ZoomX(expected, 2);
+    EXPECT_EQ(shown.xShown, expected.xShown) << "shift + wheel";
+    EXPECT_EQ(model::ShownPoints(shown), 640);
+    ExpectRange(shown, expected, "shift + wheel leaves the y view");
+    Wheel(&chart, QPoint(-120, 0), Qt::NoModifier);
+    model::ZoomX(expected, -1);
+    EXPECT_EQ(shown.xShown, expected.xShown) << "sideways wheel";
+
+    Wheel(&chart, QPoint(0, 120), Qt::NoModifier);  // the y axis: autoscale ends
+    model::ZoomY(expected, 0.5, 1);
+    EXPECT_EQ(shown.yMode, model::YMode::User);
+    const QPointF middle(450, 200);
+    Mouse(&chart, QEvent::MouseButtonDblClick, middle, Qt::LeftButton);
+    model::ResetView(expected);
+    ExpectRange(shown, expected, "double click");
+    EXPECT_EQ(shown.yMode, model::YMode::Auto) << "autoscale again";
+    EXPECT_EQ(model::ShownPoints(shown), 1000) << "the whole screen again";
+    chart.repaint();
+    EXPECT_TRUE(button->isChecked());
+}
+
+// A chart with a right-hand axis draws its labels and name right of the plot;
+// without one nothing stands there.
+TEST(QtChartView, RightAxisIsDrawnOnlyWhenTheChartHasOne) {
+    auto inkRightOfPlot = [](model::ChartData& d) {
+        qtface::StripChartWidget chart([&d] { return &d; });
+        chart.resize(700, 300);
+        QImage image(chart.size(), QImage::Format_RGB32);
+        chart.render(&image);
+        const QRect plot = chart.plotRect();
+        const QRgb window = image.pixel(chart.width() - 1, chart.height() - 1);
+        int ink = 0;
+        for (int y = plot.top(); y <= plot.bottom(); ++y)
+            for (int x = plot.right() + 2; x < chart.width(); ++x) ink += image.pixel(x, y) != window;
+        return std::pair<int, int>(ink, chart.width() - plot.right());
+    };
+    model::ChartData d = WaveChart();
+    const auto [without, marginWithout] = inkRightOfPlot(d);
+    d.rightScale = 50.0;
+    d.rightName = "°C";
+    const auto [with, marginWith] = inkRightOfPlot(d);
+    EXPECT_EQ(without, 0);
+    EXPECT_GT(with, 200) << "labels and the unit";
+    EXPECT_GT(marginWith, marginWithout) << "the plot leaves room for the labels";
 }
 
 }  // namespace

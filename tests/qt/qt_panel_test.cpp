@@ -19,6 +19,10 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -37,6 +41,7 @@
 #include "platform/platform.h"
 #include "tests/qt/print_pdf.h"
 #include "tests/qt/pump.h"
+#include "platform/qt/qt_panel_window.h"
 #include "platform/qt/qt_strip_chart.h"
 #include "platform/qt/qt_widgets.h"
 #include "platform/resource.h"
@@ -400,25 +405,69 @@ TEST_F(QtPanel, DisplaysShowTheirLatestValueInBatchesAndDimmingAtOnce) {
     QDir(QString::fromStdString(dir)).removeRecursively();
 }
 
+qtface::PanelWindow* Window(QMainWindow* w) { return dynamic_cast<qtface::PanelWindow*>(w); }
+
 TEST_F(QtPanel, ScaleContentsOnResizeScalesControlsOnlyWhileOn) {
     QWidget* chart = widget("ChartRawData");
     const QRect full = chart->geometry();
     const QSize fullWindow = window->size();
+    ASSERT_NE(Window(window), nullptr);
+    // Narrower, but not below the scale that keeps the texts readable.
+    const double factor = (1.0 + Window(window)->readableScale()) / 2.0;
 
-    window->resize(fullWindow.width() / 2, fullWindow.height());
+    window->resize(static_cast<int>(fullWindow.width() * factor), fullWindow.height());
     ASSERT_TRUE(Pump(2000, [&] { return chart->width() != full.width(); }));
-    EXPECT_NEAR(chart->width(), full.width() / 2.0, 3);
-    EXPECT_NEAR(chart->x(), full.x() / 2.0, 3);
+    EXPECT_NEAR(chart->width(), full.width() * factor, 3);
+    EXPECT_NEAR(chart->x(), full.x() * factor, 3);
 
     SetPanelAttribute(panel, ATTR_SCALE_CONTENTS_ON_RESIZE, 0);
-    const QRect half = chart->geometry();
+    const QRect narrower = chart->geometry();
     window->resize(fullWindow);
     Pump(200);
-    EXPECT_EQ(chart->geometry(), half);  // off: size and place kept
+    EXPECT_EQ(chart->geometry(), narrower);  // off: size and place kept
 
     SetPanelAttribute(panel, ATTR_SCALE_CONTENTS_ON_RESIZE, 1);
-    ASSERT_TRUE(Pump(2000, [&] { return chart->geometry() != half; }));
+    ASSERT_TRUE(Pump(2000, [&] { return chart->geometry() != narrower; }));
     EXPECT_NEAR(chart->width(), full.width(), 3);
+}
+
+// On a 1366 x 768 screen (the panel 1311 x 729, as start-up sizes it) no text
+// is smaller than the system's default font and every caption, button and
+// frame title fits its place; what the window cannot hold scrolls into view.
+// At the design size nothing scrolls.
+TEST_F(QtPanel, OnA1366x768ScreenEveryTextKeepsTheDefaultFontAndFitsItsPlace) {
+    auto* scroll = widget<QScrollArea>("contentsScroll");
+    ASSERT_NE(scroll, nullptr);
+    Pump(200);
+    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << "at the design size";
+    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible()) << "at the design size";
+
+    SetPanelAttribute(panel, ATTR_WIDTH, 1366 * 96 / 100);
+    SetPanelAttribute(panel, ATTR_HEIGHT, 768 * 95 / 100);
+    ASSERT_TRUE(Pump(2000, [&] { return window->width() == 1311; }));
+    Pump(200);
+    const double defaultPoints = QApplication::font().pointSizeF();
+    int checked = 0;
+    for (QWidget* w : scroll->widget()->findChildren<QWidget*>()) {
+        if (!w->property("kelvaraControl").isValid() && !qobject_cast<QGroupBox*>(w)) continue;
+        const std::string name = w->objectName().toStdString();
+        EXPECT_GE(w->font().pointSizeF(), defaultPoints - 1e-6) << name;
+        const QFontMetrics fm(w->font());
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(w); label && name.ends_with("Caption")) text = label->text();
+        if (auto* button = qobject_cast<QPushButton*>(w)) text = button->text();
+        if (auto* frame = qobject_cast<QGroupBox*>(w)) text = frame->title();
+        if (text.isEmpty()) continue;
+        ++checked;
+        EXPECT_LE(fm.horizontalAdvance(text), w->width()) << name << ": \"" << text.toStdString() << '"';
+        EXPECT_LE(fm.height(), w->height()) << name;
+    }
+    EXPECT_GT(checked, 80) << "captions, buttons and frames";
+    // Every control can be scrolled to: the contents hold them all.
+    const QRect contents = scroll->widget()->rect();
+    for (QWidget* w : scroll->widget()->findChildren<QWidget*>())
+        if (w->property("kelvaraControl").isValid() && w->isVisibleTo(scroll->widget()))
+            EXPECT_TRUE(contents.contains(w->geometry())) << w->objectName().toStdString();
 }
 
 TEST_F(QtPanel, MenuAndCloseBoxGoToTheProgramWhichDecides) {
