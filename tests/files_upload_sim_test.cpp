@@ -92,6 +92,7 @@ TEST_F(UpLoadSimTest, HopelessLinesEndTheTransferWithAStop) {
         EXPECT_NE(h.written().find("of,4\r\n"), std::string::npos);
         EXPECT_EQ(ReadAll(path + ".partial"), card().closed[2].substr(0, 1024));  // blocks 1 and 2 stay
         EXPECT_FALSE(std::filesystem::exists(path));
+        std::filesystem::remove(path + ".partial");  // not asked about in the next case
         for (int i = 0; i < 200 && linkState != 4; ++i) h.advance(0.1);
     }
 }

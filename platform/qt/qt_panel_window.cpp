@@ -332,6 +332,10 @@ void PanelWindow::connectInput(View& view, const model::Control& c) {
     case Kind::Toggle:
         connect(static_cast<QPushButton*>(w), &QPushButton::clicked, this, [this, id](bool checked) {
             core::UserSetValue(handle_, id, checked ? 1 : 0);
+            // The button's text follows its state at once (an upload button
+            // that is on says it stops the upload), not only when the program
+            // next sets its value.
+            if (const model::Control* ctl = model::FindControl(handle_, id)) applyControl(*ctl);
             post(id, EVENT_COMMIT);
         });
         break;
