@@ -112,9 +112,10 @@ TEST_F(UpLoadEndToEnd, StoppedAndKilledUploadsSaySoAndKeepWhatArrivedAsPartial) 
     const int before = upLoad.upLoadDataBytes;
     ASSERT_TRUE(Pump(30000, [before] { return upLoad.upLoadDataBytes >= before + 1024; }));
     std::vector<std::string> fromProgram = e2e::WireLines(log, "RX");
-    size_t at = 0;
-    while (at < fromProgram.size() && fromProgram[at] != "OF,2,0002") ++at;
-    ASSERT_LT(at, fromProgram.size()) << "no upload on the wire";
+    size_t at = fromProgram.size();  // this transfer's start: the last one on the wire
+    while (at > 0 && fromProgram[at - 1] != "OF,2,0002") --at;
+    ASSERT_GT(at, 0u) << "no upload on the wire";
+    --at;
     for (size_t i = at + 1; i < fromProgram.size(); ++i)
         EXPECT_EQ(fromProgram[i].rfind("of,", 0), 0u) << fromProgram[i];
 
