@@ -1,8 +1,8 @@
 // upload: the panel's upload button with the file number and the save popup
-// answered, the transfer run by the program's own upload reader, the copy
-// written to FILE.partial and renamed to FILE only when it is whole.
+// answered, the transfer run by the program's own upload reader, which writes
+// the copy to FILE.partial and renames it to FILE only when it is whole
+// (files/partial_copy.h).
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +11,7 @@
 #include "cli/progress.h"
 #include "cli/session.h"
 #include "platform/platform.h"
+#include "files/partial_copy.h"
 #include "files/upload_state.h"
 #include "platform/realtime/realtime.h"
 #include "ui/kelvara_ids.h"
@@ -50,7 +51,7 @@ int Upload(const Invocation& invocation) {
     if (!ParseFileNumber(rest.front(), &number))
         return UsageError("upload", "'" + rest.front() + "' is not a file number (1 to 9999)");
     if (output.empty()) return UsageError("upload", "the output FILE is empty");
-    const std::string partial = output + ".partial";
+    const std::string partial = PartialCopyPath(output);
     const std::string what = "upload of file " + std::to_string(number);
 
     Session session(device, invocation.simulate);
@@ -65,9 +66,9 @@ int Upload(const Invocation& invocation) {
                                   ")");
         return kFailed;
     }
-    // The save popup chooses FILE.partial; replacing it, or a large file, is
-    // what the user asked for.
-    realtime::AnswerFileSelect(partial);
+    // The save popup chooses FILE; replacing it (or FILE.partial), or a large
+    // file, is what the user asked for.
+    realtime::AnswerFileSelect(output);
     realtime::AnswerConfirms(1);
     const int popups = session.PopupCount();
     if (realtime::CommitValue(panel, PANEL_UPLOADFILE, 1) < 0) {
@@ -102,19 +103,12 @@ int Upload(const Invocation& invocation) {
     }
     bar.Finish();
     const long received = upLoad.upLoadDataBytes;
-    std::string why = session.MessageSince(popups);
-    if (why.empty() && stopped) why = "interrupted";
-    if (why.empty() && session.Text(PANEL_UPLOADPATH) != partial) why = "the file could not be written";
-    if (why.empty() && received != size) why = "the copy is short";
-    if (!why.empty()) {
+    if (!upLoad.upLoadCopyKept) {
+        // The user's abort also has the program's popup: "interrupted" says it first.
+        std::string why = stopped ? "interrupted" : session.MessageSince(popups);
+        if (why.empty()) why = "the copy is short";
         Error(session.name(), what + ": " + why + " " + std::to_string(received) + " of " +
                                   std::to_string(size) + " bytes kept in " + partial);
-        return kFailed;
-    }
-    std::error_code error;
-    std::filesystem::rename(partial, output, error);
-    if (error) {
-        Error(output, "the copy is in " + partial + ", but cannot be renamed: " + error.message());
         return kFailed;
     }
     std::printf("file %d: %ld bytes to %s\n", number, received, output.c_str());

@@ -18,3 +18,7 @@ int UpLoadSizeReply(const char* line);
 int StartUpLoadFile();  // 1 when the transfer started
 void ComUpLoadCallback(int portNumber, int eventMask, void* callbackData);
 void CloseUpLoadFile(int sendStop);
+// The user's abort (the upload button switched off): CloseUpLoadFile(1), and
+// when a transfer ran, the progress says "Aborted" and a popup tells how much
+// arrived and where it is kept.
+void AbortUpLoad();

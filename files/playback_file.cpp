@@ -36,6 +36,7 @@ void ShowPlaybackControls(int menuBar, int open) {
     SetCtrlAttribute(mainPanel, PANEL_SELECTFILESPEED, ATTR_DIMMED, open ? 0 : 1);
     SetCtrlAttribute(mainPanel, PANEL_FILEFORWARD, ATTR_DIMMED, open ? 0 : 1);
     SetCtrlAttribute(mainPanel, PANEL_FILEBACK, ATTR_DIMMED, open ? 0 : 1);
+    SetCtrlAttribute(mainPanel, PANEL_FILEPOSITION, ATTR_DIMMED, open ? 0 : 1);
 }
 
 // The playback timer reads the file only while the flag is set, and cannot
@@ -123,6 +124,8 @@ void Openfile(int menuBar, int /*menuItem*/, void* /*callbackData*/, int /*panel
     playback.playbackBufferIndex = 0;
     playback.playbackLineIndex = 0;
     playback.playbackEnd = 0;
+    ShowPlaybackPosition();
+    ShowPlaybackEnd();
     RefreshPlotHint();  // the chart names the next step to play the file
 }
 
@@ -132,6 +135,8 @@ void ClosePlotFile(int menuBar, int /*menuItem*/, void* /*callbackData*/, int /*
     ResetTextBox(mainPanel, PANEL_HEADERBOX, "");
     SetCtrlVal(mainPanel, PANEL_PLAYBACKPATH, "");
     SetCtrlVal(mainPanel, PANEL_PLAYBACKTOTAL, "");
+    SetCtrlVal(mainPanel, PANEL_FILEPOSITION, 0);
+    ShowPlaybackEnd();
     ForgetPlaybackTime();
     ShowPlaybackControls(menuBar, 0);
     RefreshPlotHint();

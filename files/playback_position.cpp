@@ -1,6 +1,7 @@
 // Where playback stands in the file: the KiB read (the progress display), the
 // file's size beside it, and the file's own date and time at the position
 // where its lines carry time tags.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -28,17 +29,36 @@ void ShowFileTime() {
     SetCtrlVal(mainPanel, PANEL_PLAYBACKFILETIME, text);
 }
 
+// The slider's last step stands for the end of the file: a file of 100 KiB
+// has the steps 0 (its start), 1 (64 KiB) and 2 (its end).
+int LastSliderStep() {
+    return static_cast<int>((playback.playbackFileSize + kPlaybackJump - 1) / kPlaybackJump);
+}
+
 }  // namespace
 
 void ShowPlaybackPosition() {
     SetCtrlVal(mainPanel, PANEL_PLAYBACKPROGRESS,
                static_cast<int>(playback.playbackPosition / 1024));
+    const int step = playback.playbackEnd ? LastSliderStep()
+                                          : static_cast<int>(std::min<long>(
+                                                playback.playbackPosition / kPlaybackJump,
+                                                LastSliderStep()));
+    int shown = -1;
+    GetCtrlVal(mainPanel, PANEL_FILEPOSITION, &shown);
+    if (shown != step) SetCtrlVal(mainPanel, PANEL_FILEPOSITION, step);  // once a step, not once a block
 }
 
 void ShowPlaybackFileSize() {
     char text[32];
     std::snprintf(text, sizeof text, "of %ld", playback.playbackFileSize / 1024);
     SetCtrlVal(mainPanel, PANEL_PLAYBACKTOTAL, text);
+    SetCtrlAttribute(mainPanel, PANEL_FILEPOSITION, ATTR_MAX_VALUE, LastSliderStep());
+}
+
+void ShowPlaybackEnd() {
+    SetCtrlVal(mainPanel, PANEL_PLAYBACKEND,
+               playbackFileOpen && playback.playbackEnd ? "End of file" : "");
 }
 
 void NotePlaybackTimeTag(const char* line, int channel) {

@@ -10,6 +10,8 @@ constexpr int kPlaybackBlock = 512;
 constexpr int kPlaybackLineSize = 52;
 // At most this many blocks are read in one tick (see playback_tick.cpp).
 constexpr int kPlaybackBlocksPerTick = 256;  // 128 KiB
+// The back and forward buttons' jump, and one step of the position slider.
+constexpr long kPlaybackJump = 65536;
 
 struct PlaybackState {
     char playbackPathName[kPlaybackPathSize] = "";
@@ -44,7 +46,11 @@ void RestartPlaybackCharts();
 // display; the file's size in KiB beside it (shown at opening); the file's
 // date and time at the position, from its date (channel 8) and time
 // (channel 9) lines of device 1, forgotten at a jump until the next tag.
+// The position slider goes with the progress display: one step for each 64
+// KiB of the file (the buttons' jump), its last step the end of the file.
 void ShowPlaybackPosition();
-void ShowPlaybackFileSize();
+void ShowPlaybackFileSize();  // also the slider's steps
+// "End of file" beside the slider while the end has been reached.
+void ShowPlaybackEnd();
 void NotePlaybackTimeTag(const char* line, int channel);
 void ForgetPlaybackTime();

@@ -2,6 +2,7 @@
 // to the data-line handler, at the file's own rate times the chosen speed;
 // the forward and back buttons jump 64 KiB and re-synchronise on the next
 // sample-period line; the speed selector.
+#include <algorithm>
 #include <cstring>
 
 #include "base/help.h"
@@ -16,7 +17,7 @@
 namespace {
 
 constexpr int kMaxLineIndex = kPlaybackLineSize - 2;  // a longer line wraps to the start and is lost
-constexpr long kJump = 65536;
+constexpr long kJump = kPlaybackJump;
 // At most kPlaybackBlocksPerTick blocks are read in one tick. A sample period
 // of a real file is a few hundred bytes; a file that holds no line end for
 // megabytes (zeros, binary, a damaged card) would otherwise keep the whole
@@ -38,6 +39,8 @@ bool CollectLine(char* line, int* length) {
         }
         if (playback.playbackBufferLength == 0) {
             playback.playbackEnd = 1;  // a line cut off by the end stays unfinished
+            ShowPlaybackPosition();
+            ShowPlaybackEnd();
             return false;
         }
         const char c = playback.playbackBuffer[playback.playbackBufferIndex++];
@@ -67,6 +70,21 @@ void Resynchronise() {
     playback.playbackBufferIndex = index;
 }
 
+// Moves the file to `target` and re-synchronises on the next sample-period
+// line; false when the move fails (the position stays as it was).
+bool MoveTo(long target) {
+    const long moved = SetFilePtr(playbackFile, target, SEEK_FROM_START);
+    if (moved < 0) return false;
+    playback.playbackPosition = moved;
+    ShowPlaybackPosition();
+    ReadPlaybackBlock();
+    playback.playbackLineIndex =
+        0;  // a line begun before the jump (or cut off by the end) is dropped
+    Resynchronise();
+    ForgetPlaybackTime();  // the time before the jump is not the time here
+    return true;
+}
+
 void JumpTo(bool forward) {
     const long p = SetFilePtr(playbackFile, 0, SEEK_FROM_CURRENT);
     if (p < 0) return;
@@ -75,15 +93,7 @@ void JumpTo(bool forward) {
         target = playback.playbackFileSize >= p + kJump ? p + kJump : playback.playbackFileSize;
     else
         target = p - kJump >= 0 ? p - kJump : 0;
-    const long moved = SetFilePtr(playbackFile, target, SEEK_FROM_START);
-    if (moved < 0) return;  // the position stays as it was
-    playback.playbackPosition = moved;
-    ShowPlaybackPosition();
-    ReadPlaybackBlock();
-    playback.playbackLineIndex =
-        0;  // a line begun before the jump (or cut off by the end) is dropped
-    Resynchronise();
-    ForgetPlaybackTime();  // the time before the jump is not the time here
+    MoveTo(target);
 }
 
 // The tick interval for the file's rate and the chosen speed; a rate or a
@@ -162,8 +172,28 @@ int FileBack(int /*panel*/, int /*control*/, int event, void* /*callbackData*/,
         playback.playbackBack = 1;
     } else {
         playback.playbackEnd = 0;
+        ShowPlaybackEnd();
         JumpTo(false);
     }
+    return 0;
+}
+
+// The position slider, let go at a step: playback goes on from there at once
+// (also while it waits at the end or is paused), from the first sample-period
+// line at or after that step's 64 KiB; the last step is the end of the file.
+int FilePosition(int panel, int control, int event, void* /*callbackData*/,
+                 int /*eventData1*/, int /*eventData2*/) {
+    if (event != EVENT_COMMIT || !playbackFileOpen) return 0;
+    int step = 0;
+    GetCtrlVal(panel, control, &step);
+    // The place the user chose last wins over a jump still waiting.
+    playback.playbackForward = 0;
+    playback.playbackBack = 0;
+    RestartPlaybackCharts();
+    const long target = std::min(static_cast<long>(step) * kJump, playback.playbackFileSize);
+    if (MoveTo(target)) playback.playbackEnd = target >= playback.playbackFileSize ? 1 : 0;
+    ShowPlaybackPosition();  // the slider back at the place playback stands on
+    ShowPlaybackEnd();
     return 0;
 }
 

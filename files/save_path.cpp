@@ -17,7 +17,7 @@ constexpr int kLongestOfferedPath = 4096;
 }  // namespace
 
 int ChooseSaveFile(const char* popupTitle, const char* messageTitle, const char* nothingDone,
-                   char* path, int pathSize) {
+                   char* path, int pathSize, std::string (*companion)(const std::string&)) {
     char chosen[kLongestOfferedPath + 1];
     // A save dialog (its button says "Save"): a new name may be typed, and
     // an existing file is only replaced once the user confirms below.
@@ -37,6 +37,11 @@ int ChooseSaveFile(const char* popupTitle, const char* messageTitle, const char*
         return 0;
     }
     std::memcpy(path, chosen, static_cast<size_t>(length) + 1);
+    const std::string other = companion ? companion(path) : std::string();
+    if (!other.empty() && FileExists(other.c_str())) {
+        const std::string text = std::string(MessageText(MSG_CONFIRM_SAVE_FILE)) + "\n" + other;
+        return ConfirmPopup(MessageTitle(MSG_CONFIRM_SAVE_FILE), text.c_str()) == 1;
+    }
     if (result == VAL_EXISTING_FILE_SELECTED) return AskConfirm(MSG_CONFIRM_SAVE_FILE) == 1;
     return 1;
 }

@@ -7,6 +7,7 @@
 #include "base/help.h"
 #include "base/state.h"
 #include "files/datafiles.h"
+#include "files/partial_copy.h"
 #include "files/save_path.h"
 #include "files/upload_state.h"
 #include "link/link.h"
@@ -34,7 +35,7 @@ int UpLoadFile(int panel, int /*control*/, int event, void* /*callbackData*/,
 
     GetCtrlVal(panel, PANEL_UPLOADFILE, &upLoad.upLoadButtonState);
     if (upLoad.upLoadButtonState == 0) {
-        CloseUpLoadFile(1);  // the user's abort
+        AbortUpLoad();
         return 0;
     }
     // The instrument cannot stream and upload at once, and above 8 Hz it is
@@ -65,6 +66,7 @@ int UpLoadFile(int panel, int /*control*/, int event, void* /*callbackData*/,
 int UpLoadSizeReply(const char* line) {
     upLoadFileSize = LineIntAt(line, 4);
     upLoadSizePerCent = upLoadFileSize / 100;
+    ShowUpLoadSize();  // what the question below is about
     if (upLoadFileSize <= kLargeUpLoadSize) return StartUpLoadFile();
     if (AskConfirm(MSG_LARGE_FILE_CONFIRM) == 1) return StartUpLoadFile();
     UpLoadButtonOff();
@@ -73,15 +75,19 @@ int UpLoadSizeReply(const char* line) {
 
 int StartUpLoadFile() {
     if (!ChooseSaveFile("Save UpLoad File To:", "UP LOAD FILE", "Nothing has been uploaded.",
-                        upLoad.upLoadPathName, kUpLoadPathSize)) {
+                        upLoad.upLoadPathName, kUpLoadPathSize, PartialCopyPath)) {
         UpLoadButtonOff();
         return 0;
     }
+    // The bytes go to NAME.partial until the copy is whole (files/partial_copy.h).
+    const std::string partial = PartialCopyPath(upLoad.upLoadPathName);
+    std::snprintf(upLoad.upLoadPartialPath, sizeof upLoad.upLoadPartialPath, "%s", partial.c_str());
+    upLoad.upLoadCopyKept = 0;
     // An invalid handle is not reported here: the first block's write fails
     // and the write-error path ends the transfer with a message.
     upLoad.upLoadFile =
-        CVI_OpenFile(upLoad.upLoadPathName, VAL_WRITE_ONLY, VAL_TRUNCATE, VAL_BINARY);
-    SetCtrlVal(mainPanel, PANEL_UPLOADPATH, upLoad.upLoadPathName);
+        CVI_OpenFile(upLoad.upLoadPartialPath, VAL_WRITE_ONLY, VAL_TRUNCATE, VAL_BINARY);
+    SetCtrlVal(mainPanel, PANEL_UPLOADPATH, upLoad.upLoadPartialPath);
     upLoad.upLoadBadBlocks = 0;
     upLoad.upLoadTimeOuts = 0;
     upLoad.upLoadFileOpen = 1;

@@ -3,6 +3,8 @@
 #pragma once
 
 constexpr int kUpLoadPathSize = 261;     // up to 260 characters and the terminator
+// The file the bytes go to: the chosen path and ".partial" (files/partial_copy.h).
+constexpr int kUpLoadPartialPathSize = kUpLoadPathSize + 8;
 constexpr int kLargeUpLoadSize = 1000000;  // above this the user is asked first
 
 struct UpLoadState {
@@ -14,7 +16,9 @@ struct UpLoadState {
     unsigned upLoadTimeOuts = 0;   // watchdog expiries in this transfer
     int upLoadFile = 0;
     int upLoadFileOpen = 0;
-    char upLoadPathName[kUpLoadPathSize] = "";
+    char upLoadPathName[kUpLoadPathSize] = "";  // the name the user chose
+    char upLoadPartialPath[kUpLoadPartialPathSize] = "";  // what is written until the copy is whole
+    int upLoadCopyKept = 0;  // the last transfer's copy was whole and has the chosen name
     // For the figures beside the percentage (upload_display.cpp):
     int upLoadResends = 0;        // "of,3" asks in this transfer (bad blocks and time-outs)
     double upLoadStartTime = 0.0; // Timer() when "OF,2" was sent
@@ -25,6 +29,9 @@ extern UpLoadState upLoad;
 // size, the rate in kB/s, the time left and the blocks asked for again.
 // Shown at the start of a transfer and renewed with every block and re-send.
 void ShowUpLoadFigures();
+// Before the large-file question: the reported size and the time the
+// transfer takes at the line's pace.
+void ShowUpLoadSize();
 // Empties the percentage and the figures, so none of a finished or failed
 // transfer stays once another transfer or a playback starts; a running
 // transfer keeps them.

@@ -7,6 +7,7 @@
 
 #include "base/state.h"
 #include "files/datafiles.h"
+#include "files/partial_copy.h"
 #include "files/upload_state.h"
 #include "link/link.h"
 #include "link/protocol.h"
@@ -41,18 +42,30 @@ constexpr char kLinkLost[] = "The link to the instrument was lost.";
 constexpr char kNoAnswer[] = "The instrument stopped sending.";
 constexpr char kDamaged[] = "The instrument's blocks kept arriving damaged.";
 constexpr char kWrongLength[] = "The instrument ended the file at another length than it reported.";
+constexpr char kNotWritten[] = "The copy could not be written to the disk.";
+constexpr char kStopped[] = "The upload was stopped.";
+
+// What the progress says of an ending without a true copy.
+constexpr char kFailedShown[] = "Failed";
+constexpr char kAbortedShown[] = "Aborted";
 
 // A copy that is not the instrument's file must never look like one: the
 // progress says so, and the user is told how much arrived and where it is.
-// What arrived stays on disk.
-void ReportIncompleteCopy(const char* why, int received) {
-    SetCtrlVal(mainPanel, PANEL_UPLOADPROGRESS, "Failed");
-    char text[700];
+// What arrived stays on disk as NAME.partial; the chosen name is not written.
+void ReportIncompleteCopy(const char* shown, const char* why, int received) {
+    SetCtrlVal(mainPanel, PANEL_UPLOADPROGRESS, shown);
+    char kept[700];
+    if (FileExists(upLoad.upLoadPartialPath))
+        std::snprintf(kept, sizeof kept, "What arrived is kept in %s, not in %s.",
+                      upLoad.upLoadPartialPath, upLoad.upLoadPathName);
+    else
+        std::snprintf(kept, sizeof kept, "Nothing could be kept: %s could not be written.",
+                      upLoad.upLoadPartialPath);
+    char text[1200];
     std::snprintf(text, sizeof text,
                   "%s\nThe upload is incomplete: %d bytes arrived of the %d bytes "
-                  "the instrument reported.\n"
-                  "The file %s is not a true copy of the instrument's file.",
-                  why, received, upLoadFileSize, upLoad.upLoadPathName);
+                  "the instrument reported.\n%s",
+                  why, received, upLoadFileSize, kept);
     MessagePopup("UP LOAD FILE", text);
 }
 
@@ -60,7 +73,7 @@ void ReportIncompleteCopy(const char* why, int received) {
 void EndIncomplete(const char* why) {
     const int received = upLoad.upLoadDataBytes;
     CloseUpLoadFile(1);
-    ReportIncompleteCopy(why, received);
+    ReportIncompleteCopy(kFailedShown, why, received);
 }
 
 // A transfer command; a write that fails means the instrument is gone, and
@@ -76,13 +89,28 @@ void AskAgain() {
     SendOrEnd("of,3\r\n");
 }
 
-// The instrument says the file is complete; a copy of another length than it
-// reported is not a copy of its file, and the user must know.
+// The instrument says the file is complete. Only a copy of the length it
+// reported is its file, and only that copy takes the chosen name.
 void EndOfFile() {
     SetCtrlVal(mainPanel, PANEL_UPLOADPROGRESS, "100%");
     const int received = upLoad.upLoadDataBytes;
     CloseUpLoadFile(0);
-    if (received != upLoadFileSize) ReportIncompleteCopy(kWrongLength, received);
+    if (!CopyIsWhole(true, received, upLoadFileSize)) {
+        ReportIncompleteCopy(kFailedShown, kWrongLength, received);
+        return;
+    }
+    if (KeepWholeCopy(upLoad.upLoadPathName) < 0) {
+        SetCtrlVal(mainPanel, PANEL_UPLOADPROGRESS, kFailedShown);  // not under the chosen name
+        char text[1200];
+        std::snprintf(text, sizeof text,
+                      "The copy is whole (%d bytes), but it could not be given the name %s.\n"
+                      "It is kept in %s.",
+                      received, upLoad.upLoadPathName, upLoad.upLoadPartialPath);
+        MessagePopup("UP LOAD FILE", text);
+        return;
+    }
+    upLoad.upLoadCopyKept = 1;
+    SetCtrlVal(mainPanel, PANEL_UPLOADPATH, upLoad.upLoadPathName);
 }
 
 void AcceptBlock(const char* data, int count) {
@@ -93,7 +121,7 @@ void AcceptBlock(const char* data, int count) {
     ShowUpLoadFigures();
     if (written == -1) {
         SetCtrlVal(mainPanel, PANEL_UPLOADPATH, "*** File Write Error ***");
-        CloseUpLoadFile(1);
+        EndIncomplete(kNotWritten);
         return;
     }
     upLoad.upLoadBadBlocks = 0;
@@ -163,6 +191,13 @@ int UpLoadTimer(int /*panel*/, int /*control*/, int /*event*/, void* /*callbackD
     RearmWatchdog();
     AskAgain();
     return 0;
+}
+
+void AbortUpLoad() {
+    const bool transferRan = upLoad.upLoadFileOpen != 0;
+    const int received = upLoad.upLoadDataBytes;
+    CloseUpLoadFile(1);
+    if (transferRan) ReportIncompleteCopy(kAbortedShown, kStopped, received);
 }
 
 void CloseUpLoadFile(int sendStop) {

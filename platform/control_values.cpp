@@ -11,6 +11,7 @@
 //   boxes follow too). Only a numeric that never had limits (both 0 in the
 //   resource, none set since) takes any value. Meters are not clamped: the
 //   needle pins at the end, the colour ramp sees the true value;
+// - sliders are whole numbers kept within [min, max] like an integer numeric;
 // - rings: setting a value selects the item holding it (no such item: -1 and
 //   nothing changes); ATTR_CTRL_INDEX selects by index;
 // - switches, toggles and leds hold 0/1 (any non-zero value is 1);
@@ -31,7 +32,7 @@ using model::Kind;
 namespace {
 
 bool IsTextKind(Kind k) { return k == Kind::Text || k == Kind::TextBox || k == Kind::Label; }
-bool IsNumericKind(Kind k) { return k == Kind::Numeric || k == Kind::Meter; }
+bool IsNumericKind(Kind k) { return k == Kind::Numeric || k == Kind::Meter || k == Kind::Slider; }
 bool IsBinaryKind(Kind k) {
     return k == Kind::Switch || k == Kind::Toggle || k == Kind::Led || k == Kind::Button;
 }
@@ -265,7 +266,7 @@ int SetNumericAttribute(Control& c, CtrlAttribute attr, double v) {
             if (!IsNumericKind(c.kind)) return -1;
             if (!std::isfinite(v)) return -1;
             (attr == ATTR_MIN_VALUE ? c.minValue : c.maxValue) = v;
-            if (c.kind == Kind::Numeric) c.hasRange = true;
+            if (c.kind == Kind::Numeric || c.kind == Kind::Slider) c.hasRange = true;
             Clamp(c);
             return 0;
         case ATTR_PRECISION:

@@ -3,9 +3,11 @@
 // small numbers, never raw descriptors, so a stale or uninitialised handle
 // (0, say) can never touch standard input or another file: it gives -1.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <map>
 
 #include "platform/core_internal.h"
@@ -110,4 +112,14 @@ long SetFilePtr(int handle, long offset, int origin) {
     else if (origin != SEEK_FROM_START) return -1;
     const off_t position = ::lseek(f->fd, offset, whence);
     return position < 0 ? -1 : static_cast<long>(position);
+}
+
+int RenameFile(const char* from, const char* to) {
+    if (!from || !to) return -1;
+    return std::rename(from, to) == 0 ? 0 : -1;  // POSIX: replaces `to` in one step
+}
+
+int FileExists(const char* path) {
+    struct stat info {};
+    return path && ::stat(path, &info) == 0 ? 1 : 0;
 }

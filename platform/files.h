@@ -17,3 +17,8 @@ int CVI_WriteFile(int handle, const char* buffer, int count);
 int CVI_CloseFile(int handle);
 // Moves the file position; returns the new position from the start, or -1.
 long SetFilePtr(int handle, long offset, int origin);
+// Gives the file at `from` the name `to`, replacing a file of that name.
+// Returns 0, or -1 when it cannot (and `from` keeps its name).
+int RenameFile(const char* from, const char* to);
+// 1 when a file (or anything else) of that name exists, 0 when none does.
+int FileExists(const char* path);

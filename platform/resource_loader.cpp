@@ -211,7 +211,7 @@ const std::map<std::string, model::Kind>& Kinds() {
         {"button", Kind::Button}, {"toggle", Kind::Toggle},       {"text", Kind::Text},
         {"textBox", Kind::TextBox}, {"meter", Kind::Meter},       {"stripChart", Kind::StripChart},
         {"timer", Kind::Timer},   {"led", Kind::Led},             {"label", Kind::Label},
-        {"table", Kind::Table},   {"graph", Kind::Graph},
+        {"table", Kind::Table},   {"graph", Kind::Graph},         {"slider", Kind::Slider},
     };
     return kinds;
 }
@@ -375,6 +375,12 @@ void ReadKindFields(Fields& f, model::Control& c) {
             c.graph.yName = f.text("yName");
             c.graph.timeAxis = f.flag("timeAxis", false);
             c.graph.logY = f.flag("logY", false);
+            break;
+        case Kind::Slider:  // a whole number always within its limits
+            c.minValue = f.integer("min", 0);
+            c.maxValue = f.integer("max", 0);
+            c.hasRange = true;
+            core::StoreInt(c, f.integer("value", 0));
             break;
         case Kind::Button:
             break;

@@ -295,9 +295,72 @@ TEST_F(PlaybackTest, CloseStopsPlayback) {
     EXPECT_EQ(h.textVal(PANEL_HEADERBOX), "");
     EXPECT_EQ(h.textVal(PANEL_PLAYBACKPATH), "");
     EXPECT_TRUE(h.menuDimmed(MENUBAR_FILE_CLOSE));
-    for (int control : {PANEL_SELECTFILESPEED, PANEL_FILEFORWARD, PANEL_FILEBACK})
+    for (int control : {PANEL_SELECTFILESPEED, PANEL_FILEFORWARD, PANEL_FILEBACK, PANEL_FILEPOSITION})
         EXPECT_TRUE(h.dimmed(control));
     EXPECT_EQ(play(1).back(), PeriodTime(0));
+}
+
+// The position slider under the file's name: one step for each 64 KiB, the
+// last one the end of the file. It follows playback, and let go at a step it
+// jumps there at once (also at the end, also while playback is paused), over
+// a jump of the buttons still waiting; at the end the panel says so.
+TEST_F(PlaybackTest, PositionSliderShowsThePlaceAndJumpsInWholeSteps) {
+    auto endShown = [&] { return h.textVal(PANEL_PLAYBACKEND); };
+    auto step = [&] { return h.intVal(PANEL_FILEPOSITION); };
+    // The time of the first sample period at or after `at`.
+    std::string file = FileHeader('1', 8);
+    while (file.size() < 200000) file += DataLines(1, 8, "\r\n", static_cast<int>(file.size() / 40));
+    auto timeAfter = [&](size_t at) {
+        return file.substr(file.find("D1,C9,", file.find("D1,C0", at)) + 6, 8);
+    };
+    EXPECT_TRUE(h.dimmed(PANEL_FILEPOSITION));
+    openNew("long.csv", file);
+    EXPECT_FALSE(h.dimmed(PANEL_FILEPOSITION));
+    EXPECT_EQ(h.intAttr(PANEL_FILEPOSITION, ATTR_MAX_VALUE), 4);  // 0, 64, 128, 192 KiB, the end
+    EXPECT_EQ(step(), 0);
+    EXPECT_EQ(endShown(), "");
+
+    tick();
+    h.commit(PANEL_FILEFORWARD);
+    tick();  // the forward jump
+    EXPECT_EQ(step(), 1);
+
+    const int clears = headless::ChartClears(h.panel(), PANEL_CHARTRAWDATA);
+    h.commit(PANEL_FILEPOSITION, 2);
+    EXPECT_EQ(playback.playbackPosition, 2 * 65536);
+    EXPECT_EQ(headless::ChartClears(h.panel(), PANEL_CHARTRAWDATA), clears + 1);
+    EXPECT_EQ(play(2).back(), timeAfter(2 * 65536));
+    EXPECT_EQ(step(), 2);
+
+    h.commit(PANEL_FILEFORWARD);  // waiting for its sample-period line...
+    h.commit(PANEL_FILEPOSITION, 1);  // ...when the user chooses a place
+    EXPECT_EQ(play(2).back(), timeAfter(65536));
+    EXPECT_EQ(playback.playbackPosition, 65536);
+
+    h.commit(PANEL_FILEPOSITION, 99);  // dragged past the end: the last step
+    EXPECT_EQ(step(), 4);
+    EXPECT_EQ(playback.playbackEnd, 1);
+    EXPECT_EQ(endShown(), "End of file");
+    const std::string atEnd = timeShown();
+    EXPECT_EQ(play(2).back(), atEnd);
+
+    h.commit(PANEL_FILEBACK);  // at the end the back jump happens at once
+    EXPECT_EQ(endShown(), "");
+    EXPECT_EQ(step(), static_cast<int>((file.size() - 65536) / 65536));
+
+    rawPlotOn = 0;  // paused: the slider moves the place all the same
+    h.commit(PANEL_FILEPOSITION, 3);
+    EXPECT_EQ(playback.playbackPosition, 3 * 65536);
+    rawPlotOn = 1;
+    EXPECT_EQ(play(2).back(), timeAfter(3 * 65536));
+    while (!playback.playbackEnd) tick();  // to the end by playing
+    EXPECT_EQ(step(), 4);
+    EXPECT_EQ(endShown(), "End of file");
+
+    h.menu(MENUBAR_FILE_CLOSE);
+    EXPECT_TRUE(h.dimmed(PANEL_FILEPOSITION));
+    EXPECT_EQ(step(), 0);
+    EXPECT_EQ(endShown(), "");
 }
 
 TEST_F(PlaybackTest, RecordedFilePlaysBackWithItsRange) {

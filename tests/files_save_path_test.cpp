@@ -47,11 +47,17 @@ TEST_F(SavePathTest, LongestPathIsUsedALongerOneIsRefusedWithAReason) {
             h.menu(MENUBAR_FILE_SAVE);
 
         std::error_code tooLongForTheSystem;
-        EXPECT_EQ(std::filesystem::exists(path, tooLongForTheSystem), c.used);
+        // An upload writes NAME.partial until its copy is whole.
+        EXPECT_EQ(std::filesystem::exists(c.upload ? path + ".partial" : path, tooLongForTheSystem),
+                  c.used);
         if (c.upload) {
             EXPECT_EQ(h.intVal(PANEL_UPLOADFILE), c.used ? 1 : 0);
             EXPECT_EQ(h.written().find("OF,2") != std::string::npos, c.used);
-            if (c.used) h.commit(PANEL_UPLOADFILE, 0);
+            if (c.used) {
+                EXPECT_EQ(messagePopups(), 0);
+                h.commit(PANEL_UPLOADFILE, 0);  // stopped: its "Aborted" popup is not this test's
+                headless::ClearPopups();
+            }
         } else {
             EXPECT_EQ(recordingOn, c.used ? 1 : 0);
             EXPECT_EQ(h.menuDimmed(MENUBAR_FILE_SAVE), c.used);

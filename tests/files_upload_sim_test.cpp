@@ -1,6 +1,8 @@
 // Uploads from the simulated instrument over the in-memory line, on the
 // virtual clock: the copy must equal the card's file byte for byte, through
 // damaged blocks and a stalled block, and play back with its range code.
+#include <filesystem>
+
 #include "base/state.h"
 #include "sim/headless_far_end.h"
 #include "sim/state.h"
@@ -88,7 +90,9 @@ TEST_F(UpLoadSimTest, HopelessLinesEndTheTransferWithAStop) {
         h.written();
         upload();
         EXPECT_NE(h.written().find("of,4\r\n"), std::string::npos);
-        EXPECT_EQ(ReadAll(path), card().closed[2].substr(0, 1024));  // blocks 1 and 2 stay
+        EXPECT_EQ(ReadAll(path + ".partial"), card().closed[2].substr(0, 1024));  // blocks 1 and 2 stay
+        EXPECT_FALSE(std::filesystem::exists(path));
+        std::filesystem::remove(path + ".partial");  // not asked about in the next case
         for (int i = 0; i < 200 && linkState != 4; ++i) h.advance(0.1);
     }
 }

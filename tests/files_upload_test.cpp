@@ -1,5 +1,8 @@
 // The flash-card upload: request, refusals, the large-file question, the
 // block transfer with its check bytes, re-sends and watchdog, and its end.
+#include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "base/state.h"
@@ -37,6 +40,7 @@ protected:
         h.written();
         PrepareUploadOfFile2(h.panel());
         path = dir.file("upload.csv");
+        partial = path + ".partial";
     }
     // Upload button on, checks passed: "OI" asks for the size.
     void request() {
@@ -63,20 +67,39 @@ protected:
         EXPECT_FALSE(h.dimmed(PANEL_CHANGECOMPORT));
         EXPECT_FALSE(h.dimmed(PANEL_RESCAN));
     }
-    // A transfer that ended without a true copy: the progress says so, and
-    // the popup tells how much of how much arrived, and where it is.
-    void expectFailedCopy(int received, int reported) {
-        EXPECT_EQ(h.textVal(PANEL_UPLOADPROGRESS), "Failed");
+    // A transfer that ended without a true copy: the progress says so, the
+    // popup tells how much of how much arrived and where it is kept, and the
+    // chosen name is not given to it.
+    void expectFailedCopy(int received, int reported, const char* shown = "Failed") {
+        EXPECT_EQ(h.textVal(PANEL_UPLOADPROGRESS), shown);
         ASSERT_NE(lastPopup(), nullptr);
         EXPECT_EQ(lastPopup()->title, kUpLoadTitle);
         const std::string& text = lastPopup()->text;
-        EXPECT_NE(text.find("incomplete: " + std::to_string(received) + " bytes arrived of the " +
-                            std::to_string(reported) + " bytes"),
+        EXPECT_NE(text.find("\nThe upload is incomplete: " + std::to_string(received) +
+                            " bytes arrived of the " + std::to_string(reported) + " bytes"),
                   std::string::npos)
             << text;
-        EXPECT_NE(text.find(path), std::string::npos) << text;
+        EXPECT_NE(text.find("\nWhat arrived is kept in " + partial + ", not in " + path + "."),
+                  std::string::npos)
+            << text;
+        EXPECT_EQ(h.textVal(PANEL_UPLOADPATH), partial);
+        EXPECT_EQ(upLoad.upLoadCopyKept, 0);
     }
-    std::string path;
+    // A whole copy has the chosen name, and no .partial is left beside it.
+    void expectWholeCopy(const std::string& file) {
+        EXPECT_EQ(ReadAll(path), file);
+        EXPECT_FALSE(std::filesystem::exists(partial));
+        EXPECT_EQ(h.textVal(PANEL_UPLOADPATH), path);
+        EXPECT_EQ(upLoad.upLoadCopyKept, 1);
+    }
+    // The user presses the button that says "Stop Upload".
+    void pressStop() { h.commit(PANEL_UPLOADFILE, 0); }
+    // The label the upload button shows (its on or off text).
+    std::string buttonLabel() const {
+        const model::Control* c = model::FindControl(h.panel(), PANEL_UPLOADFILE);
+        return c->intValue ? c->onText : c->offText;
+    }
+    std::string path, partial;
 };
 
 TEST_F(UpLoadTest, MultiBlockFileIsCopiedByteForByte) {
@@ -98,7 +121,7 @@ TEST_F(UpLoadTest, MultiBlockFileIsCopiedByteForByte) {
     EXPECT_EQ(h.written(), "");
     expectEnded();
     EXPECT_EQ(messagePopups(), 0);
-    EXPECT_EQ(ReadAll(path), file);
+    expectWholeCopy(file);
 
     // The dispatcher has the port again.
     SetCtrlAttribute(h.panel(), PANEL_ACTIVEFILENUMBER, ATTR_DIMMED, 1);
@@ -135,7 +158,7 @@ TEST_F(UpLoadTest, BadBlocksAreAskedAgainUntilTheFifthInARow) {
             EXPECT_EQ(h.written(), "of,4\r\n");
             expectEnded();
             expectFailedCopy(512, 1500);
-            EXPECT_EQ(ReadAll(path), file.substr(0, 512));  // what arrived stays on disk
+            EXPECT_EQ(ReadAll(partial), file.substr(0, 512));  // what arrived stays on disk
             continue;
         }
         deliver(Block(file.substr(512, 512)));
@@ -147,7 +170,7 @@ TEST_F(UpLoadTest, BadBlocksAreAskedAgainUntilTheFifthInARow) {
         deliver("$E2!");
         h.written();
         expectEnded();
-        EXPECT_EQ(ReadAll(path), file);
+        expectWholeCopy(file);
     }
 }
 
@@ -170,7 +193,125 @@ TEST_F(UpLoadTest, WatchdogAsksAgainAndEndsAtTheFourthExpiry) {
     EXPECT_EQ(h.written(), "of,4\r\n");
     expectEnded();
     expectFailedCopy(1024, 2048);
-    EXPECT_EQ(ReadAll(path), file.substr(0, 1024));
+    EXPECT_EQ(ReadAll(partial), file.substr(0, 1024));
+}
+
+// Every way a transfer ends, each on a fresh panel. Only the complete one
+// gives the chosen name (replacing the file the user agreed to replace); every
+// other leaves that file as it was, keeps what arrived as NAME.partial, says
+// "Failed" or "Aborted" and tells in a popup how much of how much arrived and
+// where it is. While the transfer runs, the button says it stops it.
+class UpLoadEndingTest;
+struct Ending {
+    const char* what;
+    std::function<void(UpLoadEndingTest&, const std::string& file)> end;  // after the first block
+    const char* shown;  // the progress at the end; nullptr: a whole copy
+    const char* why;    // the popup's first line
+};
+
+class UpLoadEndingTest : public UpLoadTest, public testing::WithParamInterface<Ending> {
+public:
+    void deliverBlock(const std::string& bytes) { deliver(bytes); }
+    void stop() { pressStop(); }
+};
+
+TEST_P(UpLoadEndingTest, OnlyAWholeCopyTakesTheChosenName) {
+    const Ending& ending = GetParam();
+    WriteAll(path, "an older copy");
+    const std::string file = CardFile(1500);
+    h.commit(PANEL_UPLOADFILE, 1);
+    EXPECT_EQ(buttonLabel(), "Stop Upload");  // from the request on
+    headless::AnswerFileSelect(VAL_EXISTING_FILE_SELECTED, path);
+    headless::AnswerConfirm(1);
+    deliver("$OI,1500\r");
+    ASSERT_TRUE(popupShown("Confirm Save File"));
+    EXPECT_EQ(headless::Popups().back().text, "The file already exist\n Do you want to replace it?");
+    ASSERT_TRUE(transferring());
+    EXPECT_EQ(h.textVal(PANEL_UPLOADPATH), partial);
+    deliver(Block(file.substr(0, 512)));
+    EXPECT_EQ(buttonLabel(), "Stop Upload");
+    h.written();
+    ending.end(*this, file);
+    expectEnded();
+    EXPECT_EQ(buttonLabel(), "Up Load");
+    if (!ending.shown) {
+        EXPECT_EQ(h.textVal(PANEL_UPLOADPROGRESS), "100%");
+        EXPECT_EQ(messagePopups(), 0);
+        expectWholeCopy(file);
+        return;
+    }
+    expectFailedCopy(512, 1500, ending.shown);
+    EXPECT_EQ(lastPopup()->text.rfind(std::string(ending.why) + "\n", 0), 0u) << lastPopup()->text;
+    EXPECT_EQ(messagePopups(), 1);
+    EXPECT_EQ(ReadAll(partial), file.substr(0, 512));
+    EXPECT_EQ(ReadAll(path), "an older copy");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryEnding, UpLoadEndingTest,
+    testing::Values(
+        Ending{"Complete",
+               [](UpLoadEndingTest& e, const std::string& file) {
+                   e.deliverBlock(Block(file.substr(512, 512)));
+                   e.deliverBlock(Block(file.substr(1024)) + "$E2!");
+               },
+               nullptr, nullptr},
+        Ending{"LostLink",
+               [](UpLoadEndingTest&, const std::string&) {
+                   headless::VanishPort(KelvaraHarness::kPort, true);
+                   headless::Advance(2.1);
+               },
+               "Failed", "The link to the instrument was lost."},
+        Ending{"FourthTimeOut", [](UpLoadEndingTest&, const std::string&) { headless::Advance(8.1); },
+               "Failed", "The instrument stopped sending."},
+        Ending{"FifthBadBlock",
+               [](UpLoadEndingTest& e, const std::string& file) {
+                   for (int i = 0; i < 5; ++i) e.deliverBlock(BadBlock(file.substr(512, 512)));
+               },
+               "Failed", "The instrument's blocks kept arriving damaged."},
+        Ending{"LengthMismatch",
+               [](UpLoadEndingTest& e, const std::string&) { e.deliverBlock("$E2!"); },
+               "Failed", "The instrument ended the file at another length than it reported."},
+        Ending{"UsersAbort",
+               [](UpLoadEndingTest& e, const std::string&) { e.stop(); },
+               "Aborted", "The upload was stopped."}),
+    [](const testing::TestParamInfo<Ending>& info) { return std::string(info.param.what); });
+
+// An incomplete copy left by an earlier upload is replaced only after the
+// question a file of the chosen name gets; the question then names it.
+TEST_F(UpLoadTest, APartialCopyAlreadyThereIsReplacedOnlyWhenConfirmed) {
+    for (const int answer : {0, 1}) {
+        SCOPED_TRACE(answer);
+        WriteAll(partial, "what an earlier upload got");
+        headless::ClearPopups();
+        request();
+        headless::AnswerFileSelect(VAL_NEW_FILE_SELECTED, path);
+        headless::AnswerConfirm(answer);
+        deliver("$OI,1000\r");
+        ASSERT_NE(lastPopup(), nullptr);
+        EXPECT_EQ(lastPopup()->title, "Confirm Save File");
+        EXPECT_EQ(lastPopup()->text,
+                  "The file already exist\n Do you want to replace it?\n" + partial);
+        EXPECT_EQ(transferring(), answer == 1);
+        EXPECT_EQ(h.written(), answer ? "OF,2,0002\r\n" : "");
+        EXPECT_EQ(ReadAll(partial), answer ? "" : "what an earlier upload got");
+        if (answer) h.commit(PANEL_UPLOADFILE, 0);
+        SetCtrlAttribute(h.panel(), PANEL_UPLOADFILE, ATTR_DIMMED, 0);
+        h.written();
+    }
+}
+
+// Before the large-file question is answered, the figures show what it is
+// about: the size and the time it takes at the line's pace.
+TEST_F(UpLoadTest, TheSizeAndItsTimeShowBeforeTheLargeFileQuestion) {
+    request();
+    std::string seen;
+    headless::WhilePopupOpen([&] { seen = h.textVal(PANEL_UPLOADFIGURES); });
+    headless::AnswerConfirm(0);
+    deliver("$OI,1500000\r");
+    ASSERT_TRUE(popupShown("LARGE FILE CONFIRM UPLOAD"));
+    // 2930 blocks of 521 bytes on the wire at 11520 bytes a second
+    EXPECT_EQ(seen, "1500000 bytes, about 2 min 13 s at the line's pace (115200 baud)");
 }
 
 // Beside the percentage: bytes of the reported size, the rate, the time left
@@ -239,7 +380,7 @@ protected:
         EXPECT_EQ(upLoad.upLoadTimeOuts, blockWaiting ? 0u : 1u);
         const int received = blockWaiting ? 1024 : 512;
         expectFailedCopy(received, 2048);
-        EXPECT_EQ(ReadAll(path), file.substr(0, received));
+        EXPECT_EQ(ReadAll(partial), file.substr(0, received));
         h.advance(1.1);  // the supervisor's next tick
         EXPECT_EQ(h.textVal(PANEL_STATUS), "Not Connected");
         EXPECT_EQ(h.textVal(PANEL_UPLOADPROGRESS), "Failed");  // not a stale percentage
@@ -267,6 +408,7 @@ TEST_F(UpLoadTest, StrayUnitBeforeABlockLeavesNothingBehind) {
         EXPECT_EQ(h.textVal(PANEL_UPLOADPROGRESS), "100%");
         EXPECT_EQ(messagePopups(), 0);
         EXPECT_EQ(ReadAll(path), file);
+        EXPECT_FALSE(std::filesystem::exists(partial));
         SetCtrlAttribute(h.panel(), PANEL_UPLOADFILE, ATTR_DIMMED, 0);
     }
 }
@@ -302,11 +444,12 @@ TEST_F(UpLoadTest, EndlessNoiseDoesNotHoldTheReader) {
     headless::AttachFarEnd(KelvaraHarness::kPort, nullptr);
 }
 
-// Mid-transfer the user reaches for everything on the panel: every enabled
-// control is committed and every enabled menu item chosen; then, as if the
-// dimming had failed, every control's callback is called directly (the port
-// controls aside: they end the link rather than talk over it). Nothing but the
-// transfer's own commands reaches the instrument, and the copy is whole.
+// Mid-transfer the user reaches for everything on the panel, a file playing
+// (so its slider can be dragged): every enabled control is committed and every
+// enabled menu item chosen; then, as if the dimming had failed, every
+// control's callback is called directly (the port controls aside: they end the
+// link rather than talk over it). Nothing but the transfer's own commands
+// reaches the instrument, and the copy is whole.
 TEST_F(UpLoadTest, NothingButTheTransferReachesTheWireWhateverIsPressed) {
     deliver("$RP,3\r");  // as after a connection: the file controls usable
     ASSERT_FALSE(h.dimmed(PANEL_READACTIVEFILE));
@@ -315,6 +458,10 @@ TEST_F(UpLoadTest, NothingButTheTransferReachesTheWireWhateverIsPressed) {
     EXPECT_TRUE(h.dimmed(PANEL_READACTIVEFILE));
     deliver(Block(file.substr(0, 512)));
     EXPECT_EQ(h.written(), "of,2\r\n");
+    const std::string played = dir.file("played.csv");
+    WriteAll(played, FileHeader('1', 8) + DataLines(3000, 8));
+    open(played);
+    ASSERT_FALSE(h.dimmed(PANEL_FILEPOSITION));
     const size_t walkStart = headless::Writes(KelvaraHarness::kPort).size();
 
     // Whatever popups the actions open are declined.
@@ -339,8 +486,11 @@ TEST_F(UpLoadTest, NothingButTheTransferReachesTheWireWhateverIsPressed) {
         for (const model::MenuItem& item : menu.items)
             if (!item.separator) menuItems.push_back(item.id);
 
+    ASSERT_TRUE(std::any_of(controls.begin(), controls.end(),
+                            [](const auto& c) { return c.first == PANEL_FILEPOSITION; }));
     int pressed = 0;
     for (const auto& control : controls) {
+        if (control.first == PANEL_FILEPOSITION) h.commit(PANEL_FILEPOSITION, 1);  // dragged
         pressed += h.commit(control.first) >= 0;
         afterAction();
     }
@@ -370,7 +520,25 @@ TEST_F(UpLoadTest, NothingButTheTransferReachesTheWireWhateverIsPressed) {
     deliver(Block(file.substr(1024)) + "$E2!");
     expectEnded();
     EXPECT_EQ(h.textVal(PANEL_UPLOADPROGRESS), "100%");
-    EXPECT_EQ(ReadAll(path), file);
+    expectWholeCopy(file);
+}
+
+// The Stop button pressed twice: the transfer stops once, with one popup; the
+// second press finds no transfer and only tells the instrument to stop again.
+TEST_F(UpLoadTest, StopPressedTwiceStopsOnce) {
+    const std::string file = CardFile(1500);
+    start(1500);
+    deliver(Block(file.substr(0, 512)));
+    h.written();
+    pressStop();
+    pressStop();
+    const std::string stops = h.written();
+    size_t count = 0;
+    for (size_t at = stops.find("of,4\r\n"); at != std::string::npos; at = stops.find("of,4\r\n", at + 1))
+        ++count;
+    EXPECT_EQ(count, 2u) << stops;
+    EXPECT_EQ(messagePopups(), 1);
+    expectFailedCopy(512, 1500, "Aborted");
 }
 
 TEST_F(UpLoadTest, LargeFilesAreConfirmedFirst) {
@@ -396,6 +564,7 @@ TEST_F(UpLoadTest, LargeFilesAreConfirmedFirst) {
         if (c.starts) {
             h.commit(PANEL_UPLOADFILE, 0);  // abort
             EXPECT_EQ(h.written(), "of,4\r\n");
+            std::filesystem::remove(partial);  // what the abort kept: not asked about next time
         }
         SetCtrlAttribute(h.panel(), PANEL_UPLOADFILE, ATTR_DIMMED, 0);
     }
@@ -442,15 +611,21 @@ TEST_F(UpLoadTest, AbortWithoutTransferStillStopsTheInstrument) {
     EXPECT_FALSE(h.dimmed(PANEL_RESCAN));
 }
 
+// A disk that takes nothing: the path says so, and the progress and a popup
+// say the upload failed.
 TEST_F(UpLoadTest, WriteErrorEndsTheTransfer) {
     headless::FailWritesFrom(1);
     start(1000);
     deliver(Block(CardFile(512)));
     headless::FailWritesFrom(0);
     EXPECT_EQ(h.textVal(PANEL_UPLOADPATH), "*** File Write Error ***");
-    EXPECT_EQ(h.textVal(PANEL_UPLOADPROGRESS), "51.2%");
+    EXPECT_EQ(h.textVal(PANEL_UPLOADPROGRESS), "Failed");
     EXPECT_EQ(h.written(), "of,4\r\n");
     expectEnded();
+    ASSERT_NE(lastPopup(), nullptr);
+    EXPECT_EQ(lastPopup()->text.rfind("The copy could not be written to the disk.\n", 0), 0u)
+        << lastPopup()->text;
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 // "$E2" after another number of bytes than the instrument reported is a
@@ -470,7 +645,9 @@ TEST_F(UpLoadTest, WrongLengthAtTheEndIsReported) {
         deliver("$E2!");
         expectEnded();
         expectFailedCopy(c.sent, c.reported);
-        EXPECT_EQ(ReadAll(path), data);
+        EXPECT_EQ(ReadAll(partial), data);
+        EXPECT_FALSE(std::filesystem::exists(path));
+        std::filesystem::remove(partial);  // not asked about in the next case
         SetCtrlAttribute(h.panel(), PANEL_UPLOADFILE, ATTR_DIMMED, 0);
     }
 }
@@ -516,7 +693,7 @@ TEST_F(UpLoadTest, CheckBytesAvoidZeroAndTheTerminator) {
     start(2);
     deliver(std::string("\x80\x80\x01\x01!", 5));
     EXPECT_EQ(h.written(), "of,2\r\n");
-    EXPECT_EQ(ReadAll(path), "\x80\x80");
+    EXPECT_EQ(ReadAll(partial), "\x80\x80");
 }
 
 TEST_F(UpLoadTest, UploadedFilePlaysBackWithItsRange) {
@@ -524,7 +701,7 @@ TEST_F(UpLoadTest, UploadedFilePlaysBackWithItsRange) {
     start(static_cast<int>(file.size()));
     for (size_t at = 0; at < file.size(); at += 512) deliver(Block(file.substr(at, 512)));
     deliver("$E2!");
-    ASSERT_EQ(ReadAll(path), file);
+    expectWholeCopy(file);
     expectPlaysBackWithRange3(path);
 }
 

@@ -166,7 +166,7 @@ TEST_F(HelpOnControls, WavePeriodKeepsItsValue) {
 }
 
 TEST_F(HelpOnControls, PlaybackForwardBackAndSpeedShowNothing) {
-    for (int control : {PANEL_FILEFORWARD, PANEL_FILEBACK, PANEL_SELECTFILESPEED}) {
+    for (int control : {PANEL_FILEFORWARD, PANEL_FILEBACK, PANEL_SELECTFILESPEED, PANEL_FILEPOSITION}) {
         const std::string before = Snapshot(h);
         h.rightClick(control);
         EXPECT_TRUE(headless::Popups().empty()) << "control " << control;

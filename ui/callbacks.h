@@ -31,7 +31,7 @@
     /* files/ */                                                                  \
     X(ReadActiveFile) X(StartNewFile) X(UpLoadFile) X(UpLoadTimer)                \
     X(ReadFileTimer) X(SelectFileSpeed) X(FileForward) X(FileBack)                \
-    X(OpenFileToPlot) X(RecordingTimer)
+    X(OpenFileToPlot) X(RecordingTimer) X(FilePosition)
 
 #define KELVARA_MENU_CALLBACKS(X)                                                  \
     /* app/ */ X(ExitKelvara) X(ScaleResizeMenu) X(AboutKelvara)                   \

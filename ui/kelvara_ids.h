@@ -127,7 +127,9 @@
     X(PANEL_READFILETIMER, "ReadFileTimer")                                 \
     X(PANEL_SELECTFILESPEED, "SelectFileSpeed")                             \
     X(PANEL_FILEFORWARD, "FileForward")                                     \
-    X(PANEL_FILEBACK, "FileBack")
+    X(PANEL_FILEBACK, "FileBack")                                           \
+    X(PANEL_FILEPOSITION, "FilePosition")                                   \
+    X(PANEL_PLAYBACKEND, "PlaybackEnd")
 
 #define KELVARA_MENU_ITEMS(X)                                   \
     X(MENUBAR_FILE_OPEN, "FileOpen")           /* Openfile */   \

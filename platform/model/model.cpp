@@ -68,7 +68,7 @@ MenuItem* FindMenuItem(int menuBar, int menuItem) {
 }
 
 bool NumericRange(const Control& c, double* lo, double* hi) {
-    if (c.kind != Kind::Numeric || !c.hasRange) return false;
+    if ((c.kind != Kind::Numeric && c.kind != Kind::Slider) || !c.hasRange) return false;
     double low = c.minValue, high = c.maxValue;
     if (!c.isDouble) {
         low = std::ceil(low);

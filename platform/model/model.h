@@ -13,7 +13,7 @@
 
 namespace model {
 
-enum class Kind { Ring, Numeric, Switch, Button, Toggle, Text, TextBox, Meter, StripChart, Timer, Led, Label, Table, Graph };
+enum class Kind { Ring, Numeric, Switch, Button, Toggle, Text, TextBox, Meter, StripChart, Timer, Led, Label, Table, Graph, Slider };
 
 struct RingItem {
     std::string label;
@@ -84,7 +84,10 @@ struct Control {
     double doubleValue = 0.0;
     std::string text;
 
-    double minValue = 0.0, maxValue = 0.0;  // numerics, meters
+    // Numerics, meters, sliders. A slider is a whole number that always keeps
+    // within its limits; the user drags it, and its commit comes when the
+    // handle is let go (one commit for one drag).
+    double minValue = 0.0, maxValue = 0.0;
     // A numeric keeps its value within its limits once it has any: the
     // resource gave limits other than both 0, or the program set one.
     bool hasRange = false;

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <QSlider>
 #include <QSpinBox>
 #include <algorithm>
 #include <climits>
@@ -291,6 +292,13 @@ void PanelWindow::buildControl(const model::Control& c) {
         break;
     }
     case Kind::Led: v.widget = new LedWidget(contents_); break;
+    case Kind::Slider: {
+        auto* w = new QSlider(Qt::Horizontal, contents_);
+        w->setFocusPolicy(Qt::StrongFocus);
+        w->setPageStep(1);
+        v.widget = w;
+        break;
+    }
     case Kind::Label: {
         auto* w = new QLabel(contents_);
         w->setTextFormat(Qt::PlainText);
@@ -375,6 +383,10 @@ void PanelWindow::connectInput(View& view, const model::Control& c) {
     case Kind::Toggle:
         connect(static_cast<QPushButton*>(w), &QPushButton::clicked, this, [this, id](bool checked) {
             core::UserSetValue(handle_, id, checked ? 1 : 0);
+            // The button's text follows its state at once (an upload button
+            // that is on says it stops the upload), not only when the program
+            // next sets its value.
+            if (const model::Control* ctl = model::FindControl(handle_, id)) applyControl(*ctl);
             post(id, EVENT_COMMIT);
         });
         break;
@@ -382,6 +394,22 @@ void PanelWindow::connectInput(View& view, const model::Control& c) {
         connect(static_cast<QPushButton*>(w), &QPushButton::clicked, this,
                 [this, id] { post(id, EVENT_COMMIT); });
         break;
+    case Kind::Slider: {
+        // One commit for one move of the user's: a drag commits where the
+        // handle is let go (nothing while it moves), a key or a click on the
+        // track commits the step it made. The program's own moves of the
+        // handle are made with the signals blocked (applyControl).
+        auto* slider = static_cast<QSlider*>(w);
+        auto commit = [this, id, slider] {
+            core::UserSetValue(handle_, id, slider->value());
+            post(id, EVENT_COMMIT);
+        };
+        connect(slider, &QSlider::valueChanged, this, [slider, commit] {
+            if (!slider->isSliderDown()) commit();
+        });
+        connect(slider, &QSlider::sliderReleased, this, commit);
+        break;
+    }
     case Kind::Table:
         static_cast<TableWidget*>(w)->onUserSelect = [this, id](int row) {
             core::UserSetValue(handle_, id, row);
@@ -465,7 +493,8 @@ bool PanelWindow::eventFilter(QObject* watched, QEvent* event) {
         // Scrolling past a ring or a numeric must not change a setting of the
         // instrument: the wheel steps a control only once it has the focus.
         View* v = viewOf(watched);
-        if (v && (v->kind == Kind::Ring || v->kind == Kind::Numeric) && !v->widget->hasFocus() &&
+        if (v && (v->kind == Kind::Ring || v->kind == Kind::Numeric || v->kind == Kind::Slider) &&
+            !v->widget->hasFocus() &&
             !v->widget->isAncestorOf(QApplication::focusWidget()))
             return true;
         break;
@@ -714,6 +743,17 @@ void PanelWindow::showControl(View& v, const model::Control& c) {
     case Kind::Led: static_cast<LedWidget*>(w)->setState(c.intValue != 0, c.onColor, c.offColor); break;
     case Kind::Table: static_cast<TableWidget*>(w)->apply(c.table, c.intValue); break;
     case Kind::Graph: w->update(); break;
+    case Kind::Slider: {
+        auto* slider = static_cast<QSlider*>(w);
+        double lo = 0, hi = 0;
+        model::NumericRange(c, &lo, &hi);
+        const QSignalBlocker block(slider);
+        if (slider->minimum() != ClampInt(lo) || slider->maximum() != ClampInt(hi))
+            slider->setRange(ClampInt(lo), ClampInt(hi));
+        // The handle under the user's finger is not moved from under it.
+        if (!slider->isSliderDown() && slider->value() != c.intValue) slider->setValue(c.intValue);
+        break;
+    }
     case Kind::Label: {
         auto* l = static_cast<QLabel*>(w);
         const QString text = Q(c.text.empty() ? c.label : c.text);

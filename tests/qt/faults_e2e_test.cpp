@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -308,7 +309,8 @@ TEST_F(FaultsEndToEnd, HangUpMidUploadEndsTheTransferWithoutClaimingIt) {
     EXPECT_EQ(upLoad.upLoadFileOpen, 0);
     const std::string progress = text(PANEL_UPLOADPROGRESS);
     EXPECT_EQ(progress.find("100"), std::string::npos) << progress;
-    const std::string copy = e2e::ReadAll(popups.path);
+    const std::string copy = e2e::ReadAll(popups.path + ".partial");
+    EXPECT_FALSE(std::filesystem::exists(popups.path)) << "an incomplete copy under the chosen name";
     EXPECT_LT(copy.size(), original->size());
     EXPECT_EQ(original->compare(0, copy.size(), copy), 0) << "the part that arrived is not the file's start";
     ASSERT_TRUE(Pump(30000, [this] { return notConnected(); })) << status();
@@ -350,7 +352,8 @@ TEST_F(FaultsEndToEnd, UploadThatCannotSucceedEndsAndIsNotShownComplete) {
         ASSERT_TRUE(Pump(90000, [this] { return intVal(PANEL_UPLOADFILE) == 0; }))
             << "the transfer did not end";
         EXPECT_EQ(text(PANEL_UPLOADPROGRESS).find("100"), std::string::npos);
-        const std::string copy = e2e::ReadAll(popups.path);
+        const std::string copy = e2e::ReadAll(popups.path + ".partial");
+        EXPECT_FALSE(std::filesystem::exists(popups.path)) << "an incomplete copy under the chosen name";
         EXPECT_NE(copy, *original);
         EXPECT_EQ(original->compare(0, copy.size(), copy), 0);
         sim.command("clear all");

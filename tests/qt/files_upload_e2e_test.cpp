@@ -1,11 +1,15 @@
-// End to end over a pseudo-terminal with kelvara-sim and the Qt face: the
-// instrument killed in the middle of an upload. The transfer ends at once, the
-// panel says it failed and a popup says how much of the file arrived and
-// where it is; what arrived stays on disk and is the start of the card's file.
-// Before the kill, the read button pressed mid-transfer puts nothing on the
-// wire but the transfer's own commands.
+// End to end over a pseudo-terminal with kelvara-sim and the Qt face: an
+// upload stopped with the button that says so, then one whose instrument is
+// killed in the middle. Each ends at once; the panel says "Aborted" or
+// "Failed" and a popup says how much of the file arrived and where it is;
+// what arrived stays on disk as NAME.partial, the start of the card's file,
+// and nothing takes the chosen name. Before the kill, the read button pressed
+// mid-transfer puts nothing on the wire but the transfer's own commands.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QPushButton>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -30,10 +34,30 @@ protected:
         GetCtrlVal(panel, control, &value);
         return value;
     }
+    // The upload button's widget, as the user sees and clicks it.
+    static QPushButton* uploadButton() {
+        for (QWidget* w : QApplication::allWidgets())
+            if (w->objectName() == QLatin1String("UpLoadFile")) return qobject_cast<QPushButton*>(w);
+        return nullptr;
+    }
+    // The popup of an ending without a whole copy: how much of how much
+    // arrived, and where it is kept.
+    void expectPartialKept(const std::string& copy, size_t reported) {
+        ASSERT_FALSE(popups.messages.empty()) << "no popup told the user";
+        const std::string& message = popups.messages.back();
+        EXPECT_NE(message.find("incomplete: " + std::to_string(copy.size()) + " bytes arrived of the " +
+                               std::to_string(reported) + " bytes"),
+                  std::string::npos)
+            << message;
+        EXPECT_NE(message.find("kept in " + popups.path + ".partial, not in " + popups.path),
+                  std::string::npos)
+            << message;
+        EXPECT_FALSE(std::filesystem::exists(popups.path));
+    }
     e2e::PopupAnswerer popups;
 };
 
-TEST_F(UpLoadEndToEnd, InstrumentKilledMidUploadEndsItAsFailedAndKeepsWhatArrived) {
+TEST_F(UpLoadEndToEnd, StoppedAndKilledUploadsSaySoAndKeepWhatArrivedAsPartial) {
     const std::string clock = "2026-03-05T07:04:09";
     const std::string log = file("wire.log");
     e2e::Simulator sim({"--files", "3", "--clock", clock, "--log", log});
@@ -49,6 +73,28 @@ TEST_F(UpLoadEndToEnd, InstrumentKilledMidUploadEndsItAsFailedAndKeepsWhatArrive
     choosePort(sim.device());
     ASSERT_TRUE(Pump(30000, [] { return linkState == 4; })) << "no connection";
     EXPECT_FALSE(dimmed(PANEL_READACTIVEFILE));
+
+    // The button says how to stop the transfer, and a click on it does.
+    popups.path = file("stopped.csv");
+    QPushButton* button = uploadButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text().toStdString(), "Up Load");
+    SetCtrlVal(panel, PANEL_UPLOADFILENUMBER, 2);
+    button->click();
+    ASSERT_TRUE(Pump(30000, [] { return upLoad.upLoadFileOpen == 1 && upLoad.upLoadDataBytes >= 2048; }))
+        << "the transfer did not get going";
+    EXPECT_EQ(button->text().toStdString(), "Stop Upload");
+    button->click();
+    ASSERT_TRUE(Pump(30000, [this] { return intVal(PANEL_UPLOADFILE) == 0 && !popups.messages.empty(); }))
+        << "the transfer did not stop";
+    EXPECT_EQ(button->text().toStdString(), "Up Load");
+    EXPECT_EQ(text(PANEL_UPLOADPROGRESS), "Aborted");
+    const std::string stopped = ReadAll(popups.path + ".partial");
+    EXPECT_GE(stopped.size(), 2048u);
+    EXPECT_EQ(original->compare(0, stopped.size(), stopped), 0) << "what arrived is not the file's start";
+    expectPartialKept(stopped, original->size());
+    ASSERT_TRUE(Pump(30000, [] { return linkState == 4; })) << "the link did not come back";
+    popups.messages.clear();
 
     popups.path = file("upload2.csv");
     SetCtrlVal(panel, PANEL_UPLOADFILENUMBER, 2);
@@ -66,9 +112,10 @@ TEST_F(UpLoadEndToEnd, InstrumentKilledMidUploadEndsItAsFailedAndKeepsWhatArrive
     const int before = upLoad.upLoadDataBytes;
     ASSERT_TRUE(Pump(30000, [before] { return upLoad.upLoadDataBytes >= before + 1024; }));
     std::vector<std::string> fromProgram = e2e::WireLines(log, "RX");
-    size_t at = 0;
-    while (at < fromProgram.size() && fromProgram[at] != "OF,2,0002") ++at;
-    ASSERT_LT(at, fromProgram.size()) << "no upload on the wire";
+    size_t at = fromProgram.size();  // this transfer's start: the last one on the wire
+    while (at > 0 && fromProgram[at - 1] != "OF,2,0002") --at;
+    ASSERT_GT(at, 0u) << "no upload on the wire";
+    --at;
     for (size_t i = at + 1; i < fromProgram.size(); ++i)
         EXPECT_EQ(fromProgram[i].rfind("of,", 0), 0u) << fromProgram[i];
 
@@ -80,18 +127,11 @@ TEST_F(UpLoadEndToEnd, InstrumentKilledMidUploadEndsItAsFailedAndKeepsWhatArrive
         << "ended by the watchdog's patience, not by the lost link";
     EXPECT_EQ(text(PANEL_UPLOADPROGRESS), "Failed");
 
-    const std::string copy = ReadAll(popups.path);
+    const std::string copy = ReadAll(popups.path + ".partial");
     EXPECT_GE(copy.size(), static_cast<size_t>(before + 1024));
     EXPECT_LT(copy.size(), original->size());
     EXPECT_EQ(original->compare(0, copy.size(), copy), 0) << "what arrived is not the file's start";
-
-    ASSERT_FALSE(popups.messages.empty()) << "no popup told the user";
-    const std::string& message = popups.messages.back();
-    EXPECT_NE(message.find("incomplete: " + std::to_string(copy.size()) + " bytes arrived of the " +
-                           std::to_string(original->size()) + " bytes"),
-              std::string::npos)
-        << message;
-    EXPECT_NE(message.find(popups.path), std::string::npos) << message;
+    expectPartialKept(copy, original->size());
 
     ASSERT_TRUE(Pump(30000, [this] { return status() == "Not Connected"; })) << status();
     EXPECT_EQ(text(PANEL_UPLOADPROGRESS), "Failed");
