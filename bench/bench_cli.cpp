@@ -2,12 +2,14 @@
 // time, as a script runs it:
 //   - `info`: from the process's start to its printed output and exit
 //     (goal: at most 2.5 s, the pace of the configuration read itself);
+//   - `set` of 5 settings, each written and confirmed, in an order the
+//     rules between them ask for (goal: at most 3 s, from start to exit);
 //   - `upload`: the transfer's throughput as a share of the stop-and-wait
 //     wire limit (goal: at least 95 %, as the panel, bench/bench_files_pty),
 //     timed by the simulator's wire log from the "OF" command to the "$E2!".
 //
 // Run from the build directory (kelvara-cli and kelvara-sim beside it):
-//   build/bench_cli [runs of info, default 5]
+//   build/bench_cli [runs of info and of set, default 5]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -51,6 +53,25 @@ void Info(int runs) {
                 runs, seconds[seconds.size() / 2], seconds.back());
 }
 
+void Set(int runs) {
+    std::vector<double> seconds;
+    for (int i = 0; i < runs; ++i) {
+        // At 32 Hz the sensors fit only after the rate is lowered: the
+        // request's order is not the order of writing.
+        SimProcess sim({"--clock", kClock, "--rate", "32"});
+        const std::string device = sim.line();
+        const auto start = std::chrono::steady_clock::now();
+        const CliRun run = RunCli({"set", device, "external=5", "rate=8", "burst-length=20",
+                                   "burst-interval=120", "time-tag=off"});
+        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (run.status != 0) std::printf("  run %d failed: %s", i + 1, run.err.c_str());
+    }
+    std::sort(seconds.begin(), seconds.end());
+    std::printf("kelvara-cli set of 5 settings, paced kelvara-sim, %d runs: median %.3f s, "
+                "worst %.3f s (goal <= 3 s)\n",
+                runs, seconds[seconds.size() / 2], seconds.back());
+}
+
 void Upload(const std::string& dir) {
     const int number = 2;  // about 280 KB
     sim::Config config;
@@ -84,6 +105,7 @@ int main(int argc, char** argv) {
     char pattern[] = "/tmp/kelvara-bench-cli-XXXXXX";
     if (!mkdtemp(pattern)) return 1;
     Info(runs);
+    Set(runs);
     Upload(pattern);
     std::filesystem::remove_all(pattern);
     return 0;

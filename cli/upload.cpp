@@ -1,8 +1,17 @@
 // upload: the panel's upload button with the file number and the save popup
 // answered, the transfer run by the program's own upload reader, the copy
-// written to FILE.partial and renamed to FILE only when it is whole.
+// written to FILE.partial and renamed to FILE only when it is whole. With
+// "-o -" the copy goes to a scratch file whose blocks stream to standard
+// output as they arrive.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +40,53 @@ bool ParseFileNumber(const std::string& text, int* number) {
     return *number > 0;
 }
 
+// Why `path` cannot receive the copy, in the system's words, or "": checked
+// before the instrument is asked for anything.
+std::string DestinationProblem(const std::string& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return std::strerror(EISDIR);
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (folder.empty()) folder = ".";
+    if (stat(folder.c_str(), &status) != 0) return std::strerror(errno);
+    if (!S_ISDIR(status.st_mode)) return std::strerror(ENOTDIR);
+    if (access(folder.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
+    return {};
+}
+
+// The scratch file of "-o -", removed when the upload ends.
+class Scratch {
+public:
+    explicit Scratch(bool wanted) {
+        if (!wanted) return;
+        const char* dir = std::getenv("TMPDIR");
+        std::string pattern = std::string(dir && *dir ? dir : "/tmp") + "/kelvara-cli-XXXXXX";
+        const int fd = mkstemp(pattern.data());
+        if (fd >= 0) {
+            close(fd);
+            path_ = pattern;
+        }
+    }
+    ~Scratch() {
+        if (!path_.empty()) std::remove(path_.c_str());
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// Copies what the scratch file holds past `*sent` to standard output.
+void Stream(const std::string& path, long* sent) {
+    std::ifstream in(path, std::ios::binary);
+    in.seekg(*sent);
+    char buffer[8192];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        std::fwrite(buffer, 1, static_cast<std::size_t>(in.gcount()), stdout);
+        *sent += static_cast<long>(in.gcount());
+    }
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int Upload(const Invocation& invocation) {
@@ -50,8 +106,22 @@ int Upload(const Invocation& invocation) {
     if (!ParseFileNumber(rest.front(), &number))
         return UsageError("upload", "'" + rest.front() + "' is not a file number (1 to 9999)");
     if (output.empty()) return UsageError("upload", "the output FILE is empty");
-    const std::string partial = output + ".partial";
+    const bool toStdout = output == "-";
+    if (!toStdout) {
+        const std::string problem = DestinationProblem(output);
+        if (!problem.empty()) {
+            Error(output, problem);
+            return kFailed;
+        }
+    }
+    Scratch scratch(toStdout);
+    if (toStdout && scratch.path().empty()) {
+        Error("upload", std::string("no scratch file for -o -: ") + std::strerror(errno));
+        return kFailed;
+    }
+    const std::string partial = toStdout ? scratch.path() : output + ".partial";
     const std::string what = "upload of file " + std::to_string(number);
+    long streamed = 0;
 
     Session session(device, invocation.simulate);
     if (!session.Connect()) return kFailed;
@@ -92,6 +162,7 @@ int Upload(const Invocation& invocation) {
     while (upLoad.upLoadFileOpen) {
         session.RunUntil([] { return !upLoad.upLoadFileOpen; }, kProgressStep);
         bar.Show(upLoad.upLoadDataBytes, Timer() - t0);
+        if (toStdout) Stream(partial, &streamed);
         if (realtime::Interrupted() && !stopped && upLoad.upLoadFileOpen) {
             // Ctrl-C: the upload button switched off, as the user's abort.
             stopped = true;
@@ -101,15 +172,22 @@ int Upload(const Invocation& invocation) {
         }
     }
     bar.Finish();
+    if (toStdout) Stream(partial, &streamed);
     const long received = upLoad.upLoadDataBytes;
     std::string why = session.MessageSince(popups);
     if (why.empty() && stopped) why = "interrupted";
     if (why.empty() && session.Text(PANEL_UPLOADPATH) != partial) why = "the file could not be written";
     if (why.empty() && received != size) why = "the copy is short";
     if (!why.empty()) {
-        Error(session.name(), what + ": " + why + " " + std::to_string(received) + " of " +
-                                  std::to_string(size) + " bytes kept in " + partial);
+        const std::string kept = toStdout ? "written to standard output" : "kept in " + partial;
+        Error(session.name(), what + ": " + why + "; " + std::to_string(received) + " of " +
+                                  std::to_string(size) + " bytes " + kept);
         return kFailed;
+    }
+    if (toStdout) {
+        Status("file " + std::to_string(number) + ": " + std::to_string(received) +
+               " bytes to standard output");
+        return kDone;
     }
     std::error_code error;
     std::filesystem::rename(partial, output, error);
@@ -117,7 +195,8 @@ int Upload(const Invocation& invocation) {
         Error(output, "the copy is in " + partial + ", but cannot be renamed: " + error.message());
         return kFailed;
     }
-    std::printf("file %d: %ld bytes to %s\n", number, received, output.c_str());
+    Status("file " + std::to_string(number) + ": " + std::to_string(received) + " bytes to " +
+           output);
     return kDone;
 }
 
