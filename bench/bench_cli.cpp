@@ -37,39 +37,37 @@ double WireLogTime(const std::string& log, const std::string& marker) {
     return -1;
 }
 
-void Info(int runs) {
+// Runs `cli` (DEVICE inserted after its first word) `runs` times, each
+// against a fresh paced kelvara-sim with `simArgs`, from the process's start
+// to its exit; prints the median and the worst against `goal` seconds.
+void Timed(const char* what, int runs, const std::vector<std::string>& simArgs,
+           const std::vector<std::string>& cli, double goal) {
     std::vector<double> seconds;
     for (int i = 0; i < runs; ++i) {
-        SimProcess sim({"--clock", kClock});
-        const std::string device = sim.line();
+        std::vector<std::string> args = simArgs;
+        args.insert(args.begin(), {"--clock", kClock});
+        SimProcess sim(args);
+        std::vector<std::string> words = cli;
+        words.insert(words.begin() + 1, sim.line());
         const auto start = std::chrono::steady_clock::now();
-        const CliRun run = RunCli({"info", device});
+        const CliRun run = RunCli(words);
         seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         if (run.status != 0) std::printf("  run %d failed: %s", i + 1, run.err.c_str());
     }
     std::sort(seconds.begin(), seconds.end());
-    std::printf("kelvara-cli info, paced kelvara-sim, %d runs: median %.3f s, worst %.3f s "
-                "(goal <= 2.5 s)\n",
-                runs, seconds[seconds.size() / 2], seconds.back());
+    std::printf("kelvara-cli %s, paced kelvara-sim, %d runs: median %.3f s, worst %.3f s "
+                "(goal <= %.1f s)\n",
+                what, runs, seconds[seconds.size() / 2], seconds.back(), goal);
 }
 
+void Info(int runs) { Timed("info", runs, {}, {"info"}, 2.5); }
+
+// At 32 Hz the sensors fit only after the rate is lowered: the request's
+// order is not the order of writing.
 void Set(int runs) {
-    std::vector<double> seconds;
-    for (int i = 0; i < runs; ++i) {
-        // At 32 Hz the sensors fit only after the rate is lowered: the
-        // request's order is not the order of writing.
-        SimProcess sim({"--clock", kClock, "--rate", "32"});
-        const std::string device = sim.line();
-        const auto start = std::chrono::steady_clock::now();
-        const CliRun run = RunCli({"set", device, "external=5", "rate=8", "burst-length=20",
-                                   "burst-interval=120", "time-tag=off"});
-        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        if (run.status != 0) std::printf("  run %d failed: %s", i + 1, run.err.c_str());
-    }
-    std::sort(seconds.begin(), seconds.end());
-    std::printf("kelvara-cli set of 5 settings, paced kelvara-sim, %d runs: median %.3f s, "
-                "worst %.3f s (goal <= 3 s)\n",
-                runs, seconds[seconds.size() / 2], seconds.back());
+    Timed("set of 5 settings", runs, {"--rate", "32"},
+          {"set", "external=5", "rate=8", "burst-length=20", "burst-interval=120", "time-tag=off"},
+          3.0);
 }
 
 void Upload(const std::string& dir) {

@@ -9,7 +9,7 @@ namespace {
 
 const char kMain[] =
     "Usage: kelvara-cli [OPTIONS] COMMAND [DEVICE] [ARGUMENTS]\n"
-    "       kelvara-cli help [COMMAND] | COMMAND --help | --help | --version\n"
+    "  or:  kelvara-cli help [COMMAND] | COMMAND --help | --help | --version\n"
     "\n"
     "The Kelvara wave and tide logger and its files from a shell. It speaks to\n"
     "the instrument exactly as the kelvara panel program does.\n"

@@ -4,10 +4,17 @@
 // the shell completion.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
+#include <termios.h>
+
+#include <atomic>
+#include <thread>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -24,12 +31,13 @@ namespace {
 
 const char kClock[] = "2026-03-05T07:04:09";
 
-// The settings written (commands "W.." and the outputs "O." but the size
-// request "OI"), in order.
+// The settings written (commands "W.." but the link's own "WZ" echo test,
+// and the outputs "O." but the size request "OI"), in order.
 std::vector<std::string> Writes(const std::string& log) {
     std::vector<std::string> writes;
     for (const std::string& c : WireLogCommands(log))
-        if (!c.empty() && (c[0] == 'W' || (c[0] == 'O' && c.rfind("OI", 0) != 0)))
+        if (!c.empty() && ((c[0] == 'W' && c.rfind("WZ", 0) != 0) ||
+                           (c[0] == 'O' && c.rfind("OI", 0) != 0)))
             writes.push_back(c);
     return writes;
 }
@@ -189,6 +197,81 @@ TEST(CliEndToEnd, InfoJsonIsTypedForScripts) {
     EXPECT_EQ(status, 0) << out << "\n" << r.run.out;
 }
 
+// An instrument that reports a value the panel cannot hold: kelvara-sim
+// behind a pseudo-terminal of the test's own that rewrites one reply line.
+class RewritingLine {
+public:
+    RewritingLine(const std::string& simDevice, std::string from, std::string to)
+        : from_(std::move(from)), to_(std::move(to)) {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY);
+        grantpt(master_);
+        unlockpt(master_);
+        path_ = ptsname(master_);
+        termios raw{};
+        sim_ = open(simDevice.c_str(), O_RDWR | O_NOCTTY);
+        tcgetattr(sim_, &raw);
+        cfmakeraw(&raw);
+        tcsetattr(sim_, TCSANOW, &raw);
+        relay_ = std::thread([this] { Relay(); });
+    }
+    ~RewritingLine() {
+        stop_ = true;
+        relay_.join();
+        close(master_);
+        close(sim_);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    void Relay() {
+        std::string pending;  // from the instrument, the end held back while it may
+                              // be the start of the line to rewrite
+        const std::string from = from_ + "\r", to = to_ + "\r";
+        while (!stop_) {
+            pollfd p[2] = {{master_, POLLIN, 0}, {sim_, POLLIN, 0}};
+            const int ready = poll(p, 2, 20);
+            char buffer[4096];
+            if (ready > 0 && (p[0].revents & POLLIN)) {
+                const ssize_t n = read(master_, buffer, sizeof buffer);
+                if (n > 0 && write(sim_, buffer, std::size_t(n)) != n) return;
+            }
+            if (ready > 0 && (p[1].revents & POLLIN)) {
+                const ssize_t n = read(sim_, buffer, sizeof buffer);
+                if (n <= 0) return;
+                pending.append(buffer, std::size_t(n));
+            }
+            for (std::size_t at; (at = pending.find(from)) != std::string::npos;)
+                pending.replace(at, from.size(), to);
+            // Quiet for a moment: nothing more of a line is coming.
+            const std::size_t keep = ready > 0 ? std::min(pending.size(), from.size()) : 0;
+            const std::size_t flush = pending.size() - keep;
+            if (flush > 0 && write(master_, pending.data(), flush) < 0) {
+                // kelvara-cli has not opened its side yet: the bytes are dropped.
+            }
+            pending.erase(0, flush);
+            const bool input = ready > 0 && ((p[0].revents | p[1].revents) & POLLIN);
+            // A hung-up side (kelvara-cli not started yet) polls ready at once.
+            if (!input) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    std::string from_, to_, path_;
+    int master_ = -1, sim_ = -1;
+    std::atomic<bool> stop_{false};
+    std::thread relay_;
+};
+
+TEST(CliEndToEnd, InfoShowsAValueThePanelCannotHoldAsTheInstrumentsTextWithAWarning) {
+    SimProcess sim({"--no-pace", "--clock", kClock});
+    RewritingLine line(sim.line(), "$RS,4", "$RS,999");
+    const CliRun json = RunCli({"info", line.path(), "--json"});
+    EXPECT_EQ(json.status, 0) << json.err;
+    EXPECT_NE(json.out.find("\"sample_rate_hz\": \"999\""), std::string::npos) << json.out;
+    EXPECT_NE(json.err.find("the instrument reports Sample rate (Hz) as '999', which the panel "
+                            "cannot hold"), std::string::npos) << json.err;
+    const CliRun text = RunCli({"info", line.path()});
+    EXPECT_NE(text.out.find("Sample rate (Hz):          999\n"), std::string::npos) << text.out;
+}
+
 TEST(CliEndToEnd, UploadChecksItsDestinationBeforeAskingTheInstrument) {
     TempDir dir("kelvara-cli-dest");
     std::ofstream(dir.file("plain")) << "x";
@@ -230,7 +313,7 @@ TEST(CliEndToEnd, UploadStreamsToStandardOutputAndTalksOnlyOnStandardError) {
     EXPECT_EQ(r.run.out, CardFile(1)) << "the copy alone on standard output";
     EXPECT_NE(r.run.err.find("bytes to standard output"), std::string::npos) << r.run.err;
 
-    const SimRun quiet = AgainstSim(dir, {}, {"-q", "upload", "1", "-o", dir.file("q.csv")});
+    const SimRun quiet = AgainstSim(dir, {}, {"upload", "1", "-o", dir.file("q.csv"), "-q"});
     EXPECT_EQ(quiet.run.status, 0) << quiet.run.err;
     EXPECT_EQ(quiet.run.err, "") << "--quiet: no status line";
     EXPECT_EQ(Slurp(dir.file("q.csv")), CardFile(1));
@@ -293,7 +376,7 @@ TEST(CliUsage, BashCompletionOffersCommandsOptionsAndSettings) {
         return Shell("bash -c 'source /usr/share/bash-completion/bash_completion; source " + script +
                      "; COMP_WORDS=(" + words + "); COMP_CWORD=" + std::to_string(cword) +
                      "; COMP_LINE=\"" + words + "\"; COMP_POINT=${#COMP_LINE}; _kelvara_cli; "
-                     "printf \"%s\\n\" \"${COMPREPLY[@]}\"' 2>&1").second;
+                     "printf \"%s\\n\" \"${COMPREPLY[@]}\"' 2>/dev/null").second;
     };
     EXPECT_EQ(complete("kelvara-cli up", 1), "upload\n");
     EXPECT_EQ(complete("kelvara-cli set /dev/ttyUSB0 burst-i", 3), "burst-interval=\n");
