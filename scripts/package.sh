@@ -50,7 +50,7 @@ dpkg-deb --contents "$deb" | awk '{print $1, $6}'
 # pedantic tag it still shows is overridden, with its reason, in
 # packaging/lintian-overrides.
 echo "== lintian --pedantic"
-lintian --pedantic --fail-on error,warning --display-level '>=pedantic' "$deb"
+lintian --pedantic --display-info --fail-on error,warning "$deb"
 
 # The package's own files, unpacked into a throwaway root: every library the
 # programs need is found, and the stripped kelvara finds its panel resource.
