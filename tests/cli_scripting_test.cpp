@@ -69,21 +69,7 @@ SimRun AgainstSim(const TempDir& dir, std::vector<std::string> simArgs,
     return result;
 }
 
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-std::string CardFile(int number) {
-    sim::Config config;
-    config.clockStart = kClock;
-    sim::Engine engine(config);
-    engine.poll(0.0);
-    const std::string* file = sim::FindFile(engine.state(), number);
-    return file ? *file : std::string();
-}
+std::string CardFile(int number) { return ::CardFile(number, kClock); }
 
 int Lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
@@ -272,7 +258,7 @@ TEST(CliEndToEnd, InfoShowsAValueThePanelCannotHoldAsTheInstrumentsTextWithAWarn
     EXPECT_NE(text.out.find("Sample rate (Hz):          999\n"), std::string::npos) << text.out;
 }
 
-TEST(CliEndToEnd, UploadChecksItsDestinationBeforeAskingTheInstrument) {
+TEST(CliUsage, UploadChecksItsDestinationBeforeOpeningThePort) {
     TempDir dir("kelvara-cli-dest");
     std::ofstream(dir.file("plain")) << "x";
     std::filesystem::create_directory(dir.file("folder"));
@@ -286,23 +272,24 @@ TEST(CliEndToEnd, UploadChecksItsDestinationBeforeAskingTheInstrument) {
         {"a file for a folder", dir.file("plain/f.csv"), "Not a directory"},
         {"a name with a newline", dir.file("new\nline/f.csv"), "No such file or directory"},
     };
+    // The device does not exist: had the port been opened first, the error
+    // would name the device.
+    const std::string device = "/dev/kelvara-no-such-device";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const SimRun r = AgainstSim(dir, {}, {"upload", "1", "-o", c.output});
-        EXPECT_EQ(r.run.status, 1);
+        const CliRun run = RunCli({"upload", device, "1", "-o", c.output}, 30);
+        EXPECT_EQ(run.status, 1);
         std::string shown = c.output;
         if (const auto at = shown.find('\n'); at != std::string::npos) shown.replace(at, 1, "\\n");
-        EXPECT_EQ(r.run.err, "kelvara-cli: " + shown + ": " + c.says + "\n");
-        EXPECT_TRUE(r.commands.empty()) << "sent " << r.commands.front();
+        EXPECT_EQ(run.err, "kelvara-cli: " + shown + ": " + c.says + "\n");
     }
     if (geteuid() != 0) {  // root may write anywhere
         std::filesystem::create_directory(dir.file("locked"));
         std::filesystem::permissions(dir.file("locked"), std::filesystem::perms::owner_read |
                                                               std::filesystem::perms::owner_exec);
-        const SimRun r = AgainstSim(dir, {}, {"upload", "1", "-o", dir.file("locked/f.csv")});
-        EXPECT_EQ(r.run.status, 1);
-        EXPECT_NE(r.run.err.find("Permission denied"), std::string::npos) << r.run.err;
-        EXPECT_TRUE(r.commands.empty());
+        const CliRun run = RunCli({"upload", device, "1", "-o", dir.file("locked/f.csv")}, 30);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("Permission denied"), std::string::npos) << run.err;
     }
 }
 

@@ -23,22 +23,7 @@ namespace {
 
 const char kClock[] = "2026-03-05T07:04:09";
 
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-// File `number` of the card of a simulator started at kClock.
-std::string CardFile(int number) {
-    sim::Config config;
-    config.clockStart = kClock;
-    sim::Engine engine(config);
-    engine.poll(0.0);
-    const std::string* file = sim::FindFile(engine.state(), number);
-    return file ? *file : std::string();
-}
+std::string CardFile(int number) { return ::CardFile(number, kClock); }
 
 class CliTransfer : public testing::Test {
 protected:
