@@ -2,12 +2,14 @@
 // time, as a script runs it:
 //   - `info`: from the process's start to its printed output and exit
 //     (goal: at most 2.5 s, the pace of the configuration read itself);
+//   - `set` of 5 settings, each written and confirmed, in an order the
+//     rules between them ask for (goal: at most 3 s, from start to exit);
 //   - `upload`: the transfer's throughput as a share of the stop-and-wait
 //     wire limit (goal: at least 95 %, as the panel, bench/bench_files_pty),
 //     timed by the simulator's wire log from the "OF" command to the "$E2!".
 //
 // Run from the build directory (kelvara-cli and kelvara-sim beside it):
-//   build/bench_cli [runs of info, default 5]
+//   build/bench_cli [runs of info and of set, default 5]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -35,20 +37,37 @@ double WireLogTime(const std::string& log, const std::string& marker) {
     return -1;
 }
 
-void Info(int runs) {
+// Runs `cli` (DEVICE inserted after its first word) `runs` times, each
+// against a fresh paced kelvara-sim with `simArgs`, from the process's start
+// to its exit; prints the median and the worst against `goal` seconds.
+void Timed(const char* what, int runs, const std::vector<std::string>& simArgs,
+           const std::vector<std::string>& cli, double goal) {
     std::vector<double> seconds;
     for (int i = 0; i < runs; ++i) {
-        SimProcess sim({"--clock", kClock});
-        const std::string device = sim.line();
+        std::vector<std::string> args = simArgs;
+        args.insert(args.begin(), {"--clock", kClock});
+        SimProcess sim(args);
+        std::vector<std::string> words = cli;
+        words.insert(words.begin() + 1, sim.line());
         const auto start = std::chrono::steady_clock::now();
-        const CliRun run = RunCli({"info", device});
+        const CliRun run = RunCli(words);
         seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         if (run.status != 0) std::printf("  run %d failed: %s", i + 1, run.err.c_str());
     }
     std::sort(seconds.begin(), seconds.end());
-    std::printf("kelvara-cli info, paced kelvara-sim, %d runs: median %.3f s, worst %.3f s "
-                "(goal <= 2.5 s)\n",
-                runs, seconds[seconds.size() / 2], seconds.back());
+    std::printf("kelvara-cli %s, paced kelvara-sim, %d runs: median %.3f s, worst %.3f s "
+                "(goal <= %.1f s)\n",
+                what, runs, seconds[seconds.size() / 2], seconds.back(), goal);
+}
+
+void Info(int runs) { Timed("info", runs, {}, {"info"}, 2.5); }
+
+// At 32 Hz the sensors fit only after the rate is lowered: the request's
+// order is not the order of writing.
+void Set(int runs) {
+    Timed("set of 5 settings", runs, {"--rate", "32"},
+          {"set", "external=5", "rate=8", "burst-length=20", "burst-interval=120", "time-tag=off"},
+          3.0);
 }
 
 void Upload(const std::string& dir) {
@@ -84,6 +103,7 @@ int main(int argc, char** argv) {
     char pattern[] = "/tmp/kelvara-bench-cli-XXXXXX";
     if (!mkdtemp(pattern)) return 1;
     Info(runs);
+    Set(runs);
     Upload(pattern);
     std::filesystem::remove_all(pattern);
     return 0;

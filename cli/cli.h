@@ -19,8 +19,19 @@ struct Invocation {
     bool simulate = false;           // --simulate: no DEVICE word; the built-in simulator
 };
 
-// One line on standard error: "kelvara-cli: <what>: <why>".
+// --quiet: no status lines or progress; --verbose: the wire's lines as well.
+// Both on standard error, which carries everything but the data.
+void SetTalk(bool quiet, bool verbose);
+bool Quiet();
+bool Verbose();
+
+// A name or text on one line: control characters escaped (\n, \t, \x1b), so
+// every message stays one line whatever a file or device is called.
+std::string Escaped(const std::string& text);
+// One line on standard error: "kelvara-cli: <what>: <why>" (escaped).
 void Error(const std::string& what, const std::string& why);
+// A status line on standard error, "kelvara-cli: <text>", unless --quiet.
+void Status(const std::string& text);
 // A usage error: the line, the subcommand's usage line and a hint; returns kUsage.
 int UsageError(const std::string& command, const std::string& why);
 // The subcommand's help text (empty for an unknown subcommand).

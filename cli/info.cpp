@@ -1,6 +1,7 @@
 // info: the configuration the supervisor read, and the clock compared, as
 // the panel shows them.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "base/state.h"
 #include "cli/arguments.h"
 #include "cli/session.h"
+#include "cli/wire_trace.h"
 #include "ui/kelvara_ids.h"
 
 namespace cli {
@@ -54,12 +56,31 @@ std::string JsonText(const std::string& text) {
     return out + "\"";
 }
 
+enum class Type { Text, Number, Switch };
+
 struct Field {
     std::string label;  // for people
     std::string key;    // for machines
-    std::string value;
-    bool number;        // a JSON number rather than text
+    std::string value;  // a switch: "on", "off" or "not fitted"
+    Type type;
 };
+
+// A number the instrument reported that the panel could not hold: the
+// control keeps another value, so the instrument's own text is shown (and a
+// warning given) rather than the control's.
+Field Reported(const Session& s, Field field, int control, const char* reply) {
+    const std::string line = LatestReply(reply);
+    if (line.size() < 5) return field;
+    const std::string text = line.substr(4);
+    char* end = nullptr;
+    const long number = std::strtol(text.c_str(), &end, 10);
+    if (*end == '\0' && end != text.c_str() && number == s.Int(control)) return field;
+    Error(s.name(), "the instrument reports " + field.label + " as '" + text +
+                        "', which the panel cannot hold");
+    field.value = text;
+    field.type = Type::Text;
+    return field;
+}
 
 std::vector<Field> Fields(const Session& s, const std::string& clockDelta) {
     constexpr int kStart[6] = {PANEL_STARTYEAR, PANEL_STARTMONTH, PANEL_STARTDAY,
@@ -67,32 +88,49 @@ std::vector<Field> Fields(const Session& s, const std::string& clockDelta) {
     constexpr int kClock[6] = {PANEL_SETYEAR, PANEL_SETMONTH, PANEL_SETDAY,
                                PANEL_SETHOUR, PANEL_SETMINUTE, PANEL_SETSECOND};
     const bool shore = !s.Dimmed(PANEL_OUTPUTSHORE);
-    return {
-        {"Device", "device", s.name(), false},
-        {"Part number", "part_number", s.Text(PANEL_PARTNUMBER), false},
-        {"Pressure range code", "pressure_range", std::to_string(instrumentPressureRange), true},
-        {"Serial number", "serial_number", s.Text(PANEL_SERIALNUMBER), false},
-        {"Firmware", "firmware", s.Text(PANEL_FIRMWAREVERSION), false},
-        {"Battery (V)", "battery_v", Format("%.2f", s.Double(PANEL_BATTERYVOLTAGE)), true},
-        {"Sample rate (Hz)", "sample_rate_hz", std::to_string(s.Int(PANEL_SAMPLERATE)), true},
-        {"Burst length (min)", "burst_length_min", std::to_string(s.Int(PANEL_BURSTLENGTH)), true},
-        {"Burst interval (min)", "burst_interval_min", std::to_string(s.Int(PANEL_BURSTINTERVAL)), true},
-        {"New file (days)", "new_file_days", std::to_string(s.Int(PANEL_NEWFILE)), true},
-        {"Time tag", "time_tag", OnOff(s, PANEL_TIMETAG), false},
-        {"Pressure sensor", "pressure", OnOff(s, PANEL_PRESSURESENSOR), false},
-        {"Temperature", "temperature", OnOff(s, PANEL_TEMPSENSOR), false},
-        {"Water temperature", "water_temperature", OnOff(s, PANEL_WATERTEMP), false},
-        {"External sensors", "external", std::to_string(s.Int(PANEL_EXTPRESSURESENSORS)), true},
-        {"Delayed start", "delayed_start", OnOff(s, PANEL_FILESTARTTIME), false},
-        {"Start time", "start_time", Date(s, kStart, 5), false},
-        {"Clock", "clock", Date(s, kClock, 6), false},
-        {"Clock minus computer (s)", "clock_minus_computer_s", clockDelta, !clockDelta.empty()},
-        {"Bluetooth power", "bluetooth_power", OnOff(s, PANEL_BLUEPOWER), false},
-        {"Output local", "output_local", OnOff(s, PANEL_OUTPUTLOCAL), false},
-        {"Output Bluetooth", "output_bluetooth", OnOff(s, PANEL_OUTPUTBLUE), false},
-        {"Output shore", "output_shore", shore ? OnOff(s, PANEL_OUTPUTSHORE) : "not fitted", false},
-        {"Active file", "active_file", std::to_string(s.Int(PANEL_ACTIVEFILENUMBER)), true},
+    const auto number = [&](const char* label, const char* key, int control, const char* reply) {
+        return Reported(s, {label, key, std::to_string(s.Int(control)), Type::Number}, control,
+                        reply);
     };
+    return {
+        {"Device", "device", s.name(), Type::Text},
+        {"Part number", "part_number", s.Text(PANEL_PARTNUMBER), Type::Text},
+        {"Pressure range code", "pressure_range", std::to_string(instrumentPressureRange), Type::Number},
+        {"Serial number", "serial_number", s.Text(PANEL_SERIALNUMBER), Type::Text},
+        {"Firmware", "firmware", s.Text(PANEL_FIRMWAREVERSION), Type::Text},
+        {"Battery (V)", "battery_v", Format("%.2f", s.Double(PANEL_BATTERYVOLTAGE)), Type::Number},
+        number("Sample rate (Hz)", "sample_rate_hz", PANEL_SAMPLERATE, "$RS"),
+        number("Burst length (min)", "burst_length_min", PANEL_BURSTLENGTH, "$RL"),
+        number("Burst interval (min)", "burst_interval_min", PANEL_BURSTINTERVAL, "$RI"),
+        number("New file (days)", "new_file_days", PANEL_NEWFILE, "$RF"),
+        {"Time tag", "time_tag", OnOff(s, PANEL_TIMETAG), Type::Switch},
+        {"Pressure sensor", "pressure", OnOff(s, PANEL_PRESSURESENSOR), Type::Switch},
+        {"Temperature", "temperature", OnOff(s, PANEL_TEMPSENSOR), Type::Switch},
+        {"Water temperature", "water_temperature", OnOff(s, PANEL_WATERTEMP), Type::Switch},
+        number("External sensors", "external", PANEL_EXTPRESSURESENSORS, "$RX"),
+        {"Delayed start", "delayed_start", OnOff(s, PANEL_FILESTARTTIME), Type::Switch},
+        {"Start time", "start_time", Date(s, kStart, 5), Type::Text},
+        {"Clock", "clock", Date(s, kClock, 6), Type::Text},
+        {"Clock minus computer (s)", "clock_minus_computer_s", clockDelta, Type::Number},
+        {"Bluetooth power", "bluetooth_power", OnOff(s, PANEL_BLUEPOWER), Type::Switch},
+        {"Output local", "output_local", OnOff(s, PANEL_OUTPUTLOCAL), Type::Switch},
+        {"Output Bluetooth", "output_bluetooth", OnOff(s, PANEL_OUTPUTBLUE), Type::Switch},
+        {"Output shore", "output_shore", shore ? OnOff(s, PANEL_OUTPUTSHORE) : "not fitted",
+         Type::Switch},
+        {"Shore port fitted", "shore_fitted", shore ? "on" : "off", Type::Switch},
+        {"Active file", "active_file", std::to_string(s.Int(PANEL_ACTIVEFILENUMBER)), Type::Number},
+    };
+}
+
+// A field's JSON value: a number, true or false, null for a switch not
+// fitted or a number not known, or text.
+std::string JsonValue(const Field& f) {
+    switch (f.type) {
+    case Type::Number: return f.value.empty() ? "null" : f.value;
+    case Type::Switch: return f.value == "on" ? "true" : f.value == "off" ? "false" : "null";
+    case Type::Text: break;
+    }
+    return JsonText(f.value);
 }
 
 std::string Trim(std::string text) {
@@ -125,18 +163,15 @@ int Info(const Invocation& invocation) {
     const std::vector<Field> fields = Fields(session, delta);
     if (json) {
         std::printf("{");
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            const Field& f = fields[i];
-            const std::string value =
-                f.number ? f.value : (f.value.empty() && f.key == "clock_minus_computer_s"
-                                          ? std::string("null")
-                                          : JsonText(f.value));
-            std::printf("%s%s: %s", i ? ", " : "", JsonText(f.key).c_str(), value.c_str());
-        }
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            std::printf("%s%s: %s", i ? ", " : "", JsonText(fields[i].key).c_str(),
+                        JsonValue(fields[i]).c_str());
         std::printf("}\n");
     } else {
-        for (const Field& f : fields)
-            std::printf("%-26s %s\n", (f.label + ":").c_str(), f.value.c_str());
+        for (const Field& f : fields) {
+            if (f.key == "shore_fitted") continue;  // "not fitted" says it
+            std::printf("%-26s %s\n", (f.label + ":").c_str(), Escaped(f.value).c_str());
+        }
     }
     std::fflush(stdout);
     return delta.empty() ? kFailed : kDone;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cli/cli.h"
+#include "cli/wire_trace.h"
 #include "platform/realtime/realtime.h"
 #include "sim/timely_wakeups.h"
 
@@ -37,45 +38,68 @@ void CatchSignals() {
     sigaction(SIGTERM, &action, nullptr);
 }
 
+bool IsHelp(const char* word) { return std::strcmp(word, "--help") == 0 || std::strcmp(word, "-h") == 0; }
+
+// The options that may stand anywhere: true when `word` was one of them.
+bool TakeCommonOption(const char* word, cli::Invocation* invocation, bool* quiet, bool* verbose) {
+    if (std::strcmp(word, "--simulate") == 0) invocation->simulate = true;
+    else if (std::strcmp(word, "--quiet") == 0 || std::strcmp(word, "-q") == 0) *quiet = true;
+    else if (std::strcmp(word, "--verbose") == 0 || std::strcmp(word, "-v") == 0) *verbose = true;
+    else return false;
+    return true;
+}
+
+// `help` and `help COMMAND`.
+int Help(int argc, char** argv, int i) {
+    if (i == argc) {
+        std::fputs(cli::HelpText("").c_str(), stdout);
+        return cli::kDone;
+    }
+    if (i + 1 < argc) return cli::UsageError("help", std::string("unexpected '") + argv[i + 1] + "'");
+    const std::string text = cli::HelpText(argv[i]);
+    if (text.empty())
+        return cli::UsageError("help", std::string("unknown command '") + argv[i] + "'");
+    std::fputs(text.c_str(), stdout);
+    return cli::kDone;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     // The instrument's and the files' numbers are written with a point.
     std::setlocale(LC_NUMERIC, "C");
     cli::Invocation invocation;
+    bool quiet = false, verbose = false;
     int i = 1;
     for (; i < argc && argv[i][0] == '-'; ++i) {
-        const std::string option = argv[i];
-        if (option == "--help") {
+        if (IsHelp(argv[i])) {
             std::fputs(cli::HelpText("").c_str(), stdout);
             return cli::kDone;
         }
-        if (option == "--version") {
+        if (std::strcmp(argv[i], "--version") == 0) {
             std::puts(cli::Version());
             return cli::kDone;
         }
-        if (option == "--simulate") {
-            invocation.simulate = true;
-            continue;
-        }
-        return cli::UsageError("", "unknown option " + option);
+        if (TakeCommonOption(argv[i], &invocation, &quiet, &verbose)) continue;
+        return cli::UsageError("", std::string("unknown option ") + argv[i]);
     }
     if (i == argc) return cli::UsageError("", "no command given");
     invocation.command = argv[i++];
+    if (invocation.command == "help") return Help(argc, argv, i);
     const auto command = Commands().find(invocation.command);
     if (command == Commands().end())
         return cli::UsageError("", "unknown command '" + invocation.command + "'");
     for (; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
+        if (IsHelp(argv[i])) {
             std::fputs(cli::HelpText(invocation.command).c_str(), stdout);
             return cli::kDone;
         }
-        if (std::strcmp(argv[i], "--simulate") == 0) {
-            invocation.simulate = true;
-            continue;
-        }
+        if (TakeCommonOption(argv[i], &invocation, &quiet, &verbose)) continue;
         invocation.words.push_back(argv[i]);
     }
+    if (quiet && verbose) return cli::UsageError("", "--quiet and --verbose exclude each other");
+    cli::SetTalk(quiet, verbose);
+    cli::TraceWire();
     CatchSignals();
     // The upload is stop-and-wait: each block waits for this process to wake
     // up and answer, so a late wake-up on a busy machine costs throughput.

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "cli/cli.h"
+
 namespace cli {
 
-ProgressBar::ProgressBar(long total) : total_(total), enabled_(isatty(STDERR_FILENO) == 1) {}
+ProgressBar::ProgressBar(long total) : total_(total), enabled_(isatty(STDERR_FILENO) == 1 && !Quiet()) {}
 
 void ProgressBar::Show(long done, double seconds) {
     if (!enabled_) return;

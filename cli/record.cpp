@@ -39,10 +39,9 @@ int Record(const Invocation& invocation) {
     if (!session.Connect()) return kFailed;
     if (!session.Int(PANEL_OUTPUTLOCAL) && !session.Int(PANEL_OUTPUTBLUE) &&
         !session.Int(PANEL_OUTPUTSHORE))
-        std::fprintf(stderr,
-                     "kelvara-cli: %s: no output is on, so the instrument streams nothing "
-                     "(kelvara-cli set DEVICE outputs=local)\n",
-                     session.name().c_str());
+        Error(session.name(),
+              "no output is on, so the instrument streams nothing (kelvara-cli set DEVICE "
+              "outputs=local)");
     const int panel = session.panel();
     realtime::AnswerFileSelect(output);
     realtime::AnswerConfirms(1);  // -o names the file to write, replaced if it exists
@@ -67,7 +66,9 @@ int Record(const Invocation& invocation) {
         Error(output, why.empty() ? "the recording stopped" : why);
         return kFailed;
     }
-    std::printf("recorded %.0f s to %s\n", Timer() - t0, output.c_str());
+    char took[32];
+    std::snprintf(took, sizeof took, "%.0f", Timer() - t0);
+    Status(std::string("recorded ") + took + " s to " + output);
     return kDone;
 }
 

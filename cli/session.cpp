@@ -48,7 +48,8 @@ Session::~Session() {
     if (simulate_) StopEmbeddedSimulator();
 }
 
-bool Session::Connect() {
+bool Session::Load() {
+    if (started_) return true;
     if (simulate_) {
         device_ = StartEmbeddedSimulator();
         if (device_.empty()) {
@@ -57,14 +58,19 @@ bool Session::Connect() {
         }
     }
     realtime::Use();
-    const int port = AddSerialDevice(device_);
+    port_ = AddSerialDevice(device_);
     char name[] = "kelvara-cli";
     char* argv[] = {name, nullptr};
     panel_ = PrepareMainPanel(1, argv);  // says why on standard error when it fails
     if (panel_ <= 0) return false;
     started_ = true;
     DisplayPanel(panel_);  // nothing to show: the timers and callbacks run as on screen
+    return true;
+}
 
+bool Session::Connect() {
+    if (!Load()) return false;
+    const int port = port_;
     // The user picks the device in the port selector.
     if (realtime::CommitValue(panel_, PANEL_COMPORT, port) < 0) {
         Error(device_, "the port selector does not offer it");

@@ -16,8 +16,12 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    // Opens the port and waits for the whole configuration; false after one
-    // line on standard error (the port could not be opened, no answer).
+    // Starts the layer and loads the panel, opening no port (the built-in
+    // simulator is started); false after one line on standard error.
+    bool Load();
+    // Opens the port (after Load, which it does itself when needed) and waits
+    // for the whole configuration; false after one line on standard error
+    // (the port could not be opened, no answer).
     bool Connect();
     int panel() const { return panel_; }
     // The device as the user named it (for messages).
@@ -48,6 +52,7 @@ private:
     bool simulate_;
     bool started_ = false;
     int panel_ = 0;
+    int port_ = 0;
 };
 
 // Parses "90", "90s", "15m", "2h" into seconds; false for anything else.

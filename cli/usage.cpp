@@ -8,8 +8,8 @@ namespace cli {
 namespace {
 
 const char kMain[] =
-    "Usage: kelvara-cli [--simulate] COMMAND [DEVICE] [ARGUMENTS]\n"
-    "       kelvara-cli COMMAND --help | --help | --version\n"
+    "Usage: kelvara-cli [OPTIONS] COMMAND [DEVICE] [ARGUMENTS]\n"
+    "  or:  kelvara-cli help [COMMAND] | COMMAND --help | --help | --version\n"
     "\n"
     "The Kelvara wave and tide logger and its files from a shell. It speaks to\n"
     "the instrument exactly as the kelvara panel program does.\n"
@@ -17,26 +17,38 @@ const char kMain[] =
     "Commands:\n"
     "  ports                     the serial ports, one a line, with their labels\n"
     "  info DEVICE [--json]      the instrument's configuration\n"
-    "  set DEVICE NAME=VALUE...  write settings, each confirmed by the instrument\n"
+    "  set DEVICE NAME=VALUE...  write settings, all or nothing, each confirmed\n"
+    "                            by the instrument\n"
     "  clock DEVICE sync|read|compare\n"
     "                            the instrument's clock\n"
     "  files DEVICE              the active flash-card file number\n"
     "  new-file DEVICE           close the active file and start the next\n"
     "  upload DEVICE NUMBER -o FILE\n"
-    "                            copy a closed flash-card file\n"
+    "                            copy a closed flash-card file (-o - for\n"
+    "                            standard output)\n"
     "  record DEVICE -o FILE [--for DURATION]\n"
     "                            record the instrument's output stream\n"
-    "  analyze FILE... [OPTIONS] waves and tide of stored files\n"
+    "  analyze FILE... [OPTIONS]\n"
+    "                            waves and tide of stored files\n"
     "  report FILE|DIR... -o REPORT.pdf [OPTIONS]\n"
     "                            the deployment report of stored files, a PDF\n"
+    "  help [COMMAND]            this help, or a command's\n"
     "\n"
-    "  --simulate   talk to a simulated instrument started inside kelvara-cli;\n"
-    "               leave DEVICE out\n"
-    "  --help       show this help (after a command: that command's help)\n"
-    "  --version    show the version\n"
+    "Options:\n"
+    "  --simulate                talk to a simulated instrument started inside\n"
+    "                            kelvara-cli; leave DEVICE out\n"
+    "  -q, --quiet               no status lines or progress bar, only data and\n"
+    "                            errors\n"
+    "  -v, --verbose             also the lines on the wire, on standard error\n"
+    "  -h, --help                show this help (after a command: its help)\n"
+    "  --version                 show the version\n"
     "\n"
-    "DEVICE is a serial device such as /dev/ttyUSB0 or /dev/rfcomm0.\n"
-    "Exit status: 0 done, 1 the instrument or a file failed, 2 usage.\n";
+    "DEVICE is a serial device such as /dev/ttyUSB0 or /dev/rfcomm0. Data go to\n"
+    "standard output; progress, status and errors to standard error, one line\n"
+    "each.\n"
+    "\n"
+    "Exit status: 0 done, 1 the instrument or a file failed, 2 usage (nothing\n"
+    "was sent to the instrument).\n";
 
 const std::map<std::string, std::string>& Texts() {
     static const std::map<std::string, std::string> texts = {
@@ -44,7 +56,9 @@ const std::map<std::string, std::string>& Texts() {
          "Usage: kelvara-cli ports\n"
          "\n"
          "Lists the serial ports the panel program offers, one a line: the device\n"
-         "path, a tab, and the label the port selector shows.\n"},
+         "path, a tab, and the label the port selector shows.\n"
+         "\n"
+         "Example: kelvara-cli ports | cut -f1\n"},
         {"info",
          "Usage: kelvara-cli info DEVICE [--json]\n"
          "\n"
@@ -53,13 +67,20 @@ const std::map<std::string, std::string>& Texts() {
          "identity, part and serial number, firmware, battery, sampling, sensors,\n"
          "delayed start, clock and its difference, outputs and the active file.\n"
          "\n"
-         "  --json   one JSON object instead of lines of text\n"},
+         "  --json   one JSON object instead of lines of text: numbers as numbers,\n"
+         "           switches true or false, a sensor or port not fitted null (with\n"
+         "           \"shore_fitted\" for the shore port)\n"
+         "\n"
+         "A value the instrument reports that the panel cannot hold is shown as the\n"
+         "instrument's own text, with a warning on standard error.\n"
+         "\n"
+         "Example: kelvara-cli info /dev/ttyUSB0 --json | jq .battery_v\n"},
         {"set",
          "Usage: kelvara-cli set DEVICE NAME=VALUE...\n"
          "\n"
-         "Writes each setting as the panel's control does, one after the other,\n"
-         "and waits for the instrument's echo. A setting the instrument already\n"
-         "holds is not written. Names:\n"
+         "Writes settings as the panel's controls do and waits for the\n"
+         "instrument's echo of each. A setting the instrument already holds is not\n"
+         "written. Names:\n"
          "\n"
          "  rate=HZ                 1, 2, 4, 8, 16 or 32\n"
          "  burst-length=MINUTES    0 for continuous sampling\n"
@@ -76,9 +97,18 @@ const std::map<std::string, std::string>& Texts() {
          "  outputs=off|LIST        the output ports that stream data lines: a\n"
          "                          comma-separated list of local, bluetooth, shore\n"
          "\n"
-         "The instrument stores at most 128 samples a second (devices x rate); a\n"
-         "setting over that is refused as the panel refuses it. A refused or\n"
-         "unconfirmed setting is named on standard error and the exit status is 1.\n"},
+         "All or nothing, in any order. A value no instrument takes (rate=7,\n"
+         "external=-1, a date that does not exist) is a usage error (status 2)\n"
+         "before the port is opened. The whole request is checked against the\n"
+         "panel's rules before anything is written: the instrument stores at most\n"
+         "128 samples a second (devices x rate); a burst ends at least a minute\n"
+         "before the next; a delayed start lies ahead of the instrument's clock. A\n"
+         "request that breaks one writes nothing and exits with 1. The writes go\n"
+         "in an order that keeps the instrument within the rules at every step; a\n"
+         "write the instrument refuses ends the run, and the error line names the\n"
+         "settings written and not written (status 1).\n"
+         "\n"
+         "Example: kelvara-cli set /dev/ttyUSB0 burst-length=20 burst-interval=60 rate=4\n"},
         {"clock",
          "Usage: kelvara-cli clock DEVICE sync|read|compare\n"
          "\n"
@@ -91,11 +121,16 @@ const std::map<std::string, std::string>& Texts() {
          "Usage: kelvara-cli files DEVICE\n"
          "\n"
          "Prints the active flash-card file number. Files 1 to that number less one\n"
-         "are closed and can be uploaded.\n"},
+         "are closed and can be uploaded.\n"
+         "\n"
+         "Example: for n in $(seq 1 $(( $(kelvara-cli files /dev/ttyUSB0) - 1 ))); do\n"
+         "           kelvara-cli upload /dev/ttyUSB0 $n -o file$n.csv; done\n"},
         {"new-file",
          "Usage: kelvara-cli new-file DEVICE\n"
          "\n"
-         "Closes the active flash-card file, starts the next and prints its number.\n"},
+         "Closes the active flash-card file, starts the next and prints its number.\n"
+         "\n"
+         "Example: kelvara-cli new-file /dev/ttyUSB0\n"},
         {"upload",
          "Usage: kelvara-cli upload DEVICE NUMBER -o FILE\n"
          "\n"
@@ -104,7 +139,14 @@ const std::map<std::string, std::string>& Texts() {
          "must be off and the sample rate at most 8 Hz. A progress bar shows on\n"
          "standard error when it is a terminal. While the copy runs it is written\n"
          "to FILE.partial; an interrupted or short transfer keeps that file, says\n"
-         "so and exits with 1. Ctrl-C stops the transfer.\n"},
+         "so and exits with 1. Ctrl-C stops the transfer.\n"
+         "\n"
+         "FILE is checked before anything is sent: a missing folder, a directory\n"
+         "or a folder this user may not write to exits with 1 and the system's\n"
+         "reason. With -o - the copy streams to standard output as its blocks\n"
+         "arrive (a failed transfer then exits with 1 after a part was written).\n"
+         "\n"
+         "Example: kelvara-cli upload /dev/ttyUSB0 3 -o - | gzip > file3.csv.gz\n"},
         {"record",
          "Usage: kelvara-cli record DEVICE -o FILE [--for DURATION]\n"
          "\n"
@@ -112,7 +154,9 @@ const std::map<std::string, std::string>& Texts() {
          "program's recorded-file format (header, then the lines, CR LF), until\n"
          "DURATION has passed (90, 90s, 15m, 2h) or Ctrl-C. The file is complete\n"
          "and closed either way. The instrument streams only while an output is\n"
-         "on (kelvara-cli set DEVICE outputs=local).\n"},
+         "on (kelvara-cli set DEVICE outputs=local).\n"
+         "\n"
+         "Example: kelvara-cli record /dev/ttyUSB0 -o stream.csv --for 15m\n"},
         {"report",
          "Usage: kelvara-cli report FILE|DIR... -o REPORT.pdf\n"
          "           [--sensor-height METRES] [--water salt|fresh]\n"
@@ -160,16 +204,50 @@ std::string HelpText(const std::string& command) {
     return it == Texts().end() ? std::string() : it->second;
 }
 
+namespace {
+bool quiet = false, verbose = false;
+}  // namespace
+
+void SetTalk(bool beQuiet, bool beVerbose) {
+    quiet = beQuiet;
+    verbose = beVerbose;
+}
+bool Quiet() { return quiet; }
+bool Verbose() { return verbose; }
+
+std::string Escaped(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else if (c == '\t') out += "\\t";
+        else if (c == '\\') out += "\\\\";
+        else if (byte < 0x20 || byte == 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 void Error(const std::string& what, const std::string& why) {
-    std::fprintf(stderr, "kelvara-cli: %s: %s\n", what.c_str(), why.c_str());
+    std::fprintf(stderr, "kelvara-cli: %s: %s\n", Escaped(what).c_str(), Escaped(why).c_str());
+}
+
+void Status(const std::string& text) {
+    if (!quiet) std::fprintf(stderr, "kelvara-cli: %s\n", Escaped(text).c_str());
 }
 
 int UsageError(const std::string& command, const std::string& why) {
     // One line, as every error: what is wrong and where the help is.
     const std::string prefix = command.empty() ? "" : command + ": ";
     const std::string help = command.empty() ? "--help" : command + " --help";
-    std::fprintf(stderr, "kelvara-cli: %s%s (see kelvara-cli %s)\n", prefix.c_str(), why.c_str(),
-                 help.c_str());
+    std::fprintf(stderr, "kelvara-cli: %s%s (see kelvara-cli %s)\n", Escaped(prefix).c_str(),
+                 Escaped(why).c_str(), help.c_str());
     return kUsage;
 }
 

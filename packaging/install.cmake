@@ -23,11 +23,29 @@ set_property(SOURCE app/startup.cpp APPEND PROPERTY COMPILE_DEFINITIONS
              KELVARA_DATA_FOLDER="${KELVARA_DATA_FOLDER}")
 
 install(TARGETS ${KELVARA_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A stripped program (the package's) also loses the compilers' version notes
+# (.comment), which nothing at run time reads.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(program ${KELVARA_PROGRAMS})
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\"
+        COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+  endif()")
 install(FILES ui/Kelvara.uir ui/AnalysisWindow.uir DESTINATION ${KELVARA_DATA_DIR})
 install(FILES packaging/kelvara.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES packaging/kelvara.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES README.md packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# Software centres read the metainfo; lintian reads the overrides.
+install(FILES packaging/org.example.kelvara.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME kelvara)
+if(TARGET kelvara-cli)
+  install(FILES packaging/kelvara-cli.bash-completion
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME kelvara-cli)
+endif()
 
 # Debian keeps a package's changelog and manual pages compressed (gzip -n: no
 # name or time stamp inside, so the same input gives the same bytes).
@@ -52,6 +70,17 @@ if(HELP2MAN_PROGRAM)
     if(NOT program STREQUAL "kelvara-sim")  # the two that open the logger's port
       list(APPEND includes --include=${CMAKE_SOURCE_DIR}/packaging/man/serial-ports.h2m)
       list(APPEND depends packaging/man/serial-ports.h2m)
+    endif()
+    if(program STREQUAL "kelvara-cli")
+      # Every subcommand's help, as the program prints it.
+      set(commands ${KELVARA_GENERATED}/kelvara-cli-commands.h2m)
+      add_custom_command(OUTPUT ${commands}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${KELVARA_GENERATED}
+        COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:kelvara-cli> -DOUT=${commands}
+                -P ${CMAKE_SOURCE_DIR}/packaging/man/subcommands.cmake
+        DEPENDS kelvara-cli packaging/man/subcommands.cmake VERBATIM)
+      list(APPEND includes --include=${commands})
+      list(APPEND depends ${commands})
     endif()
     add_custom_command(OUTPUT ${page}.gz
       COMMAND ${CMAKE_COMMAND} -E make_directory ${KELVARA_GENERATED}

@@ -166,6 +166,12 @@ int CloseCom(int portNumber) {
     return 0;
 }
 
+namespace {
+SerialTap theTap = nullptr;
+}  // namespace
+
+void SetSerialTap(SerialTap tap) { theTap = tap; }
+
 int ComWrt(int portNumber, const char* buffer, int count) {
     Port* port = OpenPort(portNumber);
     if (!port || !port->device || port->lost || !buffer) return -1;
@@ -173,6 +179,7 @@ int ComWrt(int portNumber, const char* buffer, int count) {
     if (count == 0) return 0;
     const int written = port->device->write(buffer, count);
     if (written < 0) port->lost = true;
+    if (theTap && written > 0) theTap(portNumber, true, buffer, written);
     return written < 0 ? -1 : written;
 }
 
@@ -219,6 +226,7 @@ int ComRdTerm(int portNumber, char* buffer, int maxCount, int terminationByte) {
         core::TheFace().waitForSerial(portNumber, deadline);
     }
     if (Port* p = OpenPort(portNumber)) p->compact();
+    if (theTap && stored > 0) theTap(portNumber, false, buffer, stored);
     return stored;
 }
 

@@ -53,6 +53,11 @@ int SetComTime(int portNumber, double timeoutSeconds);
 int InstallComCallback(int portNumber, int eventMask, int notifyCount, int eventCharacter,
                        ComCallbackPtr callback, void* callbackData);
 
+// Sees every write and every read (the bytes as written or read up to the
+// termination byte), for a command-line trace of the wire; null for none.
+using SerialTap = void (*)(int portNumber, bool written, const char* bytes, int count);
+void SetSerialTap(SerialTap tap);
+
 // One serial port the machine offers.
 struct SerialPortEntry {
     std::string label;   // e.g. "ttyUSB0 (COM3) - FT232R USB UART, serial A6008isP"

@@ -14,6 +14,7 @@ packages=(
   python3-xarray python3-netcdf4
   libudunits2-dev udunits-bin
   help2man dpkg-dev file lintian
+  jq appstream bash-completion
 )
 # poppler-utils: the print tests read the PDFs they print with pdfinfo,
 # pdftotext and pdftoppm. FFTW3 and netCDF: the wave analysis; xarray and
@@ -24,6 +25,9 @@ packages=(
 # the manual pages, made from each program's --help at build time. dpkg-dev
 # (dpkg-shlibdeps), file and lintian: scripts/package.sh, which CI runs, computes
 # the package's dependencies from its programs' libraries and checks it.
+# jq, appstream (appstreamcli) and bash-completion: the kelvara-cli tests read
+# info --json with jq and load the shell completion; scripts/package.sh
+# validates the AppStream metainfo.
 # Extra tools for looking at the program and for fuzzing, asked for by name
 # (linux-perf: where the processor time goes, docs/PERFORMANCE.md):
 #   scripts/install-deps.sh --extras

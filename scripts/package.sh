@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package build/kelvara_<version>_<arch>.deb from build/ and
-# checks it: lintian (no errors allowed; warnings are shown), its programs
+# checks it: built twice from the same tree it is the same to the byte
+# (SOURCE_DATE_EPOCH, the last commit's time), lintian --pedantic (no error or
+# warning allowed), its AppStream metainfo valid, its programs
 # unpacked into a throwaway root (libraries found, panel resource found), and
 # that apt could install it with its dependencies on a fresh machine. Builds only the programs and their files
 # when build/ does not hold them yet (the tests are not needed for it).
@@ -8,12 +10,19 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 export CCACHE_BASEDIR="$PWD"
 
-for tool in dpkg-shlibdeps lintian help2man; do
+for tool in dpkg-shlibdeps lintian help2man appstreamcli; do
   if ! command -v "$tool" >/dev/null; then
     echo "package.sh: $tool is missing (scripts/install-deps.sh installs it)" >&2
     exit 1
   fi
 done
+
+# Every time stamp in the package (the files' dates, the manual pages' date)
+# is the last commit's, so the same commit gives the same bytes.
+if [[ -z "${SOURCE_DATE_EPOCH:-}" ]]; then
+  SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null || echo 0)
+fi
+export SOURCE_DATE_EPOCH
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)" --target kelvara_install
@@ -21,18 +30,33 @@ rm -f build/kelvara_*.deb
 (cd build && cpack -G DEB >/dev/null)
 deb=$(ls build/kelvara_*.deb)
 echo "== $deb"
+
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+
+# Reproducible: a second package from the same tree is the same file.
+mv "$deb" "$root/first.deb"
+(cd build && cpack -G DEB >/dev/null)
+if ! cmp -s "$root/first.deb" "$deb"; then
+  echo "package.sh: two packages built from the same tree differ (not reproducible)" >&2
+  if command -v diffoscope >/dev/null; then diffoscope "$root/first.deb" "$deb" >&2 || true; fi
+  exit 1
+fi
+echo "reproducible: two builds give the same bytes ($(sha256sum "$deb" | cut -c1-16)...)"
 dpkg-deb --field "$deb" Package Version Architecture Section Priority Depends Recommends
 dpkg-deb --contents "$deb" | awk '{print $1, $6}'
 
-# Lintian's errors fail the package; its warnings are listed for the reader.
-echo "== lintian"
-lintian --fail-on error --display-level '>=warning' "$deb"
+# Lintian's errors and warnings fail the package; each informational or
+# pedantic tag it still shows is overridden, with its reason, in
+# packaging/lintian-overrides.
+echo "== lintian --pedantic"
+lintian --pedantic --display-info --fail-on error,warning "$deb"
 
 # The package's own files, unpacked into a throwaway root: every library the
 # programs need is found, and the stripped kelvara finds its panel resource.
-root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
+echo "== appstreamcli validate"
+appstreamcli validate --no-net --pedantic "$root"/usr/share/metainfo/*.metainfo.xml
 echo "== unpacked into $root"
 for program in "$root"/usr/bin/*; do
   if ldd "$program" | grep "not found"; then

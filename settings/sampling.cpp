@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kSampleBudget = 128;  // samples per second the instrument can store
 
-bool FitsBudget(int devices, int rate) { return devices * rate <= kSampleBudget; }
+bool FitsBudget(int devices, int rate) { return FitsDeviceBudget(devices, rate); }
 
 // The burst length, burst interval and new-file entries: they share one hint.
 int SamplingNumber(int panel, int control, int event, const char* letters)
@@ -57,6 +57,14 @@ int SensorSwitch(int panel, int control, int event, const char* letters, HelpTop
 }
 
 }  // namespace
+
+bool FitsDeviceBudget(int devices, int rate) { return devices * rate <= kSampleBudget; }
+
+bool BurstFitsInterval(int burstLength, int burstInterval)
+{
+    // BurstLength's key press holds the entry to this (interval - 1 at most).
+    return burstLength == 0 || burstLength <= burstInterval - 1;
+}
 
 int NoOfDevice()
 {

@@ -4,6 +4,18 @@
 
 int DaysInMonth(int year, int month);
 int NoOfDevice();
+
+// ---- rules between settings ----------------------------------------------------
+// The panel keeps these as the user edits one control at a time; kelvara-cli
+// checks a whole request against them before it writes anything.
+// The instrument stores at most 128 samples a second: devices x rate.
+bool FitsDeviceBudget(int devices, int rate);
+// A burst ends at least one minute before the next one starts; a burst length
+// of 0 is continuous sampling.
+bool BurstFitsInterval(int burstLength, int burstInterval);
+// A delayed start lies ahead of the instrument's clock: the start (year,
+// month, day, hour, minute) later than the clock (year ... second).
+bool StartIsAfterClock(const int start[5], const int clock[6]);
 void SetStartTime();
 // The settings' rows of the reply table (link/replies.h), added by start-up.
 void RegisterSettingsReplies();

@@ -66,6 +66,16 @@ int DaysInMonth(int year, int month)
     }
 }
 
+bool StartIsAfterClock(const int start[5], const int clock[6])
+{
+    // Sampling starts when the clock's seconds are zero: a start in the
+    // clock's own minute has passed already.
+    for (int i = 0; i < 5; ++i)
+        if (start[i] != clock[i])
+            return start[i] > clock[i];
+    return false;
+}
+
 void SetStartTime()
 {
     int panel = mainPanel;

@@ -64,6 +64,7 @@ const char kUsage[] =
     "  --truth PATH           also write per burst the true Hm0 of the generated surface,\n"
     "                         the sea's peak period and the true mean depth (CSV)\n"
     "  --help                 show this help and exit\n"
+    "  --version              show the version and exit\n"
     "\n"
     "Faults (--fault, or the command \"fault NAME[=VALUE]\" on standard input):\n";
 
@@ -119,6 +120,9 @@ int main(int argc, char** argv) {
             std::fputs(sim::FaultHelp(), stdout);
             std::fputs("\nCommands on standard input:\n", stdout);
             std::fputs(sim::ConsoleHelp(), stdout);
+            return 0;
+        } else if (a == "--version") {
+            std::puts("kelvara-sim 1.0.0");
             return 0;
         } else if (a == "--link") {
             linkPath = value();

@@ -1,6 +1,7 @@
 // kelvara-cli against kelvara-sim when the instrument or the program says
 // no: each refusal exits with 1 and one line naming the device and the
-// setting, and what the instrument took is left as it is.
+// setting, and what the instrument took is left as it is. (The rules between
+// settings and the values no instrument takes: cli_scripting_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,8 +24,8 @@ TEST(CliEndToEnd, RefusalsExitWithOneAndNameTheSetting) {
     const Refusal cases[] = {
         {"the instrument echoes its old value", {"--fault", "refuse"}, {"set", "rate=8"},
          "rate=8 Hz: the instrument did not take it"},
-        {"over the device budget (the program's own check)", {"--rate", "32"},
-         {"set", "external=15"}, "external=15: The total number of Devices"},
+        {"over the device budget (the program's own rule)", {"--rate", "32"},
+         {"set", "external=15"}, "nothing written: 18 devices at 32 Hz: The total number of Devices"},
         {"no echo at all", {"--fault", "drop=1"}, {"info"},
          "the instrument does not answer"},
         {"the set clock refused", {"--fault", "refuse"}, {"clock", "sync"}, "clock sync:"},
@@ -34,12 +35,6 @@ TEST(CliEndToEnd, RefusalsExitWithOneAndNameTheSetting) {
          "upload of file 1: "},
         {"upload of the active file", {}, {"upload", "4", "-o", "DIR/f.csv"},
          "upload of file 4: not a closed file on the card (closed files: 1 to 3)"},
-        {"a ring value the panel does not offer", {}, {"set", "rate=3"},
-         "rate=3 Hz: 3 Hz is not a value the panel offers"},
-        {"a number outside the control's limits", {}, {"set", "external=40"},
-         "external=40: 40 is outside what the panel takes"},
-        {"a burst as long as its interval (the limit typing sets)", {}, {"set", "burst-length=60"},
-         "burst-length=60 min: 60 min is outside what the panel takes (it would be 59)"},
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.what);

@@ -13,9 +13,12 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "sim/engine.h"
+#include "sim/flash_card.h"
 #include "tests/resource_path.h"
 
 struct CliRun {
@@ -148,4 +151,22 @@ inline std::vector<std::string> WireLogSent(const std::string& logPath, const st
             sent.push_back(line.substr(at + 4));
     }
     return sent;
+}
+
+// A file's bytes ("" when it cannot be read).
+inline std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return bytes;
+}
+
+// File `number` of the flash card of a simulator whose clock starts at `clock`.
+inline std::string CardFile(int number, const char* clock) {
+    sim::Config config;
+    config.clockStart = clock;
+    sim::Engine engine(config);
+    engine.poll(0.0);
+    const std::string* file = sim::FindFile(engine.state(), number);
+    return file ? *file : std::string();
 }

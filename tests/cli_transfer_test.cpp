@@ -23,22 +23,7 @@ namespace {
 
 const char kClock[] = "2026-03-05T07:04:09";
 
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-// File `number` of the card of a simulator started at kClock.
-std::string CardFile(int number) {
-    sim::Config config;
-    config.clockStart = kClock;
-    sim::Engine engine(config);
-    engine.poll(0.0);
-    const std::string* file = sim::FindFile(engine.state(), number);
-    return file ? *file : std::string();
-}
+std::string CardFile(int number) { return ::CardFile(number, kClock); }
 
 class CliTransfer : public testing::Test {
 protected:
@@ -71,7 +56,9 @@ TEST_F(CliTransfer, UploadCopiesTheFileByteForByteThroughDamagedBlocks) {
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(Slurp(out), expected);
         EXPECT_FALSE(std::filesystem::exists(out + ".partial"));
-        EXPECT_NE(run.out.find(std::to_string(expected.size()) + " bytes"), std::string::npos);
+        EXPECT_TRUE(run.out.empty()) << "status goes to standard error";
+        EXPECT_NE(run.err.find("file 1: " + std::to_string(expected.size()) + " bytes to " + out),
+                  std::string::npos) << run.err;
         sim.stop();
         const auto commands = WireLogCommands(log);
         EXPECT_GE(std::count(commands.begin(), commands.end(), "of,3"), c.resends);
@@ -126,7 +113,8 @@ TEST_F(CliTransfer, CtrlCStopsAnUploadAsTheUsersAbortAndKeepsThePartialFile) {
     cli.signal(SIGINT);
     const CliRun run = cli.finish();
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("interrupted"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("upload of file 2: interrupted; "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(" bytes kept in " + out + ".partial\n"), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(out));
     const std::string partial = Slurp(out + ".partial");
     EXPECT_EQ(partial, CardFile(2).substr(0, partial.size()));
