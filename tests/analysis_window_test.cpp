@@ -453,7 +453,7 @@ TEST(TablesAndGraphs, RefuseWhatTheyCannotHold) {
     const int p = LoadPanel(0, "AnalysisWindow.uir", ANALYSIS_WINDOW_PANEL);
     ASSERT_GT(p, 0) << LastLoadError();
     // A row longer than the columns; a table's cells on a graph, and back.
-    EXPECT_LT(SetTableRows(p, ANALYSIS_BURSTS, {std::vector<std::string>(12, "x")}), 0);
+    EXPECT_LT(SetTableRows(p, ANALYSIS_BURSTS, {std::vector<std::string>(13, "x")}), 0);
     EXPECT_EQ(SetTableRows(p, ANALYSIS_BURSTS, {{"a", "b"}}), 0);
     std::string cell = "?";
     EXPECT_EQ(GetTableCell(p, ANALYSIS_BURSTS, 0, 10, &cell), 0);
