@@ -53,6 +53,15 @@ Settings Checked(Settings s, std::vector<std::string>& messages) {
     fix(!(s.atmosphereBar >= 0.5 && s.atmosphereBar <= 1.5), s.atmosphereBar, d.atmosphereBar,
         "the atmosphere (bar)");
     fix(!std::isfinite(s.clockAheadOfUtcSeconds), s.clockAheadOfUtcSeconds, 0.0, "the clock's offset (s)");
+    fix(!(s.maxFilledPct >= 0.0 && s.maxFilledPct <= 100.0), s.maxFilledPct, d.maxFilledPct,
+        "the most filled in (%)");
+    // A position is both numbers on the globe, or none.
+    if (std::isnan(s.latitude) != std::isnan(s.longitude) || std::fabs(s.latitude) > 90.0 ||
+        s.longitude < -180.0 || s.longitude > 360.0) {
+        messages.push_back("the position " + std::to_string(s.latitude) + " N " + std::to_string(s.longitude) +
+                           " E is not one on the globe; the files say none was given");
+        s.latitude = s.longitude = NAN;
+    }
     for (Sensor& sensor : s.sensors)
         fix(!(sensor.heightAboveBed >= 0.0 && sensor.heightAboveBed < 11000.0), sensor.heightAboveBed, 0.0,
             "a sensor's height above the bed (m)");

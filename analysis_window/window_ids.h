@@ -23,6 +23,14 @@
     X(ANALYSIS_CHOOSEBAROMETER, "AnalysisChooseBarometer")      \
     X(ANALYSIS_WINDOWSECONDS, "AnalysisWindowSeconds")          \
     X(ANALYSIS_MINRESPONSE, "AnalysisMinResponse")              \
+    X(ANALYSIS_POSITION, "AnalysisPosition")                    \
+    X(ANALYSIS_LATITUDE, "AnalysisLatitude")                    \
+    X(ANALYSIS_LONGITUDE, "AnalysisLongitude")                  \
+    X(ANALYSIS_STATION, "AnalysisStation")                      \
+    X(ANALYSIS_MAXFILLED, "AnalysisMaxFilled")                  \
+    X(ANALYSIS_DEVICE, "AnalysisDevice")                        \
+    X(ANALYSIS_CLOCKAHEAD, "AnalysisClockAhead")                \
+    X(ANALYSIS_TAIL, "AnalysisTail")                            \
     X(ANALYSIS_MESSAGES, "AnalysisMessages")                    \
     X(ANALYSIS_BURSTS, "AnalysisBursts")                        \
     X(ANALYSIS_HEIGHTS, "AnalysisHeights")                      \

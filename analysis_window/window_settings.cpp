@@ -1,5 +1,6 @@
 // The window's analysis settings: read from its controls, defaulting to the
 // processed chart's sensor height and water; a change analyses the file again.
+#include <cstdio>
 #include <string>
 
 #include "analysis_window/analysis_window.h"
@@ -28,6 +29,27 @@ std::string TextValue(int panel, int control) {
     return value;
 }
 
+std::string Number(double value) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%g", value);
+    return buf;
+}
+
+// The window's settings in words, for the exported files' history: what a
+// reader needs to make the same numbers again.
+std::string SettingsHistory(const analysis::Settings& s) {
+    std::string h = "kelvara analysis window: device " + std::to_string(s.sensors[0].device) +
+                    ", sensor height " + Number(s.sensors[0].heightAboveBed) + " m, " +
+                    (s.freshWater ? "fresh" : "salt") + " water, atmosphere " +
+                    (!s.barometerCsv.empty() ? "from " + s.barometerCsv
+                     : s.absolutePressure    ? Number(s.atmosphereBar) + " bar"
+                                             : "none (gauge)") +
+                    ", window " + Number(s.windowSeconds) + " s, smallest response " + Number(s.minResponse) +
+                    ", " + (s.fitTail ? "f^-4 tail" : "no tail") + ", clock ahead of UTC " +
+                    Number(s.clockAheadOfUtcSeconds) + " s, most filled in " + Number(s.maxFilledPct) + " %";
+    return h;
+}
+
 }  // namespace
 
 void SetSettingsDefaults(int panel) {
@@ -50,6 +72,16 @@ analysis::Settings WindowSettings(int panel) {
     if (atmosphere == ATMOSPHERE_BAROMETER) s.barometerCsv = TextValue(panel, ANALYSIS_BAROMETERFILE);
     s.windowSeconds = DoubleValue(panel, ANALYSIS_WINDOWSECONDS);
     s.minResponse = DoubleValue(panel, ANALYSIS_MINRESPONSE);
+    s.sensors[0].device = IntValue(panel, ANALYSIS_DEVICE);
+    s.clockAheadOfUtcSeconds = 3600.0 * DoubleValue(panel, ANALYSIS_CLOCKAHEAD);
+    s.fitTail = IntValue(panel, ANALYSIS_TAIL) != 0;
+    s.maxFilledPct = DoubleValue(panel, ANALYSIS_MAXFILLED);
+    if (IntValue(panel, ANALYSIS_POSITION) != 0) {
+        s.latitude = DoubleValue(panel, ANALYSIS_LATITUDE);
+        s.longitude = DoubleValue(panel, ANALYSIS_LONGITUDE);
+    }
+    s.station = TextValue(panel, ANALYSIS_STATION);
+    s.history = SettingsHistory(s);
     return s;
 }
 
@@ -68,6 +100,9 @@ void UpdateWindowDimming() {
     SetCtrlAttribute(w.panel, ANALYSIS_ATMOSPHEREBAR, ATTR_DIMMED, atmosphere == ATMOSPHERE_CONSTANT ? 0 : 1);
     SetCtrlAttribute(w.panel, ANALYSIS_BAROMETERFILE, ATTR_DIMMED, atmosphere == ATMOSPHERE_BAROMETER ? 0 : 1);
     SetCtrlAttribute(w.panel, ANALYSIS_CHOOSEBAROMETER, ATTR_DIMMED, atmosphere == ATMOSPHERE_BAROMETER ? 0 : 1);
+    const int positioned = IntValue(w.panel, ANALYSIS_POSITION);
+    SetCtrlAttribute(w.panel, ANALYSIS_LATITUDE, ATTR_DIMMED, positioned ? 0 : 1);
+    SetCtrlAttribute(w.panel, ANALYSIS_LONGITUDE, ATTR_DIMMED, positioned ? 0 : 1);
 }
 
 // Every setting: the file is analysed again with the new settings.

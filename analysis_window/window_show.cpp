@@ -49,10 +49,10 @@ std::string FlagText(unsigned flags) {
 // The row of a burst: the columns of the exported CSV, in its order.
 std::vector<std::string> Row(const analysis::BurstResult& b) {
     const bool w = b.hasWaves, peak = w && b.tp > 0.0, crossings = w && b.waves > 0;
-    return {UtcText(b.startTime),          Number(true, b.depth, 3),       Number(true, b.tide, 3),
+    return {UtcText(b.startTime),          Number(b.hasDepth, b.depth, 3), Number(b.hasDepth, b.tide, 3),
             Number(w, b.hm0, 3),           Number(peak, b.tp, 2),          Number(w && b.tm01 > 0, b.tm01, 2),
             Number(w && b.tm02 > 0, b.tm02, 2), Number(crossings, b.h13, 3), Number(crossings, b.hmax, 3),
-            Number(crossings, b.tz, 2),    FlagText(b.flags)};
+            Number(crossings, b.tz, 2),    FlagText(b.flags),              Number(true, b.filledPct, 1)};
 }
 
 void Plot(int control, const std::vector<double>& x, const std::vector<double>& y, const char* name, int color) {
@@ -75,7 +75,7 @@ void ShowResult() {
         h13.push_back(crossings ? b.h13 : kNone);
         tp.push_back(w && b.tp > 0 ? b.tp : kNone);
         tm02.push_back(w && b.tm02 > 0 ? b.tm02 : kNone);
-        tide.push_back(b.tide);
+        tide.push_back(b.hasDepth ? b.tide : kNone);
     }
     SetTableRows(panel, ANALYSIS_BURSTS, rows);
     for (int graph : {ANALYSIS_HEIGHTS, ANALYSIS_PERIODS, ANALYSIS_TIDE, ANALYSIS_SPECTRUM, ANALYSIS_SURFACE})

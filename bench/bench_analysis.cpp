@@ -5,7 +5,7 @@
 // The simulator writes a continuous file of `days` days at `rate` Hz into
 // /tmp (removed at the end); then, in a child process of its own so that its
 // peak resident memory is its own, the analysis reads it through
-// AnalyzeFile. Reported: the file's size, the CPU time and the rate of file
+// AnalyzeFile and writes its NetCDF. Reported: the file's size, the CPU time and the rate of file
 // text per CPU second, the wall time, the bursts, the child's peak resident
 // memory; and for scale the rate of merely reading the file.
 #include <sys/resource.h>
@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "analysis/analysis.h"
+#include "analysis/export_netcdf.h"
 #include "sim/sea_file.h"
 
 namespace {
@@ -88,18 +89,27 @@ int main(int argc, char** argv) {
         const double cpu0 = CpuSeconds(), wall0 = WallSeconds();
         analysis::Settings s;
         s.sensors = {{1, 10.0}};
+        s.latitude = 54.25;
+        s.longitude = -3.5;
+        s.station = "bench";
         const analysis::Result r = analysis::AnalyzeFile(path, s);
+        // As `kelvara-cli analyze FILE --netcdf OUT` does: the NetCDF too.
+        const std::string nc = std::string(path) + ".nc";
+        std::string error;
+        const bool written = analysis::WriteNetcdfFile(r, 0, nc, &error);
+        unlink(nc.c_str());
         const double cpu = CpuSeconds() - cpu0, w = WallSeconds() - wall0;
-        std::printf("analysis: %.2f s CPU, %.2f s wall, %.0f MB/s of file text per CPU second, %zu bursts, "
-                    "%zu messages\n",
-                    cpu, w, mb / cpu, r.sensors[0].bursts.size(), r.messages.size());
+        std::printf("analysis with NetCDF: %.2f s CPU, %.2f s wall, %.0f MB/s of file text per CPU second "
+                    "(goal >= 400), %zu bursts, %zu messages%s%s\n",
+                    cpu, w, mb / cpu, r.sensors[0].bursts.size(), r.messages.size(),
+                    written ? "" : ", NetCDF failed: ", error.c_str());
         std::fflush(stdout);
-        _exit(r.sensors[0].bursts.empty() ? 1 : 0);
+        _exit(r.sensors[0].bursts.empty() || !written ? 1 : 0);
     }
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);
-    std::printf("analysis peak resident memory: %.1f MB\n", double(usage.ru_maxrss) / 1024.0);
+    std::printf("analysis peak resident memory: %.1f MB (goal <= 40)\n", double(usage.ru_maxrss) / 1024.0);
     unlink(path);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
 }

@@ -116,6 +116,25 @@ int Analyze(const Invocation& invocation) {
             return UsageError("analyze", "--k-min: '" + text + "' is not between 0 and 1");
     }
     if (code >= 0) return code;
+    if (args.TakeValue("--latitude", &text, &code) &&
+        (!ParseNumber(text, &settings.latitude) || !(settings.latitude >= -90 && settings.latitude <= 90)))
+        return UsageError("analyze", "--latitude: '" + text + "' is not -90 to 90 degrees north");
+    if (code >= 0) return code;
+    if (args.TakeValue("--longitude", &text, &code) &&
+        (!ParseNumber(text, &settings.longitude) || !(settings.longitude >= -180 && settings.longitude <= 360)))
+        return UsageError("analyze", "--longitude: '" + text + "' is not -180 to 360 degrees east");
+    if (code >= 0) return code;
+    if (std::isfinite(settings.latitude) != std::isfinite(settings.longitude))
+        return UsageError("analyze", "--latitude and --longitude go together");
+    if (args.TakeValue("--station", &settings.station, &code) && settings.station.empty())
+        return UsageError("analyze", "--station needs a name");
+    if (code >= 0) return code;
+    if (args.TakeValue("--max-filled", &text, &code) &&
+        (!ParseNumber(text, &settings.maxFilledPct) || !(settings.maxFilledPct >= 0 && settings.maxFilledPct <= 100)))
+        return UsageError("analyze", "--max-filled: '" + text + "' is not 0 to 100 per cent");
+    if (code >= 0) return code;
+    settings.history = "kelvara-cli analyze";
+    for (const std::string& word : invocation.words) settings.history += " " + word;
     std::vector<std::string> files;
     if (!args.Rest(&files, &code)) return code;
     if (files.empty()) return UsageError("analyze", "no FILE given");

@@ -174,12 +174,14 @@ const std::map<std::string, std::string>& Texts() {
          "Usage: kelvara-cli analyze FILE... [--csv OUT] [--netcdf OUT]\n"
          "           [--sensor-height METRES] [--water salt|fresh]\n"
          "           [--atmosphere BAR|FILE.csv] [--window SECONDS] [--k-min K]\n"
+         "           [--latitude DEG --longitude DEG] [--station NAME] [--max-filled PCT]\n"
          "\n"
          "Analyses recorded or uploaded files: per burst the depth, tide and wave\n"
          "statistics. Prints one summary line per file.\n"
          "\n"
          "  --csv OUT              one row per burst (time, depth_m, tide_m, hm0_m,\n"
-         "                         tp_s, tm01_s, tm02_s, h13_m, hmax_m, tz_s, flags)\n"
+         "                         tp_s, tm01_s, tm02_s, h13_m, hmax_m, tz_s, flags,\n"
+         "                         filled_pct)\n"
          "  --netcdf OUT           the bursts and spectra as CF-1.8 NetCDF\n"
          "                         (with several FILEs, OUT is a directory and each\n"
          "                         file's results are named after it)\n"
@@ -189,7 +191,12 @@ const std::map<std::string, std::string>& Texts() {
          "  --atmosphere BAR|CSV   the data are absolute pressure: subtract this\n"
          "                         constant, or a barometer series (time,pressure)\n"
          "  --window SECONDS       window of continuous sampling (default 1024)\n"
-         "  --k-min K              lowest pressure response corrected (default 0.1)\n"},
+         "  --k-min K              lowest pressure response corrected (default 0.1)\n"
+         "  --latitude DEG, --longitude DEG\n"
+         "                         the station's position, for the NetCDF\n"
+         "  --station NAME         the station's name, for the NetCDF\n"
+         "  --max-filled PCT       bursts with more of their samples filled in get\n"
+         "                         no wave statistics (default 10)\n"},
     };
     return texts;
 }

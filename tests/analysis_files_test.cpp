@@ -165,6 +165,13 @@ TEST(AnalysisFiles, CsvColumnsAndPandas) {
     const std::string csv = Csv(r);
     EXPECT_EQ(csv.substr(0, csv.find('\n') + 1),
               "time,depth_m,tide_m,hm0_m,tp_s,tm01_s,tm02_s,h13_m,hmax_m,tz_s,flags,filled_pct\r\n");
+    // tp_s is the refined peak, not the centre of the peak's band.
+    const analysis::BurstResult& first = r.sensors[0].bursts[0];
+    char tp[32];
+    std::snprintf(tp, sizeof tp, ",%.3f,", first.tp);
+    const std::string row = csv.substr(csv.find('\n') + 1, csv.find('\n', csv.find('\n') + 1) - csv.find('\n'));
+    EXPECT_NE(first.tp, first.tpBand);
+    EXPECT_EQ(row.find(tp), row.find(',', row.find(',', row.find(',', row.find(',') + 1) + 1) + 1)) << row;
     // The last burst is too short for waves: its wave fields are empty.
     const std::string last = csv.substr(csv.rfind('\n', csv.size() - 2) + 1);
     EXPECT_NE(last.find(",,,,,,,,"), std::string::npos) << last;

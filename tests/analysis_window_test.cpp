@@ -347,6 +347,45 @@ TEST_F(AnalysisWindowTest, TheSettingsDefaultToTheProcessedChartsAndAChangeAnaly
     EXPECT_EQ(rows(), 8);  // 2 x 1,024 s in windows of 256 s
 }
 
+// The station, the limit of filled samples, the device, the clock and the
+// tail: each field reaches the analysis as the shell's options do, and the
+// settings in words are the exported files' history.
+TEST_F(AnalysisWindowTest, TheStationAndQualityFieldsReachTheAnalysis) {
+    const std::string path = writeSea(2);
+    open(path);
+    finish();
+    EXPECT_TRUE(std::isnan(analysisWindow.result.settings.latitude)) << "no position until one is given";
+    EXPECT_TRUE(dimmed(ANALYSIS_LATITUDE));
+    EXPECT_TRUE(dimmed(ANALYSIS_LONGITUDE));
+    ASSERT_EQ(headless::CommitValue(w(), ANALYSIS_POSITION, 1), 0);
+    EXPECT_FALSE(dimmed(ANALYSIS_LATITUDE));
+    EXPECT_FALSE(dimmed(ANALYSIS_LONGITUDE));
+    ASSERT_EQ(headless::CommitValue(w(), ANALYSIS_LATITUDE, 54.25), 0);
+    ASSERT_EQ(headless::CommitValue(w(), ANALYSIS_LONGITUDE, -3.5), 0);
+    ASSERT_EQ(headless::CommitValue(w(), ANALYSIS_STATION, "Walney pier"), 0);
+    ASSERT_EQ(headless::CommitValue(w(), ANALYSIS_MAXFILLED, 25.0), 0);
+    ASSERT_EQ(headless::CommitValue(w(), ANALYSIS_CLOCKAHEAD, 1.0), 0);
+    ASSERT_EQ(headless::CommitValue(w(), ANALYSIS_TAIL, 0), 0);
+    finish();
+    const analysis::Settings& s = analysisWindow.result.settings;
+    EXPECT_EQ(s.latitude, 54.25);
+    EXPECT_EQ(s.longitude, -3.5);
+    EXPECT_EQ(s.station, "Walney pier");
+    EXPECT_EQ(s.maxFilledPct, 25.0);
+    EXPECT_EQ(s.clockAheadOfUtcSeconds, 3600.0);
+    EXPECT_FALSE(s.fitTail);
+    EXPECT_NE(s.history.find("most filled in 25 %"), std::string::npos) << s.history;
+    EXPECT_NE(s.history.find("no tail"), std::string::npos) << s.history;
+    EXPECT_EQ(cell(0, 0).substr(11, 5), "06:04") << "the clock an hour ahead of UTC";
+    EXPECT_EQ(cell(0, 11), "0.0");  // nothing filled in
+    // Device 2: the file holds no pressure of it, and the window says so.
+    ASSERT_EQ(headless::CommitValue(w(), ANALYSIS_DEVICE, 2), 0);
+    finish();
+    EXPECT_EQ(analysisWindow.result.settings.sensors[0].device, 2);
+    EXPECT_NE(text(ANALYSIS_MESSAGES).find("no pressure lines of device 2"), std::string::npos)
+        << text(ANALYSIS_MESSAGES);
+}
+
 TEST_F(AnalysisWindowTest, ExportWritesTheLibrarysFilesAndAFailureNamesTheFile) {
     const std::string path = writeSea(3);
     open(path);
@@ -414,7 +453,7 @@ TEST(TablesAndGraphs, RefuseWhatTheyCannotHold) {
     const int p = LoadPanel(0, "AnalysisWindow.uir", ANALYSIS_WINDOW_PANEL);
     ASSERT_GT(p, 0) << LastLoadError();
     // A row longer than the columns; a table's cells on a graph, and back.
-    EXPECT_LT(SetTableRows(p, ANALYSIS_BURSTS, {std::vector<std::string>(12, "x")}), 0);
+    EXPECT_LT(SetTableRows(p, ANALYSIS_BURSTS, {std::vector<std::string>(13, "x")}), 0);
     EXPECT_EQ(SetTableRows(p, ANALYSIS_BURSTS, {{"a", "b"}}), 0);
     std::string cell = "?";
     EXPECT_EQ(GetTableCell(p, ANALYSIS_BURSTS, 0, 10, &cell), 0);

@@ -198,6 +198,10 @@ TEST(CliUsage, MistakesExitWithTwoAndOneLineNamingThem) {
         {{"analyze", "f.csv", "--sensor-height", "-3"}, "--sensor-height: '-3'"},
         {{"analyze", "f.csv", "--atmosphere", "nowhere.csv"}, "neither a pressure in bar nor a CSV"},
         {{"analyze", "f.csv", "--k-min", "2"}, "--k-min: '2' is not between 0 and 1"},
+        {{"analyze", "f.csv", "--latitude", "91", "--longitude", "3"}, "--latitude: '91'"},
+        {{"analyze", "f.csv", "--latitude", "54", "--longitude", "east"}, "--longitude: 'east'"},
+        {{"analyze", "f.csv", "--latitude", "54"}, "--latitude and --longitude go together"},
+        {{"analyze", "f.csv", "--max-filled", "150"}, "--max-filled: '150' is not 0 to 100"},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -248,7 +252,8 @@ TEST(CliAnalyze, SummarisesEachFileAndExportsTheBursts) {
         ASSERT_TRUE(sim::WriteSeaFile(options, file, nullptr, nullptr));
     }
     const CliRun run = RunCli({"analyze", dir.file("sea.csv"), "--sensor-height", "10", "--csv",
-                               dir.file("out.csv"), "--netcdf", dir.file("out.nc")});
+                               dir.file("out.csv"), "--netcdf", dir.file("out.nc"), "--latitude", "54.25",
+                               "--longitude", "-3.5", "--station", "Walney pier", "--max-filled", "20"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out.rfind(dir.file("sea.csv") + ": 3 bursts, mean depth 20.", 0), 0u) << run.out;
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1);
@@ -258,6 +263,14 @@ TEST(CliAnalyze, SummarisesEachFileAndExportsTheBursts) {
     std::getline(csv, header);
     EXPECT_EQ(header, "time,depth_m,tide_m,hm0_m,tp_s,tm01_s,tm02_s,h13_m,hmax_m,tz_s,flags,filled_pct\r");
     EXPECT_GT(std::filesystem::file_size(dir.file("out.nc")), 0u);
+    // The station's options reach the NetCDF; the command line is its history.
+    EXPECT_EQ(std::system(("/usr/bin/python3 -W error -c \"import xarray as xr; d = xr.open_dataset('" +
+                           dir.file("out.nc") +
+                           "'); a = d.attrs; assert float(d.lat) == 54.25 and float(d.lon) == -3.5; "
+                           "assert 'Walney pier' in a['title'] and a['max_filled_pct'] == 20; "
+                           "assert a['history'].endswith('--max-filled 20'), a['history']\"")
+                              .c_str()),
+              0);
 
     const CliRun bed = RunCli({"analyze", dir.file("sea.csv"), dir.file("missing.csv")});
     EXPECT_EQ(bed.status, 1) << "one file could not be read";
