@@ -35,6 +35,7 @@
 #include "base/state.h"
 #include "bench/real_time.h"
 #include "link/link.h"
+#include "platform/core_internal.h"
 #include "platform/platform.h"
 #include "platform/qt/qt_face.h"
 #include "platform/resource.h"
@@ -54,6 +55,10 @@ struct Stream {
 
 std::vector<Stream> Streams() {
     std::vector<Stream> streams;
+    // The baseline: the port open, the line silent. What a click waits here
+    // is the machine's (a loaded machine schedules the program late), not
+    // the input's.
+    streams.push_back({"silent line", ""});
     std::mt19937 random(1);
     std::string noise(1 << 16, '\0');
     for (char& c : noise) c = static_cast<char>(random() & 0xFF);
@@ -88,9 +93,16 @@ std::vector<Stream> Streams() {
 // slices and reads (and drops) whatever the program writes.
 void Feed(int master, const std::string& pattern, const std::atomic<bool>& stop) {
     constexpr int kSlice = 115;  // bytes per 10 ms
+    char sink[4096];
+    if (pattern.empty()) {
+        while (!stop) {
+            while (read(master, sink, sizeof sink) > 0) {}
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return;
+    }
     std::size_t at = 0;
     auto next = Clock::now();
-    char sink[4096];
     while (!stop) {
         std::string chunk;
         while (static_cast<int>(chunk.size()) < kSlice) {
@@ -189,6 +201,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::atomic<bool> stop{false};
+        core::ResetLongestCallbackHold();
         std::thread feeder(Feed, master, std::cref(stream.bytes), std::cref(stop));
         std::thread clicker([&] {
             std::mt19937 r(7);
@@ -214,6 +227,7 @@ int main(int argc, char** argv) {
         clicker.join();
         feeder.join();
         Pump(400);  // the last menu shows and hides
+        const double longestHold = core::LongestCallbackHold();
         std::vector<double> waits;
         {
             std::lock_guard<std::mutex> guard(clicks.lock);
@@ -231,8 +245,9 @@ int main(int argc, char** argv) {
         std::sort(waits.begin(), waits.end());
         const double worst = waits.back();
         allMet = allMet && worst <= 0.3;
-        std::printf("  %-22s %3zu clicks  median %.3f s  worst %.3f s  %s\n", stream.name, waits.size(),
-                    waits[waits.size() / 2], worst, worst <= 0.3 ? "" : "(over 0.3 s)");
+        std::printf("  %-22s %3zu clicks  median %.3f s  worst %.3f s  longest callback %.3f s  %s\n",
+                    stream.name, waits.size(), waits[waits.size() / 2], worst, longestHold,
+                    worst <= 0.3 ? "" : "(over 0.3 s)");
     }
     e2e::CloseMainPanel(panel);
     std::printf("goal: no click waits more than 0.3 s: %s\n", allMet ? "met" : "NOT met");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "link/link.h"
 #include "base/state.h"
 #include "sim/embedded.h"
 #include "tests/harness/harness.h"
