@@ -290,7 +290,9 @@ TEST_F(Dispatcher, PartNumberSetsTheRangeCodeAndTheChartGain) {
 }
 
 TEST_F(Dispatcher, RepliesHandedToTheirOwnersCountAsAnswers) {
-    const char* lines[] = {"$RQ,2024-12-31T23:59", "$RZ,2026-03-05T07:04:10", "$RP,5", "$WP,6"};
+    // (A compare reply counts only when it was asked for:
+    // OnlyTheAwaitedCompareReplyWaitsForThePcSecond.)
+    const char* lines[] = {"$RQ,2024-12-31T23:59", "$RP,5", "$WP,6"};
     for (const char* line : lines) {
         SCOPED_TRACE(line);
         SendTracked("RG\r\n");
@@ -417,8 +419,10 @@ TEST_F(Dispatcher, AnswersDriveTheConfigurationRead) {
     EXPECT_EQ(h.written(), "RH\r\n");
     EXPECT_NEAR(headless::Now() - before, 0.01, 1e-6);
     // A pending read answered with a value outside the accepted set is asked again.
-    receive("$RH,TKLM-031-118C-1-RQS\r$RK,1\r$RD,1\r$RS,8\r$RL,1\r$RI,2\r$RF,0\r$RG,9\r");
-    EXPECT_EQ(h.written(), "RK\r\nRD\r\nRS\r\nRL\r\nRI\r\nRF\r\nRG\r\nRG\r\n");
+    receive("$RH,TKLM-031-118C-1-RQS\r$RK,1\r$RD,1\r$RS,8\r$RL,1\r$RI,2\r$RF,0\r");
+    EXPECT_EQ(h.written(), "RK\r\nRD\r\nRS\r\nRL\r\nRI\r\nRF\r\nRG\r\n");
+    receive("$RG,9\r");
+    EXPECT_EQ(h.written(), "RG\r\n");
     EXPECT_EQ(linkState, 1);
 }
 

@@ -37,7 +37,7 @@ protected:
 // (the supervisor re-sends at its tick), whatever their row makes of them.
 TEST_F(NoInputHoldsThePanel, ALineThatAnswersNothingPendingWaitsForNothing) {
     for (const char* line : {"$RG,3", "$RC,7", "$WT,0", "$WQ,5", "$XY,1", "$", "$W", "$OX,1",
-                             "$RZ,2024-03-05T10:00:05", "$WZ,20"}) {
+                             "$RZ,2024-03-05T10:00:05", "$Rq,1"}) {
         SCOPED_TRACE(line);
         const double before = headless::Now();
         receive(std::string(line) + "\r");
@@ -47,8 +47,9 @@ TEST_F(NoInputHoldsThePanel, ALineThatAnswersNothingPendingWaitsForNothing) {
     }
     EXPECT_EQ(headless::LongestCallbackHold(), 0.0);
     EXPECT_EQ(retryCount, 0);
-    // The keep-alive is still asked again, at the supervisor's pace.
-    h.advance(1.0);
+    // The keep-alive is still asked again, at the supervisor's pace (the
+    // second tick after the first ask).
+    h.advance(2.0);
     EXPECT_EQ(h.written(), "WZ,2\r\n");
 }
 
