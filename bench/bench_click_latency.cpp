@@ -32,6 +32,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/startup.h"
 #include "base/state.h"
 #include "bench/real_time.h"
 #include "link/link.h"
@@ -142,6 +143,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_click_latency: the Qt face could not start\n");
         return 1;
     }
+    ResetProgramState();  // the subsystems' rows of the reply table, as start-up adds them
     const int panel = e2e::ShowMainPanel();
     if (panel <= 0) {
         std::fprintf(stderr, "bench_click_latency: %s\n", LastLoadError().c_str());

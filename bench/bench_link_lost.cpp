@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
 #include "base/state.h"
 #include "link/link.h"
 #include "platform/platform.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
     const fs::path dir = fs::temp_directory_path() / ("kelvara-bench-lost-" + std::to_string(getpid()));
     fs::create_directories(dir);
     const fs::path link = dir / "instrument";
+    ResetProgramState();  // the subsystems' rows of the reply table, as start-up adds them
     const int panel = e2e::ShowMainPanel();
     if (panel <= 0) {
         std::fprintf(stderr, "bench_link_lost: %s\n", LastLoadError().c_str());
