@@ -20,8 +20,8 @@ const char kUsage[] =
     "  DEVICE       a serial device the system does not list by itself, such as\n"
     "               a pseudo-terminal (/dev/pts/3) or a Bluetooth serial link\n"
     "               (/dev/rfcomm0); listed first in the port selector\n"
-    "  --simulate   start a simulated instrument inside the program and list\n"
-    "               its port first\n"
+    "  --simulate   start a simulated instrument inside the program, streaming\n"
+    "               its data, and open its port: both charts plot at once\n"
     "  --check-resource\n"
     "               load the panel resource Kelvara.uir as start-up does, print\n"
     "               the path it was found at and exit (needs no display); where\n"
@@ -54,19 +54,21 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    int simulatedPort = 0;
     if (simulate) {
-        const std::string device = StartEmbeddedSimulator();
+        // Streaming from power-up, as a deployed logger does.
+        const std::string device = StartEmbeddedSimulator(true);
         if (device.empty())
             std::fprintf(stderr, "kelvara: the simulated instrument could not be started\n");
         else
-            AddSerialDevice(device);
+            simulatedPort = AddSerialDevice(device);
     }
     for (int i = 1; i < argc; ++i)
         if (argv[i][0] != '-') AddSerialDevice(argv[i]);
 
     UseQtFace();
     const int panel = PrepareMainPanel(argc, argv);
-    const int status = panel > 0 && RunMainPanel(panel) >= 0 ? 0 : 1;
+    const int status = panel > 0 && RunMainPanel(panel, simulatedPort) >= 0 ? 0 : 1;
     TearDownMainPanel(panel);
     if (simulate) StopEmbeddedSimulator();
     return status;

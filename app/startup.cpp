@@ -95,10 +95,19 @@ int CheckPanelResource(int argc, char** argv) {
     return windowLoads ? 0 : 1;
 }
 
-int RunMainPanel(int panel) {
+int ShowMainPanel(int panel, int simulatedPort) {
     if (DisplayPanel(panel) < 0) return -1;
     SetActiveCtrl(panel, PANEL_COMPORT);
-    ReopenLastPort(panel);  // here, not in PrepareMainPanel: --check-resource opens no port
+    // Here, not in PrepareMainPanel: --check-resource opens no port.
+    if (simulatedPort > 0)
+        StartOnSimulatedInstrument(panel, simulatedPort);
+    else
+        ReopenLastPort(panel);
+    return 0;
+}
+
+int RunMainPanel(int panel, int simulatedPort) {
+    if (ShowMainPanel(panel, simulatedPort) < 0) return -1;
     return RunUserInterface();
 }
 

@@ -14,8 +14,18 @@ int PrepareMainPanel(int argc, char** argv);
 // or returns 1 with the reason (where it was looked for) on standard error.
 // Lets an installation be checked where no display is at hand.
 int CheckPanelResource(int argc, char** argv);
-// Displays the panel and runs the user interface until a callback quits.
-int RunMainPanel(int panel);
+// Displays the panel and opens the instrument's port: with --simulate
+// (simulatedPort > 0) the simulated instrument's, with its first plots set up
+// (StartOnSimulatedInstrument); otherwise the port chosen in the last run, when
+// the system lists it. Negative when the panel cannot be displayed.
+int ShowMainPanel(int panel, int simulatedPort);
+// ShowMainPanel, then runs the user interface until a callback quits.
+int RunMainPanel(int panel, int simulatedPort = 0);
+// The first run of `kelvara --simulate` shows live data without a click: the
+// simulated instrument's port is opened as if the user chose it, raw trace 1
+// plots device 1's pressure and processed trace 1 its water depth, both charts
+// on. Without --simulate every control starts as the panel resource has it.
+void StartOnSimulatedInstrument(int panel, int simulatedPort);
 // Puts every part's state (shared state, charts, playback, recording, upload,
 // the link's supervisor and dispatcher, the wire's hold for a transfer) back
 // as the program starts with, each subsystem's struct assigned fresh, and

@@ -22,22 +22,31 @@ namespace {
 // recorded line gets.
 constexpr int kLineBufferSize = 50;
 
-// However many lines arrive at once, one call holds the panel for about a
-// second at most: a wait of the call that could repeat with every line (the
-// pause before a re-send, the clock comparison's wait for the next PC second)
-// begins only if it ends within this time of the call's start. What would wait
-// longer is left to the supervisor's next ticks, which re-send whatever is
-// still pending. (The configuration read's short steps end after 22.)
-constexpr double kHoldLimit = 1.1;
+// No stream of bytes holds the panel: one call reads lines for about a tenth
+// of a second at most and returns; the layer calls again for the lines left
+// once a click or a tick that fell due meanwhile has had its turn.
+constexpr double kReadLimit = 0.1;
+// The pauses before re-sends fit in the same tenth; a re-send that finds no
+// time left is left to the supervisor's next tick.
+constexpr double kPauseLimit = 0.1;
+// The one longer wait: the awaited answer itself may wait for what it needs
+// (the clock comparison waits for the PC's next second, the user asked for it).
+constexpr double kAnswerWaitLimit = 1.1;
 constexpr double kResendPause = 0.05;
-constexpr double kReopenWait = 0.5;
+
+// Whether `line` ("$RS,4") is the instrument's answer to the command that is
+// waiting for one ("RS\r\n"): the reply class and letter repeat the command's
+// two letters. Anything else (noise, a reply out of order, an echo nobody
+// waits for) is no reason to pause or to send the command again.
+bool AnswersPendingCommand(const char* line) {
+    return awaitingReply && line[0] == '$' && line[1] != '\0' && line[1] == lastCommand[0] &&
+           line[2] != '\0' && line[2] == lastCommand[1];
+}
 
 // The pause and re-send after an "E" line or an unanswered reply. When the
-// call has no time left for it, the command is only marked pending.
+// call has no time left for it, the command stays pending for the supervisor.
 void PauseAndResend() {
-    // The fifth attempt reopens the port, which waits as well.
-    const double wait = kResendPause + (retryCount >= 4 ? kReopenWait : 0.0);
-    if (!DispatcherMayWait(wait)) {
+    if (Timer() - connection.callStart + kResendPause > kPauseLimit) {
         awaitingReply = 1;
         return;
     }
@@ -72,12 +81,13 @@ ReplyOutcome PartNumber(const char* line) {
 }
 
 // After every "$" line: an answered command moves the configuration read on;
-// a command still unanswered is written again.
-void AnswerCheck() {
+// the awaited command's own reply that did not answer it (a refused value) has
+// it written again. Other lines leave the pending command to the supervisor.
+void AnswerCheck(bool answersPending) {
     if (awaitingReply == 0) {
         retryCount = 0;
         if (linkState == kLinkReadingConfiguration) GetAllConfig(0);
-    } else {
+    } else if (answersPending) {
         PauseAndResend();
     }
 }
@@ -101,43 +111,60 @@ void RegisterLinkReplies() {
 }
 
 bool DispatcherMayWait(double seconds) {
-    return Timer() - connection.callStart + seconds <= kHoldLimit;
+    return connection.lineAnswersPending &&
+           Timer() - connection.callStart + seconds <= kAnswerWaitLimit;
 }
 
-void ComCallback(int portNumber, int eventMask, void* /*callbackData*/) {
-    if (!(eventMask & LWRS_RXFLAG)) return;
+namespace {
+
+// Reads the lines waiting on the port, for about kReadLimit at most. Only
+// whole lines are read: a far end that stops in the middle of one is not
+// waited for (the rest comes with the next carriage return).
+void ReadLines(int portNumber) {
     connection.callStart = Timer();
-    // Bytes queued at the call's start that are still to be read. Once they
-    // are read and the call has held the panel long enough, a stream that
-    // never pauses is left to the next call (what arrived meanwhile with a CR
-    // has queued it) instead of being followed for ever.
-    int fromCallStart = GetInQLen(comPort);
-    // A reopen inside the loop (through ReTryLast) leaves the new port's queue
-    // empty, which ends the loop.
-    while (GetInQLen(comPort) > 0) {
-        if (fromCallStart <= 0 && Timer() - connection.callStart > kHoldLimit) return;
+    // A reopen inside the loop (through ReTryLast) closes the port, which
+    // ends the loop.
+    while (ComLineWaiting(comPort, kMaxLineLength, '\r')) {
+        if (Timer() - connection.callStart > kReadLimit) return;  // the layer calls again
         char line[kLineBufferSize];
-        const int queued = GetInQLen(comPort);
         const int length = ComRdTerm(portNumber, line, kMaxLineLength, '\r');
         if (length < 0) return;  // the port failed under us
-        // A full-length read stops before any CR; a shorter one took its CR,
-        // or waited for it after taking all that was queued.
-        const int taken = length >= kMaxLineLength ? length : length + 1;
-        fromCallStart -= std::min(queued, taken);
         line[length] = '\0';
         switch (line[0]) {
             case '$': {
+                const bool answersPending = AnswersPendingCommand(line);
+                connection.lineAnswersPending = answersPending;
                 const ReplyOutcome outcome = ReactToReply(line);
+                connection.lineAnswersPending = 0;
                 // Once the upload reader has the port, what follows belongs to
                 // the transfer, and lastCommand holds its command.
                 if (outcome == kReplyUploadTookOver) return;
                 if (outcome == kReplyAnswered) awaitingReply = 0;
-                AnswerCheck();
+                AnswerCheck(answersPending);
                 break;
             }
             case 'D': DataLine(line, length); break;
+            // The instrument's complaint about the last command.
             case 'E': PauseAndResend(); break;
             default: break;  // noise, an empty line between two CRs
         }
     }
+}
+
+// The port hung up or its device vanished: the panel says so at once, and the
+// supervisor opens the port again at its next tick.
+void PortLost(int portNumber) {
+    if (comPort == 0 || portNumber != comPort) return;
+    connection.portLost = 1;
+    linkState = kLinkStartOver;
+    DimAllConfig(0);
+    ReOpenComPort();
+}
+
+}  // namespace
+
+void ComCallback(int portNumber, int eventMask, void* /*callbackData*/) {
+    if (eventMask & LWRS_RXFLAG) ReadLines(portNumber);
+    if (eventMask & LWRS_LOST) PortLost(portNumber);
+    ShowLinkReason();  // the status, its light and the line beside it, as the call left the link
 }

@@ -19,6 +19,8 @@ int ReopenLastPort(int panel);
 int OpenPortOfDevice(int panel, const std::string& device);
 void GetAllConfig(int restart);
 void ReTryLast();
+// Closes comPort now; the supervisor's next tick, half a second later at
+// least, opens it again and reinstalls the dispatcher.
 void ReOpenComPort();
 void DimAllConfig(int uploading);
 // Installs ComCallback on comPort (event character CR).
@@ -41,9 +43,13 @@ void RestartLink();
 void LinkUploadStarted();
 // The transfer has ended: the supervisor ticks again.
 void LinkUploadEnded();
-// Shows beside the status why the link is not up (no port, a port that cannot
-// be opened, no answer, the configuration step) or, while connected, how long
-// ago the last data line came. The supervisor calls it at every tick.
+// Shows the link on the panel from one place: the status text and its colour,
+// the caption, the light, the re-scan button, and beside them why the link is
+// not up (no port, a port that cannot be opened or was lost, no answer, the
+// configuration step) or, while connected, how long ago the last data line
+// came. Called after every change of the link (each tick, each dispatcher
+// call, a restart, an upload's start and end, a port opened or given up), so
+// what is shown never lags behind, also when a popup opens next.
 void ShowLinkReason();
 // The result of opening portNumber (0 or a kComOpen... failure), for that line.
 void NoteOpenResult(int portNumber, int result);

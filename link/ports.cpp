@@ -47,7 +47,9 @@ int OpenInstrumentPort(int portNumber) {
 }
 
 void InstallDispatcher() {
-    InstallComCallback(comPort, LWRS_RXFLAG, kDispatcherNotifyCount, '\r', ComCallback, nullptr);
+    // Told of each line's CR, and of a port that hangs up (link/dispatcher.cpp).
+    InstallComCallback(comPort, LWRS_RXFLAG | LWRS_LOST, kDispatcherNotifyCount, '\r', ComCallback,
+                       nullptr);
 }
 
 void ShowPortOpen(int panel) {

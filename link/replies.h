@@ -29,8 +29,9 @@ void SetDataLineRecorder(DataLineSink recorder);
 // Hands one data line to the recorder, when one is set.
 void RecordDataLine(const char* line, int length);
 
-// Whether the running dispatcher call may still wait this many seconds (it
-// holds the panel for about a second at most, however many lines arrive).
+// Whether the reply being handled may wait this many seconds: only the
+// answer to the command that waits for one may, and the call holds the panel
+// for about a second at most. Noise and replies nobody waits for never wait.
 bool DispatcherMayWait(double seconds);
 
 // A value the instrument reports fits a control when it is finite and within

@@ -43,15 +43,12 @@ constexpr const char* kConfigSequence[] = {
 constexpr int kConfigSteps = static_cast<int>(sizeof kConfigSequence / sizeof *kConfigSequence);
 static_assert(kConfigSteps == 22);
 
-void ShowStatus(int panel, const char* text, int textColor, int captionColor) {
-    SetCtrlVal(panel, PANEL_STATUS, text);
-    SetCtrlAttribute(panel, PANEL_STATUS, ATTR_TEXT_COLOR, textColor);
-    SetCtrlAttribute(panel, PANEL_STATUSCAPTION, ATTR_TEXT_COLOR, captionColor);
-}
+// A closed port rests this long before it is opened again.
+constexpr double kReopenRest = 0.5;
 
-void StartOver(int panel) {
-    ShowStatus(panel, "Not Connected", VAL_RED, VAL_RED);
-    SetCtrlAttribute(panel, PANEL_RESCAN, ATTR_VISIBLE, 0);
+// The status ("Not Connected"), its light and the re-scan button follow
+// linkState in ShowLinkReason, at the end of every tick.
+void StartOver() {
     DimAllConfig(0);
     GetAllConfig(1);
     connection.supervisorTicks = 0;
@@ -73,10 +70,7 @@ void WhileReading() {
     }
 }
 
-void ShowConnected(int panel) {
-    ShowStatus(panel, "Connected", VAL_GREEN, VAL_BLACK);
-    SetCtrlAttribute(panel, PANEL_RESCAN, ATTR_VISIBLE, 1);
-    SetCtrlAttribute(panel, PANEL_LINKLED, ATTR_DIMMED, 0);
+void ShowConnected() {
     linkState = kLinkConnected;
     retryCount = 0;
     connection.supervisorTicks = 0;
@@ -121,21 +115,40 @@ void WhileConnected() {
     }
 }
 
+// The port ReOpenComPort closed is opened again at the first tick after it has
+// rested; false while it rests on (the tick then does nothing else).
+bool ReopenWhenRested() {
+    if (!connection.reopenDue) return true;
+    if (Timer() - connection.closedAt < kReopenRest) return false;
+    connection.reopenDue = 0;
+    // A failed open keeps the number: the supervisor, in state 0, tries again.
+    const int opened = OpenInstrumentPort(comPort);
+    NoteOpenResult(comPort, opened);
+    if (opened < 0) return true;
+    ShowPortOpen(mainPanel);
+    InstallDispatcher();
+    return true;
+}
+
 }  // namespace
 
 ConnectionState connection;
 
-int SecondTimer(int panel, int /*control*/, int event, void* /*callbackData*/,
+int SecondTimer(int /*panel*/, int /*control*/, int event, void* /*callbackData*/,
                 int /*eventData1*/, int /*eventData2*/) {
     // Every call is a tick, except the notice that the timer is being discarded
     // at the program's end.
     if (event == EVENT_DISCARD || comPort == 0) return 0;
     ++connection.supervisorTicks;
     dataLineThisTick = 0;
+    if (!ReopenWhenRested()) {
+        ShowLinkReason();
+        return 0;
+    }
     switch (linkState) {
-        case kLinkStartOver: StartOver(panel); break;
+        case kLinkStartOver: StartOver(); break;
         case kLinkReadingConfiguration: WhileReading(); break;
-        case kLinkConfigurationRead: ShowConnected(panel); break;
+        case kLinkConfigurationRead: ShowConnected(); break;
         case kLinkProbing: WhileProbing(); break;
         case kLinkConnected: WhileConnected(); break;
     }
@@ -167,16 +180,15 @@ void ReTryLast() {
     awaitingReply = 1;
 }
 
+// Closes the port now and opens it again at the supervisor's next tick, half
+// a second later at least: waiting here would hold the panel, and this runs
+// inside the dispatcher's read loop too.
 void ReOpenComPort() {
     if (comPort == 0) return;  // the port was given up meanwhile: nothing to reopen
     CloseCom(comPort);
-    Delay(0.5);
-    // A failed open keeps the number: the supervisor, in state 0, tries again.
-    const int opened = OpenInstrumentPort(comPort);
-    NoteOpenResult(comPort, opened);
-    if (opened < 0) return;
-    ShowPortOpen(mainPanel);
-    InstallDispatcher();
+    connection.reopenDue = 1;
+    connection.closedAt = Timer();
+    ShowLinkReason();
 }
 
 int ReScan(int /*panel*/, int /*control*/, int event, void* /*callbackData*/,
@@ -186,13 +198,21 @@ int ReScan(int /*panel*/, int /*control*/, int event, void* /*callbackData*/,
     return 0;
 }
 
-void RestartLink() { linkState = kLinkStartOver; }
+// Each change of the link shows at once (a popup may open next, and no tick
+// runs while it is open).
+void RestartLink() {
+    linkState = kLinkStartOver;
+    ShowLinkReason();
+}
 
 void LinkUploadStarted() {
     SetCtrlAttribute(mainPanel, PANEL_SECONDTIMER, ATTR_ENABLED, 0);
     RestartLink();
 }
 
-void LinkUploadEnded() { SetCtrlAttribute(mainPanel, PANEL_SECONDTIMER, ATTR_ENABLED, 1); }
+void LinkUploadEnded() {
+    SetCtrlAttribute(mainPanel, PANEL_SECONDTIMER, ATTR_ENABLED, 1);
+    ShowLinkReason();
+}
 
 void ResetConnectionState() { connection = ConnectionState{}; }

@@ -24,6 +24,10 @@ struct CallbackScope {
     CallbackScope(const CallbackScope&) = delete;
     CallbackScope& operator=(const CallbackScope&) = delete;
 };
+// The longest a callback (with its modal popups and waits) ran, in seconds
+// of the face's clock, since the last reset.
+double LongestCallbackHold();
+void ResetLongestCallbackHold();
 // The earliest time at which ProcessDue has something to run (a queued event:
 // the time it was queued; a timer: its due time); a huge value for nothing.
 double NextDueTime();

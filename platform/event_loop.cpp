@@ -84,8 +84,20 @@ void Post(Event e) {
 
 }  // namespace
 
-CallbackScope::CallbackScope() { ++running; }
-CallbackScope::~CallbackScope() { --running; }
+// How long the longest callback held the user interface, on the layer's clock
+// (a callback's modal popups and waits included): the tests' measure of a
+// frozen panel.
+double holdStart = 0.0;
+double longestHold = 0.0;
+
+CallbackScope::CallbackScope() {
+    if (running++ == 0) holdStart = Now();
+}
+CallbackScope::~CallbackScope() {
+    if (--running == 0) longestHold = std::max(longestHold, Now() - holdStart);
+}
+double LongestCallbackHold() { return longestHold; }
+void ResetLongestCallbackHold() { longestHold = 0.0; }
 bool CallbackRunning() { return running > 0; }
 
 double NextDueTime() {
@@ -193,6 +205,7 @@ int UserAskedForHelp(int panel) {
 
 void ResetEvents() {
     queue.clear();
+    longestHold = 0.0;
     model::RemoveAllPanels();
 }
 

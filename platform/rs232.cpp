@@ -34,8 +34,10 @@ struct Port {
     void* callbackData = nullptr;
     int eventMask = 0;
     int eventCharacter = -1;
-    bool eventPending = false;
+    int pendingEvents = 0;  // LWRS_ bits of the one serial event queued for the port
+    bool lostTold = false;  // the callback has been (or is about to be) told of the loss
     long arrivals = 0;
+    long long consumed = 0;  // bytes taken from the queue by reads and flushes
     std::size_t bound = kInputQueueBound;
     long long dropped = 0;  // bytes dropped since the port was opened
 
@@ -56,6 +58,30 @@ std::map<int, Port> ports;
 Port* OpenPort(int number) {
     auto it = ports.find(number);
     return it != ports.end() && it->second.open ? &it->second : nullptr;
+}
+
+// Queues the port's serial event with `bit`; one event waits at a time and
+// carries every bit queued before it runs.
+void QueueEvent(int portNumber, Port& port, int bit) {
+    if (port.pendingEvents == 0) core::PostSerialEvent(portNumber);
+    port.pendingEvents |= bit;
+}
+
+bool HoldsEventCharacter(const Port& port) {
+    return port.eventCharacter >= 0 && port.waiting() > 0 &&
+           std::memchr(port.input.data() + port.head, port.eventCharacter, port.waiting());
+}
+
+// A device that vanished is told to a callback that asks for it, once.
+void TellLoss(int portNumber, Port& port) {
+    if (!port.lost || port.lostTold || !port.callback || !(port.eventMask & LWRS_LOST)) return;
+    port.lostTold = true;
+    QueueEvent(portNumber, port, LWRS_LOST);
+}
+
+void MarkLost(int portNumber, Port& port) {
+    port.lost = true;
+    TellLoss(portNumber, port);
 }
 
 }  // namespace
@@ -85,25 +111,31 @@ void SerialBytesArrived(int portNumber, const char* data, int count) {
     port->input.append(newest, n);
     ++port->arrivals;
     if (port->callback && (port->eventMask & LWRS_RXFLAG) && port->eventCharacter >= 0 &&
-        !port->eventPending &&
-        std::memchr(data, port->eventCharacter, static_cast<std::size_t>(count))) {
-        port->eventPending = true;
-        PostSerialEvent(portNumber);
-    }
+        std::memchr(data, port->eventCharacter, static_cast<std::size_t>(count)))
+        QueueEvent(portNumber, *port, LWRS_RXFLAG);
 }
 
 void SerialDeviceLost(int portNumber) {
-    if (Port* port = OpenPort(portNumber)) port->lost = true;
+    if (Port* port = OpenPort(portNumber)) MarkLost(portNumber, *port);
 }
 
 void RunSerialEvent(int portNumber) {
     Port* port = OpenPort(portNumber);
     if (!port) return;
-    port->eventPending = false;
-    if (!port->callback || !(port->eventMask & LWRS_RXFLAG)) return;
+    const int events = port->pendingEvents & port->eventMask;
+    port->pendingEvents = 0;
+    if (!port->callback || events == 0) return;
     const ComCallbackPtr callback = port->callback;
     void* data = port->callbackData;
-    callback(portNumber, LWRS_RXFLAG, data);
+    const long long consumedBefore = port->consumed;
+    callback(portNumber, events, data);
+    // A reader that stopped with whole lines left is called again after what
+    // fell due meanwhile (a click, a tick); one that read nothing is not, or
+    // it would be called for ever.
+    port = OpenPort(portNumber);
+    if (port && port->callback && (port->eventMask & LWRS_RXFLAG) &&
+        port->consumed != consumedBefore && HoldsEventCharacter(*port))
+        QueueEvent(portNumber, *port, LWRS_RXFLAG);
 }
 
 long SerialArrivals(int portNumber) {
@@ -143,7 +175,8 @@ int OpenComConfig(int portNumber, const char* deviceName, long baudRate, int par
     port.head = 0;
     port.bound = std::max(kInputQueueBound, static_cast<std::size_t>(std::max(inputQueueSize, 0)));
     port.dropped = 0;
-    port.eventPending = false;
+    port.pendingEvents = 0;
+    port.lostTold = false;
     port.callback = nullptr;
     port.callbackData = nullptr;
     port.eventMask = 0;
@@ -162,7 +195,8 @@ int CloseCom(int portNumber) {
     port->input.clear();
     port->head = 0;
     port->callback = nullptr;
-    port->eventPending = false;
+    port->pendingEvents = 0;
+    port->lostTold = false;
     return 0;
 }
 
@@ -178,7 +212,7 @@ int ComWrt(int portNumber, const char* buffer, int count) {
     if (count < 0) count = static_cast<int>(std::strlen(buffer));
     if (count == 0) return 0;
     const int written = port->device->write(buffer, count);
-    if (written < 0) port->lost = true;
+    if (written < 0) MarkLost(portNumber, *port);
     if (theTap && written > 0) theTap(portNumber, true, buffer, written);
     return written < 0 ? -1 : written;
 }
@@ -196,6 +230,7 @@ long long GetInQDropped(int portNumber) {
 int FlushInQ(int portNumber) {
     Port* port = OpenPort(portNumber);
     if (!port) return -1;
+    port->consumed += static_cast<long long>(port->waiting());
     port->input.clear();
     port->head = 0;
     return 0;
@@ -216,6 +251,7 @@ int ComRdTerm(int portNumber, char* buffer, int maxCount, int terminationByte) {
         port = OpenPort(portNumber);  // a wait may have let the device go
         if (!port) break;
         if (port->waiting() > 0) {
+            ++port->consumed;
             const char byte = port->input[port->head++];
             if (static_cast<unsigned char>(byte) == static_cast<unsigned char>(terminationByte))
                 break;
@@ -238,5 +274,15 @@ int InstallComCallback(int portNumber, int eventMask, int /*notifyCount*/, int e
     port->callbackData = callbackData;
     port->eventMask = callback ? eventMask : 0;
     port->eventCharacter = eventCharacter & 0xFF;
+    port->lostTold = false;  // a new reader is told of a loss it has not seen
+    TellLoss(portNumber, *port);
     return 0;
+}
+
+bool ComLineWaiting(int portNumber, int maxCount, int terminationByte) {
+    const Port* port = OpenPort(portNumber);
+    if (!port || maxCount <= 0) return false;
+    const std::size_t waiting = port->waiting();
+    if (waiting >= static_cast<std::size_t>(maxCount)) return true;
+    return waiting > 0 && std::memchr(port->input.data() + port->head, terminationByte & 0xFF, waiting);
 }

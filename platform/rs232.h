@@ -14,7 +14,11 @@
 #include <string>
 #include <vector>
 
-enum { LWRS_RXFLAG = 2 };  // event mask bit: the event character has arrived
+// Event mask bits of a port's callback.
+enum {
+    LWRS_RXFLAG = 2,    // the event character has arrived
+    LWRS_LOST = 1024,   // the device hung up, failed a read or write, or was unplugged
+};
 
 using ComCallbackPtr = void (*)(int portNumber, int eventMask, void* callbackData);
 
@@ -41,6 +45,11 @@ int GetInQLen(int portNumber);
 // Bytes dropped from the input queue since the port was opened because more
 // than its bound waited unread; negative if the port is not open.
 long long GetInQDropped(int portNumber);
+// Whether the input queue holds a whole line for ComRdTerm: the termination
+// byte within its first maxCount bytes, or maxCount bytes. A reader that asks
+// first never waits for the rest of a line (a far end that stops in the middle
+// of one would hold the user interface for the port's time-out).
+bool ComLineWaiting(int portNumber, int maxCount, int terminationByte);
 // Reads until the termination byte (consumed, not stored), maxCount bytes, or
 // the port's time-out (SetComTime; default 1 s). Returns the bytes stored;
 // does not NUL-terminate. Blocks the user interface while it waits.
@@ -48,8 +57,13 @@ int ComRdTerm(int portNumber, char* buffer, int maxCount, int terminationByte);
 int FlushInQ(int portNumber);
 int SetComTime(int portNumber, double timeoutSeconds);
 // Installs (or replaces) the port's callback. With LWRS_RXFLAG in eventMask the
-// callback runs whenever eventCharacter has arrived. notifyCount is accepted and
-// unused. A null callback uninstalls.
+// callback runs whenever eventCharacter has arrived; after a call that read
+// from the queue and left the event character in it, it is called again once
+// the other callbacks due meanwhile have run (so a reader may stop after a
+// share of the lines and leave the user interface its turn). With LWRS_LOST it
+// runs once when the device is lost (also when it was lost before the
+// callback was installed); LWRS_LOST and LWRS_RXFLAG may come in one call.
+// notifyCount is accepted and unused. A null callback uninstalls.
 int InstallComCallback(int portNumber, int eventMask, int notifyCount, int eventCharacter,
                        ComCallbackPtr callback, void* callbackData);
 

@@ -27,6 +27,11 @@ on_x() {
 run build/bench_startup
 run build/bench_link
 run build/bench_link_pty
+run build/bench_link_lost
+run build/bench_first_run
+on_x build/bench_first_run
+on_x build/bench_click_latency 15
+run build/bench_click_latency 15
 run build/bench_charts --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 run build/bench_stripchart
 on_x build/bench_charts_cpu 60 --autoscale

@@ -28,13 +28,18 @@ std::unique_ptr<Embedded> gEmbedded;
 
 }  // namespace
 
-std::string StartEmbeddedSimulator() {
-    if (gEmbedded) return gEmbedded->line.path();
-    auto e = std::make_unique<Embedded>();
+sim::Config EmbeddedSimulatorConfig(bool streaming) {
     sim::Config config;
     config.paced = true;
     config.clockStart = sim::LocalNowIso();  // a deployed logger keeps roughly the right time
-    e->engine = std::make_unique<sim::Engine>(config);
+    config.outputLocal = streaming;
+    return config;
+}
+
+std::string StartEmbeddedSimulator(bool streaming) {
+    if (gEmbedded) return gEmbedded->line.path();
+    auto e = std::make_unique<Embedded>();
+    e->engine = std::make_unique<sim::Engine>(EmbeddedSimulatorConfig(streaming));
     std::string error;
     if (!e->line.openPty(&error)) return {};
     if (pipe2(e->wake, O_NONBLOCK | O_CLOEXEC) != 0) return {};

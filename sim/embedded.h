@@ -5,6 +5,13 @@
 
 #include <string>
 
-// Starts it; returns the pseudo-terminal's device path, or "" on failure.
-std::string StartEmbeddedSimulator();
+#include "sim/engine.h"
+
+// The simulated instrument's settings at power-up; `streaming`: its local
+// output on, as a deployed logger's (the program's --simulate), otherwise
+// quiet (kelvara-cli, whose upload needs the outputs off).
+sim::Config EmbeddedSimulatorConfig(bool streaming);
+// Starts it (once; a second call returns the running one's path); returns the
+// pseudo-terminal's device path, or "" on failure.
+std::string StartEmbeddedSimulator(bool streaming = false);
 void StopEmbeddedSimulator();

@@ -66,6 +66,9 @@ std::vector<Expect> All(const int* controls, int count, int dimmed) {
 // "RG\r\n" is the pending command in every row: a row that leaves the command
 // unanswered writes it again.
 const char* const kResend = "RG\r\n";
+// A "$" line that is not the pending command's reply (noise, a reply out of
+// order) leaves the command pending for the supervisor's next tick, at once.
+const char* const kLeftPending = "";
 
 const ReplyCase kReplyCases[] = {
     // echoes of written settings: answered whatever the value
@@ -84,20 +87,20 @@ const ReplyCase kReplyCases[] = {
     // the pressure-sensor echo asks for the temperature channel, not awaited
     {"$WE,1", Set(PANEL_PRESSURESENSOR, 1), 4, {{PANEL_PRESSURESENSOR, 0}}, 0, "RC\r\n"},
     {"$WT,1", Nothing(), 4, All(kClockFields, 6, 0), 0, ""},
-    {"$WT,0", Nothing(), 4, All(kClockFields, 6, 1), 1, kResend},
+    {"$WT,0", Nothing(), 4, All(kClockFields, 6, 1), 1, kLeftPending},
     {"$WQ,1", Nothing(), 4, All(kStartFields, 5, 0), 0, ""},
-    {"$WQ,2", Nothing(), 4, All(kStartFields, 5, 1), 1, kResend},
-    {"$WA,1", Nothing(), 4, {}, 1, kResend},
+    {"$WQ,2", Nothing(), 4, All(kStartFields, 5, 1), 1, kLeftPending},
+    {"$WA,1", Nothing(), 4, {}, 1, kLeftPending},
     // the keep-alive echo: the whole line must match
     {"$WZ,2", Nothing(), 4, {}, 0, "", 4},
-    {"$WZ,2", Nothing(), 3, {}, 1, kResend, 4},  // ends the probe, leaves the flag
-    {"$WZ,20", Nothing(), 3, {}, 1, kResend, 3},
-    {"$WZ,3", Nothing(), 4, {}, 1, kResend, 4},
+    {"$WZ,2", Nothing(), 3, {}, 1, kLeftPending, 4},  // ends the probe, leaves the flag
+    {"$WZ,20", Nothing(), 3, {}, 1, kLeftPending, 3},
+    {"$WZ,3", Nothing(), 4, {}, 1, kLeftPending, 4},
     // output switches take the instrument's state
     {"$OL,1", Set(PANEL_OUTPUTLOCAL, 0), 4, {{PANEL_OUTPUTLOCAL, 0, 1}}, 0, ""},
     {"$OS,2", Set(PANEL_OUTPUTSHORE, 1), 4, {{PANEL_OUTPUTSHORE, 0, 0}}, 0, ""},
-    {"$OB,7", Set(PANEL_OUTPUTBLUE, 1), 4, {{PANEL_OUTPUTBLUE, 1, 1}}, 1, kResend},
-    {"$OX,1", Nothing(), 4, {}, 1, kResend},
+    {"$OB,7", Set(PANEL_OUTPUTBLUE, 1), 4, {{PANEL_OUTPUTBLUE, 1, 1}}, 1, kLeftPending},
+    {"$OX,1", Nothing(), 4, {}, 1, kLeftPending},
     // read replies
     {"$RK,1.07", Nothing(), 4, {{PANEL_FIRMWAREVERSION, 0, kAny, "1.07"}}, 0, ""},
     {"$RD,24-03-05-001", Nothing(), 4, {{PANEL_SERIALNUMBER, 0, kAny, "24-03-05-001"}}, 0, ""},
@@ -120,12 +123,12 @@ const ReplyCase kReplyCases[] = {
     {"$RM,2", Set(PANEL_OUTPUTLOCAL, 1), 4, {{PANEL_OUTPUTLOCAL, 0, 0}}, 0, ""},
     {"$RN,1", Nothing(), 4, {{PANEL_OUTPUTBLUE, 0, 1}}, 0, ""},
     {"$RB,1", Nothing(), 4, {{PANEL_BLUEPOWER, 0, 1}}, 0, ""},
-    {"$RB,0", Nothing(), 4, {{PANEL_BLUEPOWER, 1}}, 1, kResend},
+    {"$RB,0", Nothing(), 4, {{PANEL_BLUEPOWER, 1}}, 1, kLeftPending},
     // optional sensors and port: 0 means absent
     {"$RC,0", Set(PANEL_TEMPSENSOR, 1), 4, {{PANEL_TEMPSENSOR, 1, 0}}, 0, ""},
     {"$RC,1", Nothing(), 4, {{PANEL_TEMPSENSOR, 0, 1}}, 0, ""},
     {"$RW,2", Set(PANEL_WATERTEMP, 1), 4, {{PANEL_WATERTEMP, 0, 0}}, 0, ""},
-    {"$RW,5", Nothing(), 4, {{PANEL_WATERTEMP, 1}}, 1, kResend},
+    {"$RW,5", Nothing(), 4, {{PANEL_WATERTEMP, 1}}, 1, kLeftPending},
     {"$RO,0", Set(PANEL_OUTPUTSHORE, 1), 4, {{PANEL_OUTPUTSHORE, 1, 0}}, 0, ""},
     {"$RT,2024-03-05T14:07:09", Nothing(), 4,
      {{PANEL_SETYEAR, 0, 2024}, {PANEL_SETMONTH, 0, 3}, {PANEL_SETDAY, 0, 5},
@@ -157,14 +160,16 @@ const ReplyCase kReplyCases[] = {
      {{PANEL_STARTDAY, 1, 9}, {PANEL_STARTHOUR, 1}}, 0, ""},
     {"$RQ,2099-12-31T23:59", Set(PANEL_STARTYEAR, 2030), 4, {{PANEL_STARTYEAR, 1, 2030}}, 0, ""},
     {"$RQ,2024-06-09T10:60", Set(PANEL_STARTMINUTE, 9), 4, {{PANEL_STARTMINUTE, 1, 9}}, 0, ""},
+    // a compare reply while another command waits: compared only when asked
+    // for (OnlyTheAwaitedCompareReplyWaitsForThePcSecond)
     {"$RZ,2024-03-05T10:00:05", [](int) { headless::SetLocalTime(2024, 3, 5, 10, 0, 3.25); }, 4,
-     {{PANEL_CLOCKDELTA, 0, kAny, "1.75"}}, 0, ""},
+     {{PANEL_CLOCKDELTA, 1}}, 1, kLeftPending},
     {"$RZ,2024-03-05T25:00:00", SetText(PANEL_CLOCKDELTA, "1.00"), 4,
      {{PANEL_CLOCKDELTA, 1, kAny, "1.00"}}, 0, ""},
-    {"$RA,1", Nothing(), 4, {}, 1, kResend},
+    {"$RA,1", Nothing(), 4, {}, 1, kLeftPending},
     // other "$" lines are unanswered
-    {"$", Nothing(), 4, {}, 1, kResend},
-    {"$XY,1", Nothing(), 4, {}, 1, kResend},
+    {"$", Nothing(), 4, {}, 1, kLeftPending},
+    {"$XY,1", Nothing(), 4, {}, 1, kLeftPending},
 };
 
 class Dispatcher : public ::testing::Test {
@@ -214,8 +219,11 @@ void RunReactionTable(KelvaraHarness& h, const std::function<void(const std::str
             if (e.real != kAny) { EXPECT_DOUBLE_EQ(h.doubleVal(e.control), e.real); }
         }
         EXPECT_EQ(awaitingReply, c.awaitingAfter);
-        EXPECT_EQ(retryCount, c.awaitingAfter ? 3 : 0);  // a re-send counts, an answer resets
-        if (std::string(c.written) == kResend) {
+        // A re-send counts, an answer resets, a line left pending changes nothing.
+        const bool resent = std::string(c.written) == kResend;
+        EXPECT_EQ(retryCount, c.awaitingAfter ? (resent ? 3 : 2) : 0);
+        if (!resent && c.awaitingAfter) { EXPECT_EQ(headless::Now(), before) << "no pause"; }
+        if (resent) {
             ASSERT_FALSE(headless::Writes(KelvaraHarness::kPort).empty());
             EXPECT_NEAR(headless::Writes(KelvaraHarness::kPort).back().time - before, 0.05, 1e-6);
         }
@@ -282,7 +290,9 @@ TEST_F(Dispatcher, PartNumberSetsTheRangeCodeAndTheChartGain) {
 }
 
 TEST_F(Dispatcher, RepliesHandedToTheirOwnersCountAsAnswers) {
-    const char* lines[] = {"$RQ,2024-12-31T23:59", "$RZ,2026-03-05T07:04:10", "$RP,5", "$WP,6"};
+    // (A compare reply counts only when it was asked for:
+    // OnlyTheAwaitedCompareReplyWaitsForThePcSecond.)
+    const char* lines[] = {"$RQ,2024-12-31T23:59", "$RP,5", "$WP,6"};
     for (const char* line : lines) {
         SCOPED_TRACE(line);
         SendTracked("RG\r\n");
@@ -379,18 +389,24 @@ TEST_F(Dispatcher, AStreamThatNeverPausesDoesNotHoldThePanel) {
     headless::AttachFarEnd(KelvaraHarness::kPort, nullptr);
 }
 
-TEST_F(Dispatcher, ACompareReplyWithNoTimeLeftIsAskedAgain) {
+// Only the answer the program waits for may wait: a compare reply nobody asked
+// for compares nothing and holds nothing; the one asked for waits for the PC's
+// next second, also after error lines and their re-sends in the same call.
+TEST_F(Dispatcher, OnlyTheAwaitedCompareReplyWaitsForThePcSecond) {
     headless::SetLocalTime(2024, 3, 5, 10, 0, 3.25);
+    awaitingReply = 0;
+    const double before = headless::Now();
+    receive("$RZ,2024-03-05T10:00:05\r");
+    EXPECT_EQ(headless::Now(), before);
+    EXPECT_TRUE(h.dimmed(PANEL_CLOCKDELTA));
+    EXPECT_EQ(h.written(), "");
+
     SendTracked("RZ\r\n");
     h.written();
-    // Three error lines use up the time the compare's wait could need.
-    receive("E\rE\rE\r$RZ,2024-03-05T10:00:05\r");
-    EXPECT_EQ(h.written(), "RZ\r\nRZ\r\nRZ\r\nRZ\r\n");
-    EXPECT_TRUE(h.dimmed(PANEL_CLOCKDELTA));
-    EXPECT_EQ(awaitingReply, 1);
-    // The answer to the last of them comes in a call of its own.
-    receive("$RZ,2024-03-05T10:00:05\r");
-    EXPECT_EQ(h.textVal(PANEL_CLOCKDELTA), "1.55");
+    receive("E\rE\r$RZ,2024-03-05T10:00:05\r");
+    EXPECT_EQ(h.written(), "RZ\r\nRZ\r\n");
+    // Handled at 10:00:03.35, after the two pauses.
+    EXPECT_EQ(h.textVal(PANEL_CLOCKDELTA), "1.65");
     EXPECT_EQ(awaitingReply, 0);
 }
 
@@ -403,8 +419,10 @@ TEST_F(Dispatcher, AnswersDriveTheConfigurationRead) {
     EXPECT_EQ(h.written(), "RH\r\n");
     EXPECT_NEAR(headless::Now() - before, 0.01, 1e-6);
     // A pending read answered with a value outside the accepted set is asked again.
-    receive("$RH,TKLM-031-118C-1-RQS\r$RK,1\r$RD,1\r$RS,8\r$RL,1\r$RI,2\r$RF,0\r$RG,9\r");
-    EXPECT_EQ(h.written(), "RK\r\nRD\r\nRS\r\nRL\r\nRI\r\nRF\r\nRG\r\nRG\r\n");
+    receive("$RH,TKLM-031-118C-1-RQS\r$RK,1\r$RD,1\r$RS,8\r$RL,1\r$RI,2\r$RF,0\r");
+    EXPECT_EQ(h.written(), "RK\r\nRD\r\nRS\r\nRL\r\nRI\r\nRF\r\nRG\r\n");
+    receive("$RG,9\r");
+    EXPECT_EQ(h.written(), "RG\r\n");
     EXPECT_EQ(linkState, 1);
 }
 
@@ -479,18 +497,30 @@ TEST_F(Dispatcher, NoiseAndOverlongLinesNeverCrash) {
     EXPECT_EQ(awaitingReply, 0);
 }
 
-TEST_F(Dispatcher, RepeatedRefusalsReopenThePortAndTheLoopEnds) {
-    // Five unanswered replies in one burst: the fifth re-send attempt reopens the
-    // port inside the loop; what was still queued is gone with the old port.
+TEST_F(Dispatcher, RepeatedRefusalsReopenThePortWithoutHoldingThePanel) {
+    // Refusals in one burst: the pauses before their re-sends fit in a tenth of
+    // a second, the rest are left pending for the supervisor.
     retryCount = 0;
-    const double before = headless::Now();
-    receive("$RG,3\r$RG,3\r$RG,3\r$RG,3\r$RG,3\r$RL,44\r");
-    EXPECT_NEAR(headless::Now() - before, 5 * 0.05 + 0.5, 1e-6);  // the reopen rests 0.5 s
+    double before = headless::Now();
+    receive("$RG,3\r$RG,3\r$RG,3\r$RG,3\r");
+    EXPECT_NEAR(headless::Now() - before, 2 * 0.05, 1e-6);
+    EXPECT_EQ(h.written(), "RG\r\nRG\r\n");
+    EXPECT_EQ(awaitingReply, 1);
+    // One call each: the fifth attempt closes the port, what was still queued
+    // goes with it, and nothing waits for the reopen inside the call.
+    receive("$RG,3\r");
+    receive("$RG,3\r");
+    before = headless::Now();
+    receive("$RG,3\r$RL,44\r");
+    EXPECT_NEAR(headless::Now() - before, 0.05, 1e-6);
     EXPECT_EQ(linkState, 0);
-    EXPECT_EQ(h.written(), "RG\r\nRG\r\nRG\r\nRG\r\n");
-    EXPECT_TRUE(headless::PortIsOpen(KelvaraHarness::kPort));
+    EXPECT_EQ(h.written(), "RG\r\nRG\r\n");
+    EXPECT_FALSE(headless::PortIsOpen(KelvaraHarness::kPort));
     EXPECT_NE(h.intVal(PANEL_BURSTLENGTH), 44);
-    // The dispatcher is installed on the reopened port.
+    // The supervisor's next tick opens it again, with the dispatcher on it.
+    SetCtrlAttribute(h.panel(), PANEL_SECONDTIMER, ATTR_ENABLED, 1);
+    h.advance(1.0);
+    EXPECT_TRUE(headless::PortIsOpen(KelvaraHarness::kPort));
     receive("$RL,45\r");
     EXPECT_EQ(h.intVal(PANEL_BURSTLENGTH), 45);
 }

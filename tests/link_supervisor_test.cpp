@@ -178,7 +178,10 @@ TEST_F(Supervisor, AnUnansweredProbeIsSentFourTimesThenThePortIsReopened) {
     connect();
     instrument.answering = false;
     const double start = headless::Now();
+    // "Not Connected" shows when the port is closed; the next tick reopens it
+    // and starts over.
     ASSERT_TRUE(AdvanceUntil(h, [&] { return notConnected(); }, 15.0));
+    ASSERT_TRUE(AdvanceUntil(h, [&] { return linkState == kLinkReadingConfiguration; }, 1.1));
     const auto writes = WritesSince(start);
     ASSERT_GE(writes.size(), 5u);
     for (int i = 0; i < 4; ++i) {
@@ -202,6 +205,7 @@ TEST_F(Supervisor, AnUnansweredCommandIsResentEachTickAndTheFifthAttemptReopens)
     const double start = headless::Now();
     SendTracked("RV\r\n");  // as the battery read does
     ASSERT_TRUE(AdvanceUntil(h, [&] { return notConnected(); }, 12.0));
+    ASSERT_TRUE(AdvanceUntil(h, [&] { return linkState == kLinkReadingConfiguration; }, 1.1));
     const auto writes = WritesSince(start);
     ASSERT_GE(writes.size(), 6u);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(writes[i].bytes, "RV\r\n") << i;  // no probe between
@@ -236,7 +240,8 @@ TEST_F(Supervisor, ReScanReadsTheConfigurationAgain) {
     const std::size_t before = instrument.commands.size();
     h.commit(PANEL_RESCAN);
     EXPECT_EQ(linkState, 0);
-    ASSERT_TRUE(AdvanceUntil(h, [&] { return notConnected(); }, 1.1));
+    EXPECT_TRUE(notConnected());  // shown at once; the next tick starts the read
+    ASSERT_TRUE(AdvanceUntil(h, [&] { return linkState == kLinkReadingConfiguration; }, 1.1));
     for (int c : kFilledControls) EXPECT_TRUE(h.dimmed(c)) << ControlName(c);
     EXPECT_FALSE(h.visible(PANEL_RESCAN));
     ASSERT_GT(instrument.commands.size(), before);

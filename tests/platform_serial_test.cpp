@@ -131,6 +131,77 @@ TEST(Serial, TheEventCharacterQueuesOneCallbackThatRunsWhenNothingElseRuns) {
     EXPECT_EQ(SerialLog::lines.size(), 3u);
 }
 
+// A reader may stop after a share of the lines (to give the interface its
+// turn): the layer calls it again while whole lines wait, each call after the
+// user's actions that fell due before it. One that reads nothing is not
+// called again.
+struct OneLineAtATime {
+    static inline std::vector<std::string> log;
+    static inline int panel = 0;
+    static void Read(int port, int eventMask, void*) {
+        EXPECT_EQ(eventMask, LWRS_RXFLAG);
+        char line[26];
+        const int n = ComRdTerm(port, line, 25, '\r');
+        log.emplace_back(line, static_cast<std::size_t>(std::max(n, 0)));
+        if (log.size() == 1) headless::Commit(panel, small::BUTTON);  // the user clicks meanwhile
+    }
+    static inline int idleCalls = 0;
+    static void ReadNothing(int, int, void*) { ++idleCalls; }
+};
+
+TEST(Serial, AReaderThatStopsEarlyIsCalledAgainForTheLinesLeft) {
+    OneLineAtATime::panel = small::Load();
+    headless::AddPort("ttyS3 (COM4)", kPort, "/dev/ttyS3");
+    ASSERT_EQ(OpenComConfig(kPort, "", 115200, 0, 8, 1, 4096, -1), 0);
+    small::onControl = [](int, int) { OneLineAtATime::log.push_back("click"); };
+    OneLineAtATime::log.clear();
+    InstallComCallback(kPort, LWRS_RXFLAG, 50, '\r', OneLineAtATime::Read, nullptr);
+    headless::SendToProgram(kPort, "one\rtwo\rthree\rfour");
+    headless::RunPending();
+    EXPECT_EQ(OneLineAtATime::log,
+              (std::vector<std::string>{"one", "click", "two", "three"}));
+    // "four" waits for its CR, which brings the next call.
+    headless::SendToProgram(kPort, "\r");
+    headless::RunPending();
+    EXPECT_EQ(OneLineAtATime::log.back(), "four");
+
+    InstallComCallback(kPort, LWRS_RXFLAG, 50, '\r', OneLineAtATime::ReadNothing, nullptr);
+    headless::SendToProgram(kPort, "a\rb\r");
+    headless::RunPending();
+    EXPECT_EQ(OneLineAtATime::idleCalls, 1);
+    small::onControl = nullptr;
+}
+
+// A device that vanishes is told once to the callback that asks for it, also
+// when that callback is installed after the loss; one that does not ask is
+// never called for it.
+struct LossLog {
+    static inline std::vector<int> masks;
+    static void Record(int, int eventMask, void*) { masks.push_back(eventMask); }
+};
+
+TEST(Serial, ALostDeviceIsToldOnceToTheCallbackThatAsks) {
+    OpenLine();
+    LossLog::masks.clear();
+    InstallComCallback(kPort, LWRS_RXFLAG, 50, '\r', LossLog::Record, nullptr);
+    headless::VanishPort(kPort, true);
+    headless::RunPending();
+    EXPECT_TRUE(LossLog::masks.empty());
+    InstallComCallback(kPort, LWRS_RXFLAG | LWRS_LOST, 50, '\r', LossLog::Record, nullptr);
+    headless::RunPending();
+    ASSERT_EQ(LossLog::masks, (std::vector<int>{LWRS_LOST}));
+    EXPECT_LT(ComWrt(kPort, "RS\r\n", 4), 0);
+    headless::RunPending();
+    EXPECT_EQ(LossLog::masks.size(), 1u);
+    // Opened again (it is back): a new loss is told again.
+    headless::VanishPort(kPort, false);
+    ASSERT_EQ(OpenComConfig(kPort, "", 115200, 0, 8, 1, 4096, -1), 0);
+    InstallComCallback(kPort, LWRS_RXFLAG | LWRS_LOST, 50, '\r', LossLog::Record, nullptr);
+    headless::VanishPort(kPort, true);
+    headless::RunPending();
+    EXPECT_EQ(LossLog::masks.size(), 2u);
+}
+
 TEST(Serial, BytesArrivingDuringACallbackWaitAndNoneIsLost) {
     const int panel = small::Load();
     headless::AddPort("ttyS3 (COM4)", kPort, "/dev/ttyS3");

@@ -368,6 +368,8 @@ void SetScreenSize(int height, int width) {
 }
 
 double Now() { return TheHeadless().now_; }
+double LongestCallbackHold() { return core::LongestCallbackHold(); }
+void ResetLongestCallbackHold() { core::ResetLongestCallbackHold(); }
 void SetLocalTime(int year, int month, int day, int hour, int minute, double second) {
     TheHeadless().setLocalTime(year, month, day, hour, minute, second);
 }

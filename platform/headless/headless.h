@@ -27,6 +27,12 @@ void Advance(double seconds);
 // callback) without moving the clock.
 void RunPending();
 
+// The longest any one callback held the user interface (its Delays and
+// waits moved the virtual clock) since Use() or the last reset: a panel that
+// answers a click at once has callbacks that take no time.
+double LongestCallbackHold();
+void ResetLongestCallbackHold();
+
 // ---- the user's actions -----------------------------------------------------
 // Each runs the control's callback with that event once no other callback
 // runs, as a real click or key would. A dimmed or hidden control refuses

@@ -193,7 +193,11 @@ public:
     }
 
     // ---- popups ----
+    // Before a popup opens, the panel shows what the model holds: a popup may
+    // stay open for minutes, and the displays waiting for their batch (the
+    // link's status among them) must not stay behind it meanwhile.
     int messagePopup(const std::string& title, const std::string& text) override {
+        flushAllDisplays();
         QMessageBox box(QMessageBox::NoIcon, Q(title), Q(text), QMessageBox::Ok, dialogParent());
         box.setTextFormat(Qt::PlainText);  // texts are shown exactly as written
         box.exec();
@@ -201,6 +205,7 @@ public:
     }
 
     int confirmPopup(const std::string& title, const std::string& text) override {
+        flushAllDisplays();
         QMessageBox box(QMessageBox::Question, Q(title), Q(text),
                         QMessageBox::Yes | QMessageBox::No, dialogParent());
         box.setTextFormat(Qt::PlainText);
@@ -223,6 +228,7 @@ public:
     int fileSelectPopup(const std::string& defaultDirectory, const std::string& fileSpec,
                         const std::string& typeList, const std::string& title, int buttonLabel,
                         bool allowCancel, std::string* path) override {
+        flushAllDisplays();
         QFileDialog dialog(dialogParent(), Q(title), Q(defaultDirectory));
         // The program asks about replacing an existing file itself.
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
@@ -366,6 +372,10 @@ private:
         if (filters.isEmpty()) filters << QStringLiteral("All files (*)");
         filters.removeDuplicates();
         return filters;
+    }
+
+    void flushAllDisplays() {
+        for (auto& [handle, w] : windows_) w->flushDisplays();
     }
 
     PanelWindow* window(int panel) {

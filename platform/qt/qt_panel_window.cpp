@@ -636,6 +636,10 @@ void PanelWindow::applyControl(const model::Control& c) {
         return;
     }
     v.pending = false;
+    // What reaches the screen at once (a control dimmed or shown) takes the
+    // displays waiting for their batch with it: one callback's changes appear
+    // together, so a status text never disagrees with the light beside it.
+    if (!pendingDisplays_.empty()) flushDisplays();
     showControl(v, c);
 }
 

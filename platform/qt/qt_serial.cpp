@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <set>
 
+#include <poll.h>
 #include <unistd.h>
 
 #include "platform/qt/qt_face_internal.h"
@@ -59,8 +60,19 @@ QtSerialDevice* SerialDeviceOfPort(int portNumber) {
 QtSerialDevice::QtSerialDevice(int portNumber) : portNumber_(portNumber), id_(NextId()) {
     AliveIds().insert(id_);
     QObject::connect(&port_, &QSerialPort::readyRead, [this] { readAvailable(); });
+    // The read side tells first when the instrument's end goes: a closed
+    // pseudo-terminal or an unplugged adapter makes the device readable with
+    // nothing to read (a hang-up) or fail its read, long before a write fails.
     QObject::connect(&port_, &QSerialPort::errorOccurred, [this](QSerialPort::SerialPortError e) {
-        if (e == QSerialPort::ResourceError || e == QSerialPort::DeviceNotFoundError) reportLost();
+        if (e == QSerialPort::ResourceError || e == QSerialPort::DeviceNotFoundError ||
+            (e == QSerialPort::ReadError && hungUp()))
+            reportLost();
+    });
+    // Whatever QSerialPort makes of a hang-up on this system, a look every
+    // quarter second finds it.
+    hangUpWatch_.setInterval(250);
+    QObject::connect(&hangUpWatch_, &QTimer::timeout, [this] {
+        if (usable_ && hungUp()) reportLost();
     });
 }
 
@@ -68,6 +80,7 @@ QtSerialDevice::~QtSerialDevice() {
     AliveIds().erase(id_);
     auto& devices = Devices();
     devices.erase(std::remove(devices.begin(), devices.end(), this), devices.end());
+    hangUpWatch_.stop();
     QObject::disconnect(&port_, nullptr, nullptr, nullptr);
     if (port_.isOpen()) port_.close();
 }
@@ -95,6 +108,7 @@ bool QtSerialDevice::open(const std::string& device, long baudRate, int parity, 
     port_.setReadBufferSize(0);  // the core keeps the input queue
     port_.clearError();
     Devices().push_back(this);
+    hangUpWatch_.start();
     return true;
 }
 
@@ -119,11 +133,19 @@ void QtSerialDevice::readAvailable() {
     ScheduleProcessing();
 }
 
+bool QtSerialDevice::hungUp() {
+    if (!port_.isOpen()) return true;
+    pollfd p{static_cast<int>(port_.handle()), POLLIN, 0};
+    if (p.fd < 0) return true;
+    if (::poll(&p, 1, 0) < 0) return false;
+    return (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 bool QtSerialDevice::waitForBytes(int ms) {
     if (!usable_ || !port_.isOpen()) return false;
     if (port_.waitForReadyRead(std::max(0, ms))) return true;  // readyRead handed them over
     const auto e = port_.error();
-    if (e != QSerialPort::NoError && e != QSerialPort::TimeoutError) {
+    if ((e != QSerialPort::NoError && e != QSerialPort::TimeoutError) || hungUp()) {
         reportLost();
         return false;
     }
@@ -137,10 +159,12 @@ void QtSerialDevice::reportLost() {
     lostReported_ = true;
     // Reported from the event loop: the core may close (destroy) the device in
     // answer, which must not happen inside one of this device's own calls.
+    // Until then the hung-up device would keep waking the loop as readable.
     const int number = portNumber_;
     const std::uint64_t id = id_;
     QTimer::singleShot(0, QCoreApplication::instance(), [number, id] {
         if (!AliveIds().count(id)) return;
+        if (QtSerialDevice* d = SerialDeviceOfPort(number); d && d->id_ == id) d->port_.close();
         core::SerialDeviceLost(number);
         ScheduleProcessing();
     });

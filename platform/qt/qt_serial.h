@@ -1,11 +1,13 @@
 // Serial devices of the Qt face, reached through QSerialPort.
 //
 // Bytes are handed to the layer's core as soon as they are read; a device that
-// vanishes (unplugged adapter, closed pseudo-terminal) is reported once, from
-// the event loop, so the core never loses a device while it is being used.
+// vanishes (unplugged adapter, closed pseudo-terminal) is noticed on its read
+// side (a hang-up or a failed read) and reported once, from the event loop, so
+// the core never loses a device while it is being used.
 #pragma once
 
 #include <QSerialPort>
+#include <QTimer>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,6 +35,8 @@ public:
 
 private:
     void readAvailable();
+    // The far end has hung up (or the descriptor is gone).
+    bool hungUp();
     void reportLost();
 
     int portNumber_;
@@ -40,6 +44,7 @@ private:
     bool usable_ = true;
     bool lostReported_ = false;
     QSerialPort port_;
+    QTimer hangUpWatch_;
 };
 
 // The open devices, in opening order.

@@ -73,4 +73,23 @@ TEST_F(LinkEndToEnd, ConnectsLosesTheInstrumentAndReconnectsOnTheSamePath) {
     EXPECT_FALSE(dimmed(PANEL_PARTNUMBER));
 }
 
+// The instrument's end is noticed on the read side of the port (a hang-up),
+// not at a write that fails later: the panel tells of the lost link with the
+// status, its light and the line beside it together. (How soon: bench_link_lost.)
+TEST_F(LinkEndToEnd, AnInstrumentThatEndsIsShownLostFromTheReadSide) {
+    ASSERT_TRUE(startSimulator()) << "kelvara-sim did not come up";
+    ASSERT_EQ(choosePort(link()), comPort);
+    ASSERT_TRUE(Pump(60000, [&] { return status() == "Connected"; })) << status();
+    auto reason = [&] {
+        std::string text;
+        GetCtrlVal(panel, PANEL_LINKREASON, &text);
+        return text;
+    };
+    sim_->stop();
+    ASSERT_TRUE(Pump(30000, [&] { return reason().rfind("Lost the instrument on ", 0) == 0; }))
+        << status() << " beside " << reason();
+    EXPECT_EQ(status(), "Not Connected");
+    EXPECT_TRUE(dimmed(PANEL_LINKLED));
+}
+
 }  // namespace

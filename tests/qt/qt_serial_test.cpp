@@ -108,6 +108,26 @@ TEST(QtSerial, ADeviceThatVanishesFailsItsWrites) {
     CloseCom(port);
 }
 
+// The far end going (the pseudo-terminal's master closed, as when the
+// instrument's program ends or an adapter is pulled) is noticed on the read
+// side and told to the callback, with nothing written.
+struct LossSeen {
+    static inline int masks = 0;
+    static void Record(int, int eventMask, void*) { masks |= eventMask; }
+};
+
+TEST(QtSerial, AHungUpDeviceIsNoticedFromItsReadSide) {
+    auto* pty = new Pty;
+    ASSERT_GE(pty->master, 0);
+    const int port = AddSerialDevice(pty->name);
+    ASSERT_EQ(OpenComConfig(port, "", 115200, 0, 8, 1, 4096, -1), 0);
+    LossSeen::masks = 0;
+    InstallComCallback(port, LWRS_RXFLAG | LWRS_LOST, 50, '\r', LossSeen::Record, nullptr);
+    delete pty;  // the far end goes away
+    EXPECT_TRUE(Pump(30000, [] { return (LossSeen::masks & LWRS_LOST) != 0; }));
+    CloseCom(port);
+}
+
 // QSerialPort calls both a device held by another program and one the user
 // may not open a permission error; the layer tells them apart, so the panel
 // can say "busy or gone" for the one and name the dialout group for the
