@@ -70,14 +70,18 @@ struct Card {
 
 TEST(CliAnalyzeSeason, DailyFilesGiveTheWholeFilesBurstsInOneCsv) {
     Card card;
-    ASSERT_EQ(card.days.size(), 3u);
+    ASSERT_GE(card.days.size(), 3u);  // two midnights, and the instrument's 8 MB limit
+    const size_t n = card.days.size();
     const CliRun whole = RunCli({"analyze", card.dir.file("whole.txt"), "--sensor-height", "10", "--csv",
                                  card.dir.file("whole.csv")});
     ASSERT_EQ(whole.status, 0) << whole.err;
     const CliRun season = RunCli({"analyze", card.dir.file("card"), "--sensor-height", "10", "--csv",
                                   card.dir.file("season.csv"), "--netcdf", card.dir.file("season.nc")});
     ASSERT_EQ(season.status, 0) << season.err;
-    EXPECT_EQ(season.err, "") << "nothing to say about files in order";
+    // The same words as for the one file, about the season, and none about files in order.
+    std::string said = whole.err;
+    for (size_t at; (at = said.find(card.dir.file("whole.txt"))) != std::string::npos;) said.replace(at, card.dir.file("whole.txt").size(), "analyze");
+    EXPECT_EQ(season.err, said);
     const std::string rows = Slurp(card.dir.file("whole.csv"));
     EXPECT_GT(Lines(rows).size(), 100u);
     EXPECT_EQ(Slurp(card.dir.file("season.csv")), rows);
@@ -87,14 +91,17 @@ TEST(CliAnalyzeSeason, DailyFilesGiveTheWholeFilesBurstsInOneCsv) {
 
     // One line a file, in time order, then the season's.
     const std::vector<std::string> out = Lines(season.out);
-    ASSERT_EQ(out.size(), 4u) << season.out;
-    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(out[i].rfind(card.days[i] + ": ", 0), 0u) << out[i];
-    EXPECT_EQ(out[3].substr(0, out[3].find(", mean")),
-              "all 3 files: " + std::to_string(Lines(rows).size() - 1) + " bursts");
+    ASSERT_EQ(out.size(), n + 1) << season.out;
+    for (size_t i = 0; i < n; ++i) EXPECT_EQ(out[i].rfind(card.days[i] + ": ", 0), 0u) << out[i];
+    EXPECT_EQ(out[n].substr(0, out[n].find(", mean")),
+              "all " + std::to_string(n) + " files: " + std::to_string(Lines(rows).size() - 1) + " bursts");
 
     // One CSV a file: the same rows, each burst in the file it begins in.
-    const CliRun each = RunCli({"analyze", card.days[2], card.days[0], card.days[1], "--sensor-height", "10",
-                                "--csv", card.dir.file("each") + "/"});
+    std::vector<std::string> args = {"analyze"};
+    args.insert(args.end(), card.days.rbegin(), card.days.rend());
+    for (const std::string& a : {"--sensor-height", "10", "--csv"}) args.push_back(a);
+    args.push_back(card.dir.file("each") + "/");
+    const CliRun each = RunCli(args);
     ASSERT_EQ(each.status, 0) << each.err;
     std::vector<std::string> seen;
     for (const std::string& day : card.days) {
