@@ -9,6 +9,7 @@
 
 #include "analysis/barometer.h"
 #include "analysis/burst_analysis.h"
+#include "analysis/file_input.h"
 #include "analysis/file_reader.h"
 #include "analysis/series_builder.h"
 
@@ -99,9 +100,11 @@ struct Analyzer::State : FileEvents {
             breakNext = true;
             return;
         }
-        if (!clockKnown) startClock();
         if (rate != currentRate) breakNext = true;
+        if (!clockKnown) startClock();
         time = nextTime;
+        firstOfFile = fileStarts;
+        if (fileStarts) followOn();
         currentRate = rate;
         nextTime = time + 1.0 / rate;
         open = true;
@@ -113,7 +116,11 @@ struct Analyzer::State : FileEvents {
         const double tagged = double(seconds) - settings.clockAheadOfUtcSeconds;
         // A tag that disagrees with the count of sample periods since the
         // last one means sampling stopped in between (or the clock was set).
-        if (std::fabs(tagged - time) > 0.5) breakNext = true;
+        // In a file's first period the tag, not the header, is checked.
+        if (firstOfFile) breakNext = breakBeforeFile || std::fabs(tagged - countedTime) > 0.5;
+        else if (std::fabs(tagged - time) > 0.5) breakNext = true;
+        firstOfFile = false;
+        headerTimed = false;
         time = tagged;
         nextTime = time + 1.0 / currentRate;
     }
@@ -131,7 +138,27 @@ struct Analyzer::State : FileEvents {
     }
 
     // ---- series ------------------------------------------------------------
+    // The first period of a file after the first: the count of periods runs
+    // on across the boundary when the new file's header time agrees with it.
+    // The instrument opens the next file at the first sample after midnight,
+    // or at a sample of a full file, and writes that sample's whole second
+    // as the file's time: the count then falls in [header, header + 1).
+    void followOn() {
+        fileStarts = false;
+        breakBeforeFile = breakNext;
+        countedTime = time;
+        long long seconds = 0;
+        const std::string& stamp = reader.header().dateTime;
+        if (stamp.empty() || !ParseIsoSeconds(stamp, seconds)) return;  // nothing to check it against
+        const double opened = double(seconds) - settings.clockAheadOfUtcSeconds;
+        if (time > opened - 0.5 && time < opened + 1.5) return;
+        breakNext = true;  // sampling stopped between the files, or they are not in order
+        time = opened;
+        headerTimed = true;
+    }
+
     void startClock() {
+        fileStarts = false;
         clockKnown = true;
         long long seconds = 0;
         const std::string& stamp = reader.header().dateTime;
@@ -145,12 +172,62 @@ struct Analyzer::State : FileEvents {
 
     void flush() {
         if (!open) return;
+        open = false;
+        FileSpan& span = spans.back();
+        if (repeating) {
+            if (time < repeatedUntil + 0.5 / currentRate) {
+                // Analysed already from an earlier file: left out whole.
+                if (span.repeated++ == 0) span.repeatedFirst = time;
+                span.repeatedLast = time;
+                std::fill(seen.begin(), seen.end(), 0);
+                skipped = true;
+                return;
+            }
+            repeating = false;
+        }
+        if (skipped) resume();
         for (size_t i = 0; i < builders.size(); ++i) {
             builders[i].sample(time, currentRate, breakNext, values[i], seen[i]);
             seen[i] = 0;
         }
         breakNext = false;
-        open = false;
+        if (span.periods++ == 0) span.first = time;
+        span.last = time;
+        lastTime = time;
+        lastRate = currentRate;
+        analysedAny = true;
+    }
+
+    // The first period kept after periods left out: it follows the last one
+    // analysed, or a burst ends. A file dated by its header alone counts
+    // from its header's whole second, up to 1 s before the true time, and
+    // takes up the true time where it follows on.
+    void resume() {
+        skipped = false;
+        const double expected = lastTime + 1.0 / lastRate;
+        const double early = headerTimed ? 1.5 : 0.5;
+        const bool follows = currentRate == lastRate && time > expected - early && time < expected + 0.5;
+        breakNext = !follows;
+        if (follows && headerTimed) {
+            time = expected;
+            nextTime = time + 1.0 / currentRate;
+            headerTimed = false;
+        }
+    }
+
+    void nextFile() {
+        reader.finish();  // a last line without its LF
+        flush();
+        if (spans.size() == 1) firstHeader = reader.header();  // the record's identity
+        reader.nextFile();
+        spans.emplace_back();
+        // The count runs on from the last period analysed, not from periods
+        // of a repeated file that were left out.
+        if (skipped) nextTime = lastTime + 1.0 / lastRate;
+        headerTimed = false;
+        fileStarts = clockKnown;
+        repeating = analysedAny;
+        repeatedUntil = lastTime;
     }
 
     long expectedSamples(int rate) const {
@@ -188,7 +265,7 @@ struct Analyzer::State : FileEvents {
         for (SeriesBuilder& b : builders) b.end();
         Result r;
         r.settings = settings;
-        r.header = reader.header();
+        r.header = spans.size() > 1 ? firstHeader : reader.header();
         r.bandCentres = analyser.bandCentres();
         r.bytes = bytes;
         r.lines = reader.lines();
@@ -241,6 +318,16 @@ struct Analyzer::State : FileEvents {
     bool open = false, breakNext = true, clockKnown = false, headerlessTime = false;
     int currentRate = 0;
     double time = 0.0, nextTime = 0.0;
+    // The record's files: one span each; after the first, the header's time
+    // is checked once (fileStarts) and periods up to the last one analysed
+    // (repeatedUntil) are left out while `repeating`.
+    std::vector<FileSpan> spans = std::vector<FileSpan>(1);
+    FileHeader firstHeader;
+    bool fileStarts = false, firstOfFile = false, breakBeforeFile = false, repeating = false, analysedAny = false;
+    bool skipped = false;      // periods were left out since the last one analysed
+    bool headerTimed = false;  // the periods count from a file's header, no tag yet
+    double repeatedUntil = 0.0, lastTime = 0.0, countedTime = 0.0;
+    int lastRate = 1;
     long long tags = 0, pressureLines = 0, badRates = 0, bytes = 0;
 };
 
@@ -262,42 +349,33 @@ size_t Analyzer::burstsDone() const {
     return state_->sensors.empty() ? 0 : state_->sensors.front().bursts.size();
 }
 
+void Analyzer::nextFile() { state_->nextFile(); }
+
+const std::vector<FileSpan>& Analyzer::fileSpans() const { return state_->spans; }
+
 Result AnalyzeFile(const std::string& path, const Settings& settings, const Progress& progress,
                    const std::atomic<bool>* cancel) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        Result r;
-        r.settings = settings;
-        r.messages.push_back("cannot open " + path + ": " + std::strerror(errno));
-        for (const Sensor& s : settings.sensors) r.sensors.push_back(SensorResult{s, {}});
-        return r;
-    }
-    long long size = 0;
-    if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
-    std::fseek(f, 0, SEEK_SET);
     Analyzer analyzer(settings);
-    std::vector<char> chunk(256 << 10);
-    long long done = 0;
-    bool cancelled = false, failed = false;
-    for (;;) {
-        if (cancel && cancel->load()) {
-            cancelled = true;
-            break;
-        }
-        const size_t got = std::fread(chunk.data(), 1, chunk.size(), f);
-        if (got == 0) {
-            failed = std::ferror(f) != 0;
-            break;
-        }
-        analyzer.feed(chunk.data(), got);
-        done += (long long)got;
-        if (progress && size > 0) progress(std::min(1.0, double(done) / double(size)));
-    }
-    std::fclose(f);
+    InputCalls calls;
+    calls.chunk = [&](const char* data, size_t size) { analyzer.feed(data, size); };
+    calls.stop = [cancel] { return cancel && cancel->load(); };
+    calls.progress = progress;
+    const InputOutcome input = ReadInput(path, calls);
     Result r = analyzer.finish();
-    r.cancelled = cancelled;
-    if (cancelled) r.messages.push_back("the analysis was cancelled; the results cover the file read so far");
-    if (failed) r.messages.push_back("reading " + path + " failed; the results cover the file read so far");
+    if (input.end == InputEnd::Unreadable && input.bytes == 0) {
+        // Nothing read: no bursts, only the reason.
+        Result none;
+        none.settings = r.settings;
+        none.messages.push_back(input.message);
+        for (const Sensor& s : settings.sensors) none.sensors.push_back(SensorResult{s, {}});
+        return none;
+    }
+    if (input.end == InputEnd::Stopped) {
+        r.cancelled = true;
+        r.messages.push_back("the analysis was cancelled; the results cover the file read so far");
+    }
+    if (input.end == InputEnd::Unreadable)
+        r.messages.push_back(input.message + "; the results cover the file read so far");
     return r;
 }
 

@@ -7,6 +7,10 @@
 //
 // Memory does not grow with the file: one burst of samples per sensor at a
 // time, plus the results (about 0.5 KB per burst with its spectrum).
+//
+// Several files of one deployment (the instrument starts a new file at
+// midnight, or when one grows large) are one record: feed them in time
+// order with nextFile() between them (analysis/season.h does it for paths).
 #pragma once
 
 #include <atomic>
@@ -14,11 +18,22 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "analysis/results.h"
 #include "analysis/settings.h"
 
 namespace analysis {
+
+// What the analysis took from one file of a record.
+struct FileSpan {
+    long long periods = 0;   // sample periods analysed
+    long long repeated = 0;  // periods left out: their time had been analysed from an earlier file
+    double first = 0.0;      // UTC seconds of the first and the last period analysed (periods > 0)
+    double last = 0.0;
+    double repeatedFirst = 0.0;  // ... and of those left out (repeated > 0)
+    double repeatedLast = 0.0;
+};
 
 class Analyzer {
 public:
@@ -35,6 +50,15 @@ public:
     // Bursts of the first sensor closed so far: a reader after one burst's
     // surface (Settings::surfaceBurst) may stop once it is done.
     size_t burstsDone() const;
+
+    // The bytes fed from now on are the next file of the same record, later
+    // in time. Its header is read afresh; a burst cut by the boundary goes on
+    // whole where the new file's times follow on; periods whose time was
+    // already analysed (a repeated or overlapping file) are left out.
+    void nextFile();
+    // One per file fed (the first file's before any nextFile()); complete
+    // once finish() has run.
+    const std::vector<FileSpan>& fileSpans() const;
 
 private:
     struct State;

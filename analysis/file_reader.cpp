@@ -188,6 +188,13 @@ void FileReader::finish() {
     partialOverlong_ = false;
 }
 
+void FileReader::nextFile() {
+    finish();
+    header_ = FileHeader{};
+    inHeader_ = true;
+    haveDate_ = false;
+}
+
 void FileReader::line(const char* text, size_t length) {
     ++lines_;
     if (length > 0 && text[length - 1] == '\r') --length;

@@ -30,6 +30,9 @@ public:
     explicit FileReader(FileEvents& events) : events_(events) {}
     void feed(const char* data, size_t size);
     void finish();  // the last line may lack its LF
+    // The bytes that follow are another file: the last line of this one is
+    // read, and the next file's header is read afresh. The counts go on.
+    void nextFile();
 
     const FileHeader& header() const { return header_; }
     long long lines() const { return lines_; }

@@ -1,9 +1,14 @@
-// analyze: the wave and tide analysis of stored files, the summary of each
-// on standard output, the per-burst results exported on request.
+// analyze: the wave and tide analysis of stored files as one season (the
+// instrument's daily files, a directory of them, one long file), the summary
+// on standard output, the per-burst results exported on request: one file
+// for the season, or one per file into a directory. Outputs are written as
+// OUT.partial and renamed when complete; Ctrl-C and SIGTERM stop the reading
+// at its next chunk and leave the results so far in the .partial files.
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,7 +16,9 @@
 #include "analysis/analysis.h"
 #include "analysis/export_csv.h"
 #include "analysis/export_netcdf.h"
+#include "analysis/season.h"
 #include "cli/arguments.h"
+#include "platform/realtime/realtime.h"
 
 namespace cli {
 namespace {
@@ -22,14 +29,6 @@ bool ParseNumber(const std::string& text, double* value) {
     errno = 0;
     *value = std::strtod(text.c_str(), &end);
     return !errno && *end == '\0' && std::isfinite(*value);
-}
-
-// Where a file's export goes: OUT itself for one file; with several, OUT is
-// a directory and the file is named after the input.
-std::string ExportPath(const std::string& out, const std::string& input, bool several,
-                       const char* extension) {
-    if (!several) return out;
-    return (std::filesystem::path(out) / std::filesystem::path(input).stem()).string() + extension;
 }
 
 void PrintSummary(const std::string& path, const analysis::Result& r) {
@@ -62,6 +61,99 @@ void PrintSummary(const std::string& path, const analysis::Result& r) {
     std::printf(", %d flagged\n", flagged);
 }
 
+// Where --csv or --netcdf goes: one file for the season, or a directory
+// (given with a trailing '/', or one that exists) with one file per input.
+struct Output {
+    std::string path;
+    const char* extension = "";
+    bool perFile = false;
+    bool (*write)(const analysis::Result&, size_t, const std::string&, std::string*) = nullptr;
+};
+
+// One file to write: the results go to `path`.partial, which is renamed to
+// `path` only when the analysis is complete.
+struct Written {
+    std::string path;
+    analysis::Result result;
+    const Output* output;
+};
+
+// Makes the output's place; for a season file, OUT.partial at once, so that a
+// file that cannot be written is said before a long analysis.
+bool Prepare(const Output& out) {
+    std::error_code error;
+    if (out.perFile) {
+        std::filesystem::create_directories(out.path, error);
+        if (!std::filesystem::is_directory(out.path)) {
+            Error(out.path, "cannot make this directory: " + (error ? error.message() : "a file is in the way"));
+            return false;
+        }
+        return true;
+    }
+    if (std::filesystem::is_directory(out.path)) {
+        Error(out.path, "is a directory; give a file name, or end it with / for one output per file");
+        return false;
+    }
+    const std::string partial = out.path + ".partial";
+    std::FILE* f = std::fopen(partial.c_str(), "wb");
+    if (!f) {
+        Error(partial, std::string("cannot be written: ") + std::strerror(errno));
+        return false;
+    }
+    std::fclose(f);
+    return true;
+}
+
+// The files to write for what was analysed: the season's, or each file's
+// bursts into the directory (files without bursts get none).
+std::vector<Written> Plan(const Output& out, const analysis::Season& season) {
+    std::vector<Written> plan;
+    if (!out.perFile) {
+        plan.push_back({out.path, season.result, &out});
+        return plan;
+    }
+    for (size_t i = 0; i < season.files.size(); ++i) {
+        if (season.files[i].bursts == 0) continue;
+        const std::filesystem::path name = std::filesystem::path(season.files[i].path).stem();
+        plan.push_back({(std::filesystem::path(out.path) / name).string() + out.extension,
+                        analysis::FileResult(season, i), &out});
+    }
+    return plan;
+}
+
+// Writes each planned file as .partial; renames it when `complete`.
+bool WriteAll(const std::vector<Written>& plan, bool complete) {
+    bool ok = true;
+    for (const Written& w : plan) {
+        const bool empty = w.result.sensors.empty() || w.result.sensors.front().bursts.empty();
+        if (!complete && empty) continue;  // the empty .partial says enough
+        const std::string partial = w.path + ".partial";
+        std::string error;
+        if (!w.output->write(w.result, 0, partial, &error)) {
+            Error(partial, error);
+            ok = false;
+            continue;
+        }
+        if (!complete) continue;
+        std::error_code renameError;
+        std::filesystem::rename(partial, w.path, renameError);
+        if (renameError) {
+            Error(w.path, "the results are in " + partial + ", but it cannot be renamed: " + renameError.message());
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+void RemovePartials(const std::vector<Output>& outputs) {
+    for (const Output& out : outputs) {
+        std::error_code ignored;
+        if (!out.perFile) std::filesystem::remove(out.path + ".partial", ignored);
+    }
+}
+
+bool Interrupted() { return realtime::Interrupted(); }
+
 }  // namespace
 
 int Analyze(const Invocation& invocation) {
@@ -70,6 +162,7 @@ int Analyze(const Invocation& invocation) {
     std::string csv, netcdf, text;
     analysis::Settings settings;
     double height = 0;
+    int device = 1;
     bool heightGiven = false;
     if (args.TakeValue("--csv", &csv, &code) && csv.empty())
         return UsageError("analyze", "--csv needs a file name");
@@ -83,6 +176,22 @@ int Analyze(const Invocation& invocation) {
         heightGiven = true;
     }
     if (code >= 0) return code;
+    if (args.TakeValue("--device", &text, &code)) {
+        double number = 0;
+        if (!ParseNumber(text, &number) || number != std::floor(number) || number < 1 || number > 16)
+            return UsageError("analyze", "--device: '" + text +
+                                             "' is not a device (1 the instrument's own sensor, 2 to 16 external)");
+        device = static_cast<int>(number);
+    }
+    if (code >= 0) return code;
+    if (args.TakeValue("--utc-offset", &text, &code)) {
+        double hours = 0;
+        if (!ParseNumber(text, &hours) || hours < -14 || hours > 14)
+            return UsageError("analyze", "--utc-offset: '" + text + "' is not -14 to 14 hours");
+        settings.clockAheadOfUtcSeconds = hours * 3600.0;
+    }
+    if (code >= 0) return code;
+    if (args.TakeFlag("--no-tail")) settings.fitTail = false;
     if (args.TakeValue("--water", &text, &code)) {
         if (text != "salt" && text != "fresh")
             return UsageError("analyze", "--water: say salt or fresh, not '" + text + "'");
@@ -96,6 +205,8 @@ int Analyze(const Invocation& invocation) {
             if (bar <= 0 || bar > 2)
                 return UsageError("analyze", "--atmosphere: " + text + " bar is not an air pressure");
             settings.atmosphereBar = bar;
+        } else if (std::filesystem::is_directory(text)) {
+            return UsageError("analyze", "--atmosphere: '" + text + "' is a directory, not a CSV file");
         } else if (std::filesystem::is_regular_file(text)) {
             settings.barometerCsv = text;
         } else {
@@ -144,45 +255,69 @@ int Analyze(const Invocation& invocation) {
         std::fprintf(stderr,
                      "kelvara-cli: analyze: no --sensor-height given: the depth assumes a sensor "
                      "on the bed (0 m)\n");
-    settings.sensors = {analysis::Sensor{1, height}};
-    const bool several = files.size() > 1;
-    for (const std::string& out : {csv, netcdf}) {
-        if (!several || out.empty()) continue;
-        std::error_code error;
-        std::filesystem::create_directories(out, error);
-        if (!std::filesystem::is_directory(out)) {
-            Error(out, "with several files this must be a directory, and it cannot be made");
+    settings.sensors = {analysis::Sensor{device, height}};
+
+    std::vector<Output> outputs;
+    auto addOutput = [&](const std::string& path, const char* extension, auto write) {
+        if (path.empty()) return;
+        Output out;
+        out.path = path;
+        out.extension = extension;
+        out.perFile = path.back() == '/' || std::filesystem::is_directory(path);
+        out.write = write;
+        outputs.push_back(out);
+    };
+    addOutput(csv, ".csv", &analysis::WriteCsvFile);
+    addOutput(netcdf, ".nc", &analysis::WriteNetcdfFile);
+    for (const Output& out : outputs)
+        if (!Prepare(out)) {
+            RemovePartials(outputs);
             return kFailed;
         }
+
+    const analysis::Season season = analysis::AnalyzeSeason(files, settings, Interrupted);
+    const analysis::Result& result = season.result;
+
+    // What each file held, and what the record as a whole could not.
+    size_t analysed = 0;
+    for (const analysis::SeasonFile& f : season.files) {
+        if (!f.note.empty()) Error(f.path, f.note);
+        if (f.span.periods > 0) ++analysed;
     }
-    int status = kDone;
-    for (const std::string& path : files) {
-        const analysis::Result result = analysis::AnalyzeFile(path, settings);
-        for (const std::string& message : result.messages)
-            Error(path, message);
-        if (result.sensors.empty() || result.lines == 0) {
-            if (result.messages.empty()) Error(path, "nothing to analyse");
-            status = kFailed;
-            continue;
-        }
-        PrintSummary(path, result);
-        std::string error;
-        if (!csv.empty()) {
-            const std::string out = ExportPath(csv, path, several, ".csv");
-            if (!analysis::WriteCsvFile(result, 0, out, &error)) {
-                Error(out, error);
-                status = kFailed;
-            }
-        }
-        if (!netcdf.empty()) {
-            const std::string out = ExportPath(netcdf, path, several, ".nc");
-            if (!analysis::WriteNetcdfFile(result, 0, out, &error)) {
-                Error(out, error);
-                status = kFailed;
-            }
-        }
+    const std::string label = files.size() == 1 && season.files.size() == 1 ? files.front() : "analyze";
+    for (const std::string& message : result.messages)
+        if (!result.cancelled || &message != &result.messages.back()) Error(label, message);
+
+    using Status = analysis::SeasonFile::Status;
+    for (size_t i = 0; i < season.files.size(); ++i) {
+        const analysis::SeasonFile& f = season.files[i];
+        if (f.status == Status::Unreadable && f.span.periods == 0) continue;
+        if (f.status == Status::NotStored || f.status == Status::NotRead) continue;
+        PrintSummary(f.path, season.files.size() == 1 ? result : analysis::FileResult(season, i));
     }
-    return status;
+    if (analysed > 1) PrintSummary("all " + std::to_string(analysed) + " files", result);
+
+    std::vector<Written> plan;
+    for (const Output& out : outputs)
+        for (Written& w : Plan(out, season)) plan.push_back(std::move(w));
+    if (result.cancelled) {
+        WriteAll(plan, false);
+        Error(label, outputs.empty() ? "interrupted"
+                                     : "interrupted: the results so far are in the .partial files, not complete");
+        return kFailed;
+    }
+    const bool nothing = result.sensors.empty() || result.sensors.front().bursts.empty();
+    if (nothing) {
+        RemovePartials(outputs);
+        Error(label, "nothing could be analysed" + std::string(outputs.empty() ? "" : "; no output written"));
+        return kFailed;
+    }
+    if (!WriteAll(plan, !Interrupted())) return kFailed;
+    if (Interrupted()) {
+        Error(label, "interrupted while writing: the results are in the .partial files");
+        return kFailed;
+    }
+    return season.unreadable() ? kFailed : kDone;
 }
 
 }  // namespace cli

@@ -63,8 +63,34 @@ bool WriteSeaFile(const SeaFileOptions& o, std::ostream& file, std::vector<TrueB
     const long window = std::max(1L, long(std::lround(o.truthWindowSeconds * rate)));
     const bool bursts = InBurstMode(s);
 
-    file << FileHeader(s, start);
+    // The file being written, and how much of it is written.
+    std::ostream* out = &file;
+    int number = 1;
+    size_t written = 0;
+    long long openedDay = DaysFromCivil(start.year, start.month, start.day);
     std::string wire, lines;
+    auto begin = [&](const CivilTime& opened) {
+        const std::string header = FileHeader(s, opened);
+        *out << header;
+        written = header.size();
+    };
+    // The instrument's rules for a new file, before the sample at `civil`.
+    auto cutBefore = [&](const CivilTime& civil, size_t periodBytes, bool firstOfSecond) -> bool {
+        if (!o.nextFile) return true;
+        const long long day = DaysFromCivil(civil.year, civil.month, civil.day);
+        const bool midnight = firstOfSecond && s.newFileDays > 0 && day >= openedDay + s.newFileDays;
+        if (!midnight && written + lines.size() + periodBytes <= o.fileLimit) return true;
+        *out << lines;
+        lines.clear();
+        out->flush();
+        if (!*out) return false;
+        out = o.nextFile(++number);
+        if (!out) return false;
+        openedDay = day;  // as the instrument: the days count from the file's opening
+        begin(civil);
+        return true;
+    };
+    begin(start);
     bool sampling = false;
     long long interval = -1;
     TruthSums sums;
@@ -83,7 +109,15 @@ bool WriteSeaFile(const SeaFileOptions& o, std::ostream& file, std::vector<TrueB
         const CivilTime civil = FromSeconds(sec);
         for (int j = 0; j < rate; ++j) {
             const double seaT = double(sec - startSec) + double(j) / rate;
-            AppendSamplePeriod(s, rate, seaT, tag && j == 0 ? &civil : nullptr, wire, lines);
+            if (!o.nextFile) {
+                AppendSamplePeriod(s, rate, seaT, tag && j == 0 ? &civil : nullptr, wire, lines);
+            } else {
+                // The period's lines first, to know whether they still fit.
+                std::string period;
+                AppendSamplePeriod(s, rate, seaT, tag && j == 0 ? &civil : nullptr, wire, period);
+                if (!cutBefore(civil, period.size(), j == 0)) return fail("cannot write the next file");
+                lines += period;
+            }
             wire.clear();
             if (!truth) continue;
             if (sums.open && !bursts && sums.burst.samples >= window) sums.close(*truth, s.sea.config().sensorHeight);
@@ -102,11 +136,13 @@ bool WriteSeaFile(const SeaFileOptions& o, std::ostream& file, std::vector<TrueB
             sums.depthSum += s.sea.depthOverSensor(seaT);
         }
         if (lines.size() > (1u << 20)) {
-            file << lines;
+            written += lines.size();
+            *out << lines;
             lines.clear();
         }
     }
-    file << lines;
+    *out << lines;
+    if (out != &file) out->flush();
     if (truth) sums.close(*truth, s.sea.config().sensorHeight);
     file.flush();
     if (!file) return fail("cannot write the file");

@@ -3,6 +3,7 @@
 // generated surface really did, for checking an analysis of the file.
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -17,6 +18,13 @@ struct SeaFileOptions {
     // Continuous sampling is judged in windows of this length (as an
     // analysis cuts it); bursts are judged whole.
     double truthWindowSeconds = 1024.0;
+    // Files as the instrument cuts them: when given, a new file begins (with
+    // its own header, dated that sample's second) at the first sample after
+    // midnight every config.newFileDays days, and before a sample that would
+    // take a file past fileLimit bytes. It is asked for the stream of file
+    // 2, 3, ...; the first file goes to the stream WriteSeaFile is given.
+    std::function<std::ostream*(int number)> nextFile;
+    size_t fileLimit = 8u << 20;
 };
 
 struct TrueBurst {
