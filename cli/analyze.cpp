@@ -17,19 +17,12 @@
 #include "analysis/export_csv.h"
 #include "analysis/export_netcdf.h"
 #include "analysis/season.h"
+#include "cli/analysis_options.h"
 #include "cli/arguments.h"
 #include "platform/realtime/realtime.h"
 
 namespace cli {
 namespace {
-
-bool ParseNumber(const std::string& text, double* value) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    *value = std::strtod(text.c_str(), &end);
-    return !errno && *end == '\0' && std::isfinite(*value);
-}
 
 void PrintSummary(const std::string& path, const analysis::Result& r) {
     if (r.sensors.empty() || r.sensors.front().bursts.empty()) {
@@ -161,8 +154,6 @@ int Analyze(const Invocation& invocation) {
     int code = -1;
     std::string csv, netcdf, text;
     analysis::Settings settings;
-    double height = 0;
-    int device = 1;
     bool heightGiven = false;
     if (args.TakeValue("--csv", &csv, &code) && csv.empty())
         return UsageError("analyze", "--csv needs a file name");
@@ -170,92 +161,13 @@ int Analyze(const Invocation& invocation) {
     if (args.TakeValue("--netcdf", &netcdf, &code) && netcdf.empty())
         return UsageError("analyze", "--netcdf needs a file name");
     if (code >= 0) return code;
-    if (args.TakeValue("--sensor-height", &text, &code)) {
-        if (!ParseNumber(text, &height) || height < 0 || height > 1000)
-            return UsageError("analyze", "--sensor-height: '" + text + "' is not a height in metres");
-        heightGiven = true;
-    }
-    if (code >= 0) return code;
-    if (args.TakeValue("--device", &text, &code)) {
-        double number = 0;
-        if (!ParseNumber(text, &number) || number != std::floor(number) || number < 1 || number > 16)
-            return UsageError("analyze", "--device: '" + text +
-                                             "' is not a device (1 the instrument's own sensor, 2 to 16 external)");
-        device = static_cast<int>(number);
-    }
-    if (code >= 0) return code;
-    if (args.TakeValue("--utc-offset", &text, &code)) {
-        double hours = 0;
-        if (!ParseNumber(text, &hours) || hours < -14 || hours > 14)
-            return UsageError("analyze", "--utc-offset: '" + text + "' is not -14 to 14 hours");
-        settings.clockAheadOfUtcSeconds = hours * 3600.0;
-    }
-    if (code >= 0) return code;
-    if (args.TakeFlag("--no-tail")) settings.fitTail = false;
-    if (args.TakeValue("--water", &text, &code)) {
-        if (text != "salt" && text != "fresh")
-            return UsageError("analyze", "--water: say salt or fresh, not '" + text + "'");
-        settings.freshWater = text == "fresh";
-    }
-    if (code >= 0) return code;
-    if (args.TakeValue("--atmosphere", &text, &code)) {
-        double bar = 0;
-        settings.absolutePressure = true;
-        if (ParseNumber(text, &bar)) {
-            if (bar <= 0 || bar > 2)
-                return UsageError("analyze", "--atmosphere: " + text + " bar is not an air pressure");
-            settings.atmosphereBar = bar;
-        } else if (std::filesystem::is_directory(text)) {
-            return UsageError("analyze", "--atmosphere: '" + text + "' is a directory, not a CSV file");
-        } else if (std::filesystem::is_regular_file(text)) {
-            settings.barometerCsv = text;
-        } else {
-            return UsageError("analyze", "--atmosphere: '" + text +
-                                             "' is neither a pressure in bar nor a CSV file");
-        }
-    }
-    if (code >= 0) return code;
-    if (args.TakeValue("--window", &text, &code)) {
-        if (!ParseNumber(text, &settings.windowSeconds) || settings.windowSeconds < 16 ||
-            settings.windowSeconds > 86400)
-            return UsageError("analyze", "--window: '" + text + "' is not 16 to 86400 seconds");
-    }
-    if (code >= 0) return code;
-    if (args.TakeValue("--k-min", &text, &code)) {
-        if (!ParseNumber(text, &settings.minResponse) || !(settings.minResponse > 0) ||
-            settings.minResponse >= 1)
-            return UsageError("analyze", "--k-min: '" + text + "' is not between 0 and 1");
-    }
-    if (code >= 0) return code;
-    if (args.TakeValue("--latitude", &text, &code) &&
-        (!ParseNumber(text, &settings.latitude) || !(settings.latitude >= -90 && settings.latitude <= 90)))
-        return UsageError("analyze", "--latitude: '" + text + "' is not -90 to 90 degrees north");
-    if (code >= 0) return code;
-    if (args.TakeValue("--longitude", &text, &code) &&
-        (!ParseNumber(text, &settings.longitude) || !(settings.longitude >= -180 && settings.longitude <= 360)))
-        return UsageError("analyze", "--longitude: '" + text + "' is not -180 to 360 degrees east");
-    if (code >= 0) return code;
-    if (std::isfinite(settings.latitude) != std::isfinite(settings.longitude))
-        return UsageError("analyze", "--latitude and --longitude go together");
-    if (args.TakeValue("--station", &settings.station, &code) && settings.station.empty())
-        return UsageError("analyze", "--station needs a name");
-    if (code >= 0) return code;
-    if (args.TakeValue("--max-filled", &text, &code) &&
-        (!ParseNumber(text, &settings.maxFilledPct) || !(settings.maxFilledPct >= 0 && settings.maxFilledPct <= 100)))
-        return UsageError("analyze", "--max-filled: '" + text + "' is not 0 to 100 per cent");
-    if (code >= 0) return code;
-    settings.history = "kelvara-cli analyze";
-    for (const std::string& word : invocation.words) settings.history += " " + word;
+    if (!TakeAnalysisOptions(args, invocation, &settings, &heightGiven, &code)) return code;
     std::vector<std::string> files;
     if (!args.Rest(&files, &code)) return code;
     if (files.empty()) return UsageError("analyze", "no FILE given");
     if (invocation.simulate) return UsageError("analyze", "--simulate has no meaning here");
 
-    if (!heightGiven)
-        std::fprintf(stderr,
-                     "kelvara-cli: analyze: no --sensor-height given: the depth assumes a sensor "
-                     "on the bed (0 m)\n");
-    settings.sensors = {analysis::Sensor{device, height}};
+    if (!heightGiven) SayWhereTheSensorIs("analyze");
 
     std::vector<Output> outputs;
     auto addOutput = [&](const std::string& path, const char* extension, auto write) {

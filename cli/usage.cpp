@@ -158,18 +158,16 @@ const std::map<std::string, std::string>& Texts() {
          "\n"
          "Example: kelvara-cli record /dev/ttyUSB0 -o stream.csv --for 15m\n"},
         {"report",
-         "Usage: kelvara-cli report FILE|DIR... -o REPORT.pdf\n"
-         "           [--sensor-height METRES] [--water salt|fresh]\n"
-         "           [--atmosphere BAR|FILE.csv] [--window SECONDS] [--k-min K]\n"
+         "Usage: kelvara-cli report FILE|DIR... -o REPORT.pdf [OPTIONS]\n"
          "\n"
-         "Analyses the files of one deployment (a DIR stands for the files in it)\n"
-         "and writes one PDF: the instrument, the settings and the deployment's\n"
-         "period; Hm0, H1/3 and Hmax, Tp and Tm02, depth and tide over time; a\n"
-         "spectrogram; the flagged bursts and why; a table of the days. Several\n"
-         "files are joined in time order, the tide taken against the mean depth\n"
-         "of them all. The options are those of analyze. A file that gives no\n"
-         "burst is named on standard error and the exit status is 1; the report\n"
-         "then holds the others.\n"},
+         "Analyses the files of one deployment as one season, as analyze does (a\n"
+         "DIR stands for its stored files), and writes one PDF: the instrument,\n"
+         "the settings and the deployment's period; Hm0, H1/3 and Hmax, Tp and\n"
+         "Tm02, depth and tide over time; a spectrogram; the flagged bursts and\n"
+         "why; a table of the days. The OPTIONS are those of analyze (--csv and\n"
+         "--netcdf aside): see kelvara-cli help analyze. A file that cannot be\n"
+         "read is named on standard error and the exit status is 1; the report\n"
+         "then holds the others. Nothing to report leaves no file.\n"},
         {"analyze",
          "Usage: kelvara-cli analyze FILE|DIR... [--csv OUT] [--netcdf OUT]\n"
          "           [--sensor-height METRES] [--device N] [--water salt|fresh]\n"

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "analysis/analysis.h"
-#include "report/combine.h"
 #include "report/daily.h"
 #include "report/report.h"
 #include "tests/analysis_support.h"
@@ -148,30 +147,6 @@ TEST(ReportLayout, TheQualitySectionNamesTheFlaggedBurstsAndWhyAndEveryPageStays
     EXPECT_LT(pages.pages, 20);
 }
 
-TEST(ReportLayout, SeveralFilesJoinInTimeOrderTheirTideAgainstTheMeanOfAll) {
-    analysis::Result later = ResultOf({Burst(kMarch5 + 7200, 1, 0), Burst(kMarch5 + 10800, 1, 0)});
-    later.sensors[0].bursts[0].depth = 12;
-    later.sensors[0].bursts[1].depth = 12;
-    later.messages = {"the file ends inside a burst"};
-    analysis::Result earlier = ResultOf({Burst(kMarch5, 1, 0), Burst(kMarch5 + 7200, 1, 0)});
-    earlier.header.present = true;
-    earlier.header.serialNumber = "1234";
-    later.header.present = true;
-    later.header.serialNumber = "9999";
-    const analysis::Result all = report::CombineResults({later, earlier}, {"b.CSV", "a.CSV"});
-    const auto& bursts = all.sensors[0].bursts;
-    ASSERT_EQ(bursts.size(), 3u);  // the burst both hold, once
-    EXPECT_EQ(bursts[0].startTime, kMarch5);
-    EXPECT_EQ(bursts[2].startTime, kMarch5 + 10800);
-    // Depths 10, 12 (the later file's copy stays, as it came first), 12: mean 34/3.
-    EXPECT_NEAR(bursts[0].tide, 10 - 34.0 / 3, 1e-9);
-    EXPECT_NEAR(bursts[2].tide, 12 - 34.0 / 3, 1e-9);
-    EXPECT_EQ(all.header.serialNumber, "9999");
-    EXPECT_EQ(all.messages, (std::vector<std::string>{"b.CSV: the file ends inside a burst",
-                                                      "a.CSV: from another instrument (serial number 1234)",
-                                                      "1 bursts are in more than one file and are counted once"}));
-}
-
 // A day and a bit of a known sea at 2 Hz, continuous, in windows of 1,024 s.
 std::string WriteSea(const TempDir& dir, const std::string& name, int bursts) {
     analysis_test::SeaCase c{"report", 10.0, 0.5, 8.0, 2, 2048};
@@ -235,7 +210,7 @@ TEST(ReportPdf, TheCliRefusesMistakesWithTwoAndFailuresWithOneLeavingNoReport) {
         {{"report", "-o", pdf}, 2, "no FILE or DIR given"},
         {{"report", sea, "-o", pdf, "--water", "brackish"}, 2, "--water: say salt or fresh"},
         {{"report", sea, "-o", pdf, "--colour"}, 2, "unknown option --colour"},
-        {{"report", dir.file("gone.CSV"), "-o", pdf}, 1, dir.file("gone.CSV") + ": no such file or directory"},
+        {{"report", dir.file("gone.CSV"), "-o", pdf}, 1, dir.file("gone.CSV") + ": cannot open: No such file or directory"},
         {{"report", empty, "-o", pdf}, 1, "no report: no file gave a burst"},
         {{"report", sea, "-o", dir.file("no-such-folder/report.pdf")}, 1, dir.file("no-such-folder/report.pdf")},
     };
@@ -249,10 +224,10 @@ TEST(ReportPdf, TheCliRefusesMistakesWithTwoAndFailuresWithOneLeavingNoReport) {
     }
     EXPECT_FALSE(std::filesystem::exists(dir.file("no-such-folder")));
 
-    // A directory stands for its files: one of them gives nothing, so the
-    // report holds the other and the status says that one failed.
+    // A directory stands for its stored files, as for analyze: one without
+    // data lines is left alone with a note, and the report holds the other.
     const CliRun both = RunCli({"report", dir.path().string(), "-o", pdf, "--sensor-height", "0.5"}, 120);
-    EXPECT_EQ(both.status, 1);
+    EXPECT_EQ(both.status, 0);
     EXPECT_NE(both.err.find(empty), std::string::npos) << both.err;
     EXPECT_EQ(both.out, pdf + ": 3 bursts from 2026-03-05 07:04 to 2026-03-05 07:38 (UTC), 1 file\n");
     EXPECT_NE(PdfText(pdf).find(report::kDailyTitle), std::string::npos);

@@ -69,7 +69,7 @@ TEST(AnalysisWindowQt, TheTableAndGraphsAreWidgetsThatFillAndARowClickedShowsIts
     auto* table = window->findChild<qtface::TableWidget*>(QStringLiteral("AnalysisBursts"));
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->model()->rowCount(), 5);
-    EXPECT_EQ(table->model()->columnCount(), 11);
+    EXPECT_EQ(table->model()->columnCount(), 12);
     EXPECT_EQ(table->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Hm0 (m)"));
     std::string hm0;
     GetTableCell(w, ANALYSIS_BURSTS, 1, 3, &hm0);
