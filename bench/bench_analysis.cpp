@@ -39,18 +39,12 @@
 #include "analysis/analysis.h"
 #include "analysis/export_netcdf.h"
 #include "sim/sea_file.h"
+#include "bench/process_clock.h"
 
 namespace {
 
-double CpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
-}
-
-double WallSeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+using bench::CpuSeconds;
+using bench::WallSeconds;
 
 std::string Slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
