@@ -15,6 +15,7 @@
 #include "platform/resource.h"
 #include "tests/decimal_comma_locale.h"
 #include "tests/harness/harness.h"
+#include "tests/temp_dir.h"
 
 namespace {
 
@@ -545,12 +546,8 @@ TEST_F(Dispatcher, AfterTheUploadHandOffNothingMoreIsReadOrResent) {
     SetCtrlAttribute(h.panel(), PANEL_UPLOADFILE, ATTR_DIMMED, 0);
     h.commit(PANEL_UPLOADFILE, 1);
     ASSERT_EQ(h.written(), "OI,0002\r\n");
-    // The copy goes to NAME.partial, which a run before left: gone, so no
-    // question about replacing it comes between the reply and the transfer.
-    const std::string copy = ::testing::TempDir() + "link_upload.csv";
-    std::remove(copy.c_str());
-    std::remove((copy + ".partial").c_str());
-    headless::AnswerFileSelect(VAL_NEW_FILE_SELECTED, copy);
+    const TempDir dir("kelvara-dispatcher");  // nothing left there by an earlier run
+    headless::AnswerFileSelect(VAL_NEW_FILE_SELECTED, dir.file("link_upload.csv"));
     awaitingReply = 1;  // something was pending: the answer check would re-send lastCommand
     receive("$OI,500\r");
     EXPECT_EQ(h.written(), "OF,2,0002\r\n");  // the transfer's command, once

@@ -7,6 +7,7 @@
 
 #include "link/link.h"
 #include "tests/harness/harness.h"
+#include "tests/temp_dir.h"
 
 namespace {
 
@@ -100,7 +101,8 @@ TEST(LinkStatus, BehindAPopupThePanelShowsTheLinkAsItIs) {
     bool checkedInside = false;
     // The instrument goes while the user picks the file; the transfer then
     // fails and says so in a popup.
-    headless::AnswerFileSelect(VAL_NEW_FILE_SELECTED, ::testing::TempDir() + "link_status_upload.csv");
+    const TempDir dir("kelvara-link-status");  // nothing left there by an earlier run
+    headless::AnswerFileSelect(VAL_NEW_FILE_SELECTED, dir.file("link_status_upload.csv"));
     headless::WhilePopupOpen([&] {
         headless::VanishPort(kPort, true);
         headless::WhilePopupOpen([&] {
