@@ -15,6 +15,7 @@ packages=(
   libudunits2-dev udunits-bin
   help2man dpkg-dev file lintian
   jq appstream bash-completion
+  clang-format-14
 )
 # poppler-utils: the print tests read the PDFs they print with pdfinfo,
 # pdftotext and pdftoppm. FFTW3 and netCDF: the wave analysis; xarray and
@@ -27,7 +28,8 @@ packages=(
 # the package's dependencies from its programs' libraries and checks it.
 # jq, appstream (appstreamcli) and bash-completion: the kelvara-cli tests read
 # info --json with jq and load the shell completion; scripts/package.sh
-# validates the AppStream metainfo.
+# validates the AppStream metainfo. clang-format-14: the style check
+# (scripts/check-style.sh), pinned to one version.
 # Extra tools for looking at the program and for fuzzing, asked for by name
 # (linux-perf: where the processor time goes, docs/PERFORMANCE.md):
 #   scripts/install-deps.sh --extras
