@@ -22,9 +22,9 @@ namespace analysis {
 const char* Version() { return KELVARA_VERSION; }
 
 const std::vector<std::string>& FlagNames() {
-    static const std::vector<std::string> names = {"short", "gap", "clipped", "bad_values", "no_barometer",
-                                                   "no_waves",  "tail_heavy", "mostly_filled",
-                                                   "sensor_above_surface"};
+    static const std::vector<std::string> names = {
+        "short",    "gap",        "clipped",       "bad_values",          "no_barometer",
+        "no_waves", "tail_heavy", "mostly_filled", "sensor_above_surface"};
     return names;
 }
 
@@ -42,30 +42,34 @@ Settings Checked(Settings s, std::vector<std::string>& messages) {
     const Settings d;
     fix(!(s.windowSeconds >= 16.0 && s.windowSeconds <= 86400.0), s.windowSeconds, d.windowSeconds,
         "the analysis window (s)");
-    fix(!(s.minWaveSeconds >= 0.0 && s.minWaveSeconds <= 86400.0), s.minWaveSeconds, d.minWaveSeconds,
-        "the shortest burst for waves (s)");
+    fix(!(s.minWaveSeconds >= 0.0 && s.minWaveSeconds <= 86400.0), s.minWaveSeconds,
+        d.minWaveSeconds, "the shortest burst for waves (s)");
     fix(!(s.minResponse >= 0.01 && s.minResponse <= 1.0), s.minResponse, d.minResponse,
         "the smallest pressure response K");
     fix(!(s.lowCutHz >= 0.0 && s.lowCutHz < 1.0), s.lowCutHz, d.lowCutHz, "the low cut (Hz)");
-    fix(!(s.taperShare >= 0.0 && s.taperShare <= 0.5), s.taperShare, d.taperShare, "the taper share");
-    fix(!(s.bandWidthHz >= 0.001 && s.bandWidthHz <= 1.0), s.bandWidthHz, d.bandWidthHz, "the band width (Hz)");
-    fix(!(s.maxSpectrumHz >= s.bandWidthHz && s.maxSpectrumHz <= 16.0), s.maxSpectrumHz, d.maxSpectrumHz,
-        "the spectrum's top (Hz)");
+    fix(!(s.taperShare >= 0.0 && s.taperShare <= 0.5), s.taperShare, d.taperShare,
+        "the taper share");
+    fix(!(s.bandWidthHz >= 0.001 && s.bandWidthHz <= 1.0), s.bandWidthHz, d.bandWidthHz,
+        "the band width (Hz)");
+    fix(!(s.maxSpectrumHz >= s.bandWidthHz && s.maxSpectrumHz <= 16.0), s.maxSpectrumHz,
+        d.maxSpectrumHz, "the spectrum's top (Hz)");
     fix(!(s.atmosphereBar >= 0.5 && s.atmosphereBar <= 1.5), s.atmosphereBar, d.atmosphereBar,
         "the atmosphere (bar)");
-    fix(!std::isfinite(s.clockAheadOfUtcSeconds), s.clockAheadOfUtcSeconds, 0.0, "the clock's offset (s)");
+    fix(!std::isfinite(s.clockAheadOfUtcSeconds), s.clockAheadOfUtcSeconds, 0.0,
+        "the clock's offset (s)");
     fix(!(s.maxFilledPct >= 0.0 && s.maxFilledPct <= 100.0), s.maxFilledPct, d.maxFilledPct,
         "the most filled in (%)");
     // A position is both numbers on the globe, or none.
     if (std::isnan(s.latitude) != std::isnan(s.longitude) || std::fabs(s.latitude) > 90.0 ||
         s.longitude < -180.0 || s.longitude > 360.0) {
-        messages.push_back("the position " + std::to_string(s.latitude) + " N " + std::to_string(s.longitude) +
+        messages.push_back("the position " + std::to_string(s.latitude) + " N " +
+                           std::to_string(s.longitude) +
                            " E is not one on the globe; the files say none was given");
         s.latitude = s.longitude = NAN;
     }
     for (Sensor& sensor : s.sensors)
-        fix(!(sensor.heightAboveBed >= 0.0 && sensor.heightAboveBed < 11000.0), sensor.heightAboveBed, 0.0,
-            "a sensor's height above the bed (m)");
+        fix(!(sensor.heightAboveBed >= 0.0 && sensor.heightAboveBed < 11000.0),
+            sensor.heightAboveBed, 0.0, "a sensor's height above the bed (m)");
     return s;
 }
 
@@ -77,7 +81,8 @@ struct Analyzer::State : FileEvents {
         const Settings& s = settings;
         for (const Sensor& sensor : s.sensors) {
             sensors.push_back(SensorResult{sensor, {}});
-            builders.emplace_back([this, index = builders.size()](PendingBurst& b) { closed(index, b); });
+            builders.emplace_back(
+                [this, index = builders.size()](PendingBurst& b) { closed(index, b); });
         }
         values.assign(s.sensors.size(), 0.0);
         seen.assign(s.sensors.size(), 0);
@@ -149,7 +154,8 @@ struct Analyzer::State : FileEvents {
         countedTime = time;
         long long seconds = 0;
         const std::string& stamp = reader.header().dateTime;
-        if (stamp.empty() || !ParseIsoSeconds(stamp, seconds)) return;  // nothing to check it against
+        if (stamp.empty() || !ParseIsoSeconds(stamp, seconds))
+            return;  // nothing to check it against
         const double opened = double(seconds) - settings.clockAheadOfUtcSeconds;
         if (time > opened - 0.5 && time < opened + 1.5) return;
         breakNext = true;  // sampling stopped between the files, or they are not in order
@@ -206,7 +212,8 @@ struct Analyzer::State : FileEvents {
         skipped = false;
         const double expected = lastTime + 1.0 / lastRate;
         const double early = headerTimed ? 1.5 : 0.5;
-        const bool follows = currentRate == lastRate && time > expected - early && time < expected + 0.5;
+        const bool follows =
+            currentRate == lastRate && time > expected - early && time < expected + 0.5;
         breakNext = !follows;
         if (follows && headerTimed) {
             time = expected;
@@ -248,13 +255,15 @@ struct Analyzer::State : FileEvents {
         double atmosphere = 0.0;
         if (!barometer.empty()) {
             bool covered = false;
-            atmosphere = barometer.at(pending.start + 0.5 * double(pending.values.size()) / pending.rate, covered);
+            atmosphere = barometer.at(
+                pending.start + 0.5 * double(pending.values.size()) / pending.rate, covered);
             if (!covered) b.flags |= kFlagNoBarometer;
         } else if (settings.absolutePressure) {
             atmosphere = settings.atmosphereBar;
         }
         const bool keepSurface = long(sensors[index].bursts.size()) == settings.surfaceBurst;
-        analyser.analyse(pending.values, atmosphere, sensors[index].sensor.heightAboveBed, b, keepSurface);
+        analyser.analyse(pending.values, atmosphere, sensors[index].sensor.heightAboveBed, b,
+                         keepSurface);
         sensors[index].bursts.push_back(std::move(b));
     }
 
@@ -283,12 +292,16 @@ struct Analyzer::State : FileEvents {
                 if (b.flags & ~unsigned(kFlagNoBarometer)) ++flagged;
             }
             const std::string who = "device " + std::to_string(s.sensor.device);
-            if (s.bursts.empty()) r.messages.push_back("no pressure lines of " + who + " in the file");
+            if (s.bursts.empty())
+                r.messages.push_back("no pressure lines of " + who + " in the file");
             if (builders[i].badValues())
-                r.messages.push_back(std::to_string(builders[i].badValues()) + " pressure values of " + who +
+                r.messages.push_back(std::to_string(builders[i].badValues()) +
+                                     " pressure values of " + who +
                                      " were unreadable or impossible and were left out");
-            if (flagged) r.messages.push_back(std::to_string(flagged) + " of " + std::to_string(s.bursts.size()) +
-                                              " bursts of " + who + " are flagged");
+            if (flagged)
+                r.messages.push_back(std::to_string(flagged) + " of " +
+                                     std::to_string(s.bursts.size()) + " bursts of " + who +
+                                     " are flagged");
             if (!s.bursts.empty() && (s.bursts.back().flags & kFlagShort))
                 r.messages.push_back("the file ends in the middle of a burst of " + who +
                                      " (it may have been cut short)");
@@ -296,11 +309,15 @@ struct Analyzer::State : FileEvents {
         if (pressureLines == 0) r.messages.push_back("the file holds no pressure lines");
         if (headerlessTime && tags == 0)
             r.messages.push_back("the file holds no date and time: times count from 1970-01-01");
-        if (badRates) r.messages.push_back(std::to_string(badRates) + " sample-period lines with an impossible rate were skipped");
+        if (badRates)
+            r.messages.push_back(std::to_string(badRates) +
+                                 " sample-period lines with an impossible rate were skipped");
         if (reader.overlongLines())
-            r.messages.push_back(std::to_string(reader.overlongLines()) + " overlong lines were skipped");
+            r.messages.push_back(std::to_string(reader.overlongLines()) +
+                                 " overlong lines were skipped");
         if (reader.badTags())
-            r.messages.push_back(std::to_string(reader.badTags()) + " unreadable date or time lines were skipped");
+            r.messages.push_back(std::to_string(reader.badTags()) +
+                                 " unreadable date or time lines were skipped");
         r.sensors = std::move(sensors);
         return r;
     }
@@ -323,7 +340,8 @@ struct Analyzer::State : FileEvents {
     // (repeatedUntil) are left out while `repeating`.
     std::vector<FileSpan> spans = std::vector<FileSpan>(1);
     FileHeader firstHeader;
-    bool fileStarts = false, firstOfFile = false, breakBeforeFile = false, repeating = false, analysedAny = false;
+    bool fileStarts = false, firstOfFile = false, breakBeforeFile = false, repeating = false,
+         analysedAny = false;
     bool skipped = false;      // periods were left out since the last one analysed
     bool headerTimed = false;  // the periods count from a file's header, no tag yet
     double repeatedUntil = 0.0, lastTime = 0.0, countedTime = 0.0;

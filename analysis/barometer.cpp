@@ -27,8 +27,9 @@ bool Barometer::load(const std::string& path, std::string* error) {
         char* end = nullptr;
         const std::string value = comma == std::string::npos ? "" : line.substr(comma + 1);
         const double bar = std::strtod(value.c_str(), &end);
-        const bool ok = comma != std::string::npos && ParseIsoSeconds(line.substr(0, comma), seconds) &&
-                        end != value.c_str() && std::isfinite(bar) && bar > 0.5 && bar < 1.5;
+        const bool ok = comma != std::string::npos &&
+                        ParseIsoSeconds(line.substr(0, comma), seconds) && end != value.c_str() &&
+                        std::isfinite(bar) && bar > 0.5 && bar < 1.5;
         if (ok) {
             readings_.emplace_back(double(seconds), bar);
         } else if (number > 1) {
@@ -37,10 +38,12 @@ bool Barometer::load(const std::string& path, std::string* error) {
     }
     std::stable_sort(readings_.begin(), readings_.end());
     if (readings_.empty()) {
-        if (error) *error = "the barometer file " + path + " holds no readings (time,pressure in bar)";
+        if (error)
+            *error = "the barometer file " + path + " holds no readings (time,pressure in bar)";
         return false;
     }
-    if (bad && error) *error = std::to_string(bad) + " unreadable lines of the barometer file were skipped";
+    if (bad && error)
+        *error = std::to_string(bad) + " unreadable lines of the barometer file were skipped";
     return true;
 }
 
@@ -56,7 +59,8 @@ double Barometer::at(double t, bool& covered) const {
         covered = t - readings_.back().first <= kReach;
         return readings_.back().second;
     }
-    const auto after = std::upper_bound(readings_.begin(), readings_.end(), std::make_pair(t, -1e300));
+    const auto after =
+        std::upper_bound(readings_.begin(), readings_.end(), std::make_pair(t, -1e300));
     const auto before = after - 1;
     const double span = after->first - before->first;
     covered = span <= 2.0 * kReach;

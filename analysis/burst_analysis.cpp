@@ -17,10 +17,12 @@ constexpr double kInWaterMetres = 0.05;
 }  // namespace
 
 BurstAnalyser::BurstAnalyser(const Settings& settings)
-    : settings_(settings), metresPerBar_(settings.freshWater ? kMetresPerBarFresh : kMetresPerBarSalt) {
+    : settings_(settings),
+      metresPerBar_(settings.freshWater ? kMetresPerBarFresh : kMetresPerBarSalt) {
     const double width = settings_.bandWidthHz > 0.0 ? settings_.bandWidthHz : 0.01;
     settings_.bandWidthHz = width;
-    const int bands = std::max(1, int(std::lround(std::max(settings_.maxSpectrumHz, width) / width)));
+    const int bands =
+        std::max(1, int(std::lround(std::max(settings_.maxSpectrumHz, width) / width)));
     for (int j = 0; j < bands; ++j) bandCentres_.push_back((j + 0.5) * width);
 }
 
@@ -67,7 +69,8 @@ void BurstAnalyser::analyse(const std::vector<double>& p, double atmosphereBar, 
     const bool mostlyFilled = burst.filledPct > settings_.maxFilledPct;
     if (mostlyFilled) burst.flags |= kFlagMostlyFilled;
     burst.hasDepth = burst.filledPct <= kMaxFilledForDepthPct;
-    const bool longEnough = double(p.size()) >= std::max(16.0, settings_.minWaveSeconds * burst.rate);
+    const bool longEnough =
+        double(p.size()) >= std::max(16.0, settings_.minWaveSeconds * burst.rate);
     if (!longEnough || !inWater || mostlyFilled) {
         burst.flags |= kFlagNoWaves;
         return;
@@ -95,7 +98,8 @@ void BurstAnalyser::waves(const std::vector<double>& p, double depth, double z, 
         sxt += t * (p[i] - mean);
     }
     const double slope = stt > 0.0 ? sxt / stt : 0.0;
-    for (size_t i = 0; i < n; ++i) head_[i] = (p[i] - mean - slope * (double(i) - middle)) * metresPerBar_;
+    for (size_t i = 0; i < n; ++i)
+        head_[i] = (p[i] - mean - slope * (double(i) - middle)) * metresPerBar_;
 
     // One tapered transform of the whole burst, scaled so that the one-sided
     // density integrates to the variance. The taper is a cosine over the
@@ -107,7 +111,8 @@ void BurstAnalyser::waves(const std::vector<double>& p, double depth, double z, 
     const double edge = std::max(1.0, settings_.taperShare * double(n - 1));
     for (size_t i = 0; i < n; ++i) {
         const double fromEnd = std::min(double(i), double(n - 1 - i));
-        const double w = fromEnd >= edge ? 1.0 : 0.5 * (1.0 - std::cos(std::numbers::pi * fromEnd / edge));
+        const double w =
+            fromEnd >= edge ? 1.0 : 0.5 * (1.0 - std::cos(std::numbers::pi * fromEnd / edge));
         tapered_[i] = head_[i] * w;
         power += w * w;
     }
@@ -195,7 +200,8 @@ void BurstAnalyser::waves(const std::vector<double>& p, double depth, double z, 
     }
     long peak = -1;
     for (size_t j = 0; j < bandCount; ++j) {
-        if (!counts[j] || bandCentres_[j] < settings_.lowCutHz || bandCentres_[j] >= cutHz) continue;
+        if (!counts[j] || bandCentres_[j] < settings_.lowCutHz || bandCentres_[j] >= cutHz)
+            continue;
         if (peak < 0 || smooth[j] > smooth[size_t(peak)]) peak = long(j);
     }
     burst.tp = burst.tpBand = 0.0;

@@ -37,8 +37,8 @@ public:
                  BurstResult& burst, bool keepSurface = false);
 
 private:
-    void waves(const std::vector<double>& pressureBar, double depth, double sensorHeight, BurstResult& burst,
-               bool keepSurface);
+    void waves(const std::vector<double>& pressureBar, double depth, double sensorHeight,
+               BurstResult& burst, bool keepSurface);
     void zeroCrossings(const std::vector<double>& eta, double rate, BurstResult& burst);
 
     Settings settings_;

@@ -78,7 +78,8 @@ void WriteCsv(const Result& result, size_t sensor, std::ostream& out) {
     for (const BurstResult& b : result.sensors[sensor].bursts) WriteCsvRow(b, out);
 }
 
-bool WriteCsvFile(const Result& result, size_t sensor, const std::string& path, std::string* error) {
+bool WriteCsvFile(const Result& result, size_t sensor, const std::string& path,
+                  std::string* error) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (out) WriteCsv(result, sensor, out);
     out.close();

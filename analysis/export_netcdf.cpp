@@ -54,7 +54,8 @@ std::string Decimal(double value) {
 std::string SpectrumMethodText(const Settings& s) {
     return "one FFT of each linearly detrended burst, tapered by a half cosine over " +
            Decimal(100.0 * s.taperShare) +
-           " % of the burst at each end (flat in between), divided by K(f)^2 = (cosh(k z)/cosh(k h))^2 with k "
+           " % of the burst at each end (flat in between), divided by K(f)^2 = (cosh(k z)/cosh(k "
+           "h))^2 with k "
            "from the exact dispersion relation where K >= " +
            Decimal(s.minResponse) + ", averaged in bands of " + Decimal(s.bandWidthHz) + " Hz";
 }
@@ -65,7 +66,8 @@ std::string TailText(const Settings& s) {
                      : "none: the spectrum is cut at the cut-off frequency";
 }
 
-bool WriteNetcdfFile(const Result& result, size_t sensorIndex, const std::string& path, std::string* error) {
+bool WriteNetcdfFile(const Result& result, size_t sensorIndex, const std::string& path,
+                     std::string* error) {
     if (sensorIndex >= result.sensors.size()) {
         if (error) *error = "no such sensor in the result";
         return false;
@@ -82,19 +84,21 @@ bool WriteNetcdfFile(const Result& result, size_t sensorIndex, const std::string
 
     // The bands of the spectrum that the analysis uses: from the low cut up.
     size_t firstBand = 0;
-    while (firstBand < result.bandCentres.size() && result.bandCentres[firstBand] < s.lowCutHz) ++firstBand;
-    const std::vector<double> bands(result.bandCentres.begin() + long(firstBand), result.bandCentres.end());
+    while (firstBand < result.bandCentres.size() && result.bandCentres[firstBand] < s.lowCutHz)
+        ++firstBand;
+    const std::vector<double> bands(result.bandCentres.begin() + long(firstBand),
+                                    result.bandCentres.end());
 
     const bool positioned = std::isfinite(s.latitude) && std::isfinite(s.longitude);
     const std::string instrument =
         "Kelvara wave and tide logger" +
         (result.header.serialNumber.empty() ? std::string() : " " + result.header.serialNumber);
-    const std::string station = !s.station.empty()
-                                    ? s.station
-                                    : "Kelvara " +
-                                          (result.header.serialNumber.empty() ? std::string("logger")
-                                                                              : result.header.serialNumber) +
-                                          " device " + std::to_string(sensor.sensor.device);
+    const std::string station =
+        !s.station.empty() ? s.station
+                           : "Kelvara " +
+                                 (result.header.serialNumber.empty() ? std::string("logger")
+                                                                     : result.header.serialNumber) +
+                                 " device " + std::to_string(sensor.sensor.device);
     // The sensor's mean depth under the surface over the bursts with a depth.
     double depthSum = 0.0;
     long withDepth = 0;
@@ -112,17 +116,21 @@ bool WriteNetcdfFile(const Result& result, size_t sensorIndex, const std::string
     const std::string created = IsoUtc(double(std::time(nullptr)));
     w.text(NC_GLOBAL, "Conventions", "CF-1.8, ACDD-1.3");
     w.text(NC_GLOBAL, "featureType", "timeSeries");
-    w.text(NC_GLOBAL, "title", "Waves and tide at " + station + " from the pressure of a Kelvara wave and tide logger");
+    w.text(NC_GLOBAL, "title",
+           "Waves and tide at " + station + " from the pressure of a Kelvara wave and tide logger");
     w.text(NC_GLOBAL, "summary",
-           "Burst by burst: the water depth and tide, the significant wave height, periods and surface elevation "
+           "Burst by burst: the water depth and tide, the significant wave height, periods and "
+           "surface elevation "
            "spectra computed by linear wave theory from the pressure of device " +
                std::to_string(sensor.sensor.device) + ", " + Decimal(sensor.sensor.heightAboveBed) +
                " m above the sea bed." +
                (positioned ? std::string()
-                           : " No position was given for the instrument: the file holds no latitude or longitude."));
+                           : " No position was given for the instrument: the file holds no "
+                             "latitude or longitude."));
     w.text(NC_GLOBAL, "history",
-           created + " " + (s.history.empty() ? std::string("kelvara ") + Version() + " wave and tide analysis"
-                                              : s.history));
+           created + " " +
+               (s.history.empty() ? std::string("kelvara ") + Version() + " wave and tide analysis"
+                                  : s.history));
     w.text(NC_GLOBAL, "date_created", created);
     if (!bursts.empty()) {
         const double start = bursts.front().startTime;
@@ -131,7 +139,8 @@ bool WriteNetcdfFile(const Result& result, size_t sensorIndex, const std::string
             end = std::max(end, b.startTime + (b.rate > 0 ? double(b.samples) / b.rate : 0.0));
         w.text(NC_GLOBAL, "time_coverage_start", IsoUtc(start));
         w.text(NC_GLOBAL, "time_coverage_end", IsoUtc(end));
-        w.text(NC_GLOBAL, "time_coverage_duration", "PT" + std::to_string(std::llround(end - start)) + "S");
+        w.text(NC_GLOBAL, "time_coverage_duration",
+               "PT" + std::to_string(std::llround(end - start)) + "S");
     }
     if (positioned) {
         w.number(NC_GLOBAL, "geospatial_lat_min", s.latitude);
@@ -156,7 +165,8 @@ bool WriteNetcdfFile(const Result& result, size_t sensorIndex, const std::string
     w.number(NC_GLOBAL, "pressure_device", sensor.sensor.device);
     w.number(NC_GLOBAL, "sensor_height_above_bed_m", sensor.sensor.heightAboveBed);
     w.text(NC_GLOBAL, "water", s.freshWater ? "fresh" : "salt");
-    w.number(NC_GLOBAL, "metres_of_water_per_bar", s.freshWater ? kMetresPerBarFresh : kMetresPerBarSalt);
+    w.number(NC_GLOBAL, "metres_of_water_per_bar",
+             s.freshWater ? kMetresPerBarFresh : kMetresPerBarSalt);
     w.text(NC_GLOBAL, "pressure_kind", s.absolutePressure ? "absolute" : "gauge");
     w.text(NC_GLOBAL, "atmosphere",
            !s.barometerCsv.empty() ? "barometer series " + s.barometerCsv
@@ -174,7 +184,8 @@ bool WriteNetcdfFile(const Result& result, size_t sensorIndex, const std::string
     w.text(NC_GLOBAL, "spectrum_method", SpectrumMethodText(s));
     w.text(NC_GLOBAL, "high_frequency_tail", TailText(s));
     w.text(NC_GLOBAL, "peak_period_method",
-           "tp: parabola through the band-averaged spectrum, smoothed 1-2-1, at its highest band and the two "
+           "tp: parabola through the band-averaged spectrum, smoothed 1-2-1, at its highest band "
+           "and the two "
            "beside it; tp_band: the centre of that band");
 
     const int stationVar = w.variable("station_name", NC_CHAR, 1, &nameDim);
@@ -233,12 +244,15 @@ bool WriteNetcdfFile(const Result& result, size_t sensorIndex, const std::string
     };
     const double nan = std::nan("");
     auto waves = [nan](double v, const BurstResult& b) { return b.hasWaves ? v : nan; };
-    auto crossings = [nan](double v, const BurstResult& b) { return b.hasWaves && b.waves > 0 ? v : nan; };
+    auto crossings = [nan](double v, const BurstResult& b) {
+        return b.hasWaves && b.waves > 0 ? v : nan;
+    };
     auto depth = [nan](double v, const BurstResult& b) { return b.hasDepth ? v : nan; };
     const std::vector<Column> columns = {
         {"depth", "sea_floor_depth_below_sea_surface", "mean water depth over the bed", "m",
          [=](const BurstResult& b) { return depth(b.depth, b); }, true},
-        {"tide", "sea_surface_height_above_mean_sea_level", "burst-mean water depth less the record's mean", "m",
+        {"tide", "sea_surface_height_above_mean_sea_level",
+         "burst-mean water depth less the record's mean", "m",
          [=](const BurstResult& b) { return depth(b.tide, b); }, true},
         {"depth_over_sensor", "", "mean water depth over the sensor", "m",
          [=](const BurstResult& b) { return depth(b.depthOverSensor, b); }, true},
@@ -249,13 +263,18 @@ bool WriteNetcdfFile(const Result& result, size_t sensorIndex, const std::string
          [=](const BurstResult& b) { return waves(b.tp > 0 ? b.tp : nan, b); }},
         {"tp_band", "", "peak period (centre of the peak band)", "s",
          [=](const BurstResult& b) { return waves(b.tpBand > 0 ? b.tpBand : nan, b); }},
-        {"tm01", "sea_surface_wave_mean_period_from_variance_spectral_density_first_frequency_moment",
-         "mean period m0/m1", "s", [=](const BurstResult& b) { return waves(b.tm01 > 0 ? b.tm01 : nan, b); }},
-        {"tm02", "sea_surface_wave_mean_period_from_variance_spectral_density_second_frequency_moment",
-         "mean period sqrt(m0/m2)", "s", [=](const BurstResult& b) { return waves(b.tm02 > 0 ? b.tm02 : nan, b); }},
+        {"tm01",
+         "sea_surface_wave_mean_period_from_variance_spectral_density_first_frequency_moment",
+         "mean period m0/m1", "s",
+         [=](const BurstResult& b) { return waves(b.tm01 > 0 ? b.tm01 : nan, b); }},
+        {"tm02",
+         "sea_surface_wave_mean_period_from_variance_spectral_density_second_frequency_moment",
+         "mean period sqrt(m0/m2)", "s",
+         [=](const BurstResult& b) { return waves(b.tm02 > 0 ? b.tm02 : nan, b); }},
         {"spectral_width", "", "spectral width sqrt(m0 m2 / m1^2 - 1)", "1",
          [=](const BurstResult& b) { return waves(b.width, b); }},
-        {"h13", "sea_surface_wave_mean_height_of_highest_third", "mean height of the highest third of the zero up-crossing waves", "m",
+        {"h13", "sea_surface_wave_mean_height_of_highest_third",
+         "mean height of the highest third of the zero up-crossing waves", "m",
          [=](const BurstResult& b) { return crossings(b.h13, b); }},
         {"hmax", "sea_surface_wave_maximum_height", "highest zero up-crossing wave", "m",
          [=](const BurstResult& b) { return crossings(b.hmax, b); }},
@@ -277,7 +296,8 @@ bool WriteNetcdfFile(const Result& result, size_t sensorIndex, const std::string
         w.text(var, "units", c.units);
         w.text(var, "coordinates", coordinates);
         if (c.burstMean) w.text(var, "cell_methods", "time: mean");
-        if (std::string(c.name) != "filled_pct") w.text(var, "ancillary_variables", "flags filled_pct");
+        if (std::string(c.name) != "filled_pct")
+            w.text(var, "ancillary_variables", "flags filled_pct");
         columnVars.push_back(var);
     }
 
@@ -289,7 +309,9 @@ bool WriteNetcdfFile(const Result& result, size_t sensorIndex, const std::string
         masks.push_back(1 << i);
         meanings += (i ? " " : "") + FlagNames()[i];
     }
-    if (w.ok()) w.check(nc_put_att_int(w.id, flagVar, "flag_masks", NC_INT, masks.size(), masks.data()), "flag_masks");
+    if (w.ok())
+        w.check(nc_put_att_int(w.id, flagVar, "flag_masks", NC_INT, masks.size(), masks.data()),
+                "flag_masks");
     w.text(flagVar, "flag_meanings", meanings);
     w.text(flagVar, "coordinates", coordinates);
 
@@ -299,18 +321,21 @@ bool WriteNetcdfFile(const Result& result, size_t sensorIndex, const std::string
     w.text(spectrumVar, "standard_name", "sea_surface_wave_variance_spectral_density");
     w.text(spectrumVar, "long_name", "band-averaged surface elevation spectrum");
     w.text(spectrumVar, "units", "m2 s");
-    w.text(spectrumVar, "coordinates", positioned ? "time frequency lat lon station_name" : "time frequency station_name");
+    w.text(spectrumVar, "coordinates",
+           positioned ? "time frequency lat lon station_name" : "time frequency station_name");
     w.text(spectrumVar, "ancillary_variables", "flags filled_pct");
     if (w.ok()) w.check(nc_enddef(w.id), "enddef");
 
     // The data.
     if (w.ok()) w.check(nc_put_var_text(w.id, stationVar, station.c_str()), "station_name");
-    if (w.ok() && !bands.empty()) w.check(nc_put_var_double(w.id, freqVar, bands.data()), "frequency");
+    if (w.ok() && !bands.empty())
+        w.check(nc_put_var_double(w.id, freqVar, bands.data()), "frequency");
     if (positioned && w.ok()) w.check(nc_put_var_double(w.id, latVar, &s.latitude), "lat");
     if (positioned && w.ok()) w.check(nc_put_var_double(w.id, lonVar, &s.longitude), "lon");
     const double depthValue = std::isfinite(instrumentDepth) ? instrumentDepth : kFill;
     if (w.ok()) w.check(nc_put_var_double(w.id, depthVar, &depthValue), "instrument_depth");
-    if (w.ok()) w.check(nc_put_var_double(w.id, heightVar, &sensor.sensor.heightAboveBed), "sensor_height");
+    if (w.ok())
+        w.check(nc_put_var_double(w.id, heightVar, &sensor.sensor.heightAboveBed), "sensor_height");
     std::vector<double> column(bursts.size()), bounds(2 * bursts.size());
     for (size_t i = 0; i < bursts.size(); ++i) {
         const BurstResult& b = bursts[i];
@@ -318,7 +343,8 @@ bool WriteNetcdfFile(const Result& result, size_t sensorIndex, const std::string
         bounds[2 * i + 1] = b.startTime + (b.rate > 0 ? double(b.samples) / b.rate : 0.0);
     }
     if (w.ok() && !bursts.empty()) w.check(nc_put_var_double(w.id, timeVar, column.data()), "time");
-    if (w.ok() && !bursts.empty()) w.check(nc_put_var_double(w.id, boundsVar, bounds.data()), "time_bnds");
+    if (w.ok() && !bursts.empty())
+        w.check(nc_put_var_double(w.id, boundsVar, bounds.data()), "time_bnds");
     for (size_t c = 0; c < columns.size() && !bursts.empty(); ++c) {
         for (size_t i = 0; i < bursts.size(); ++i) {
             const double v = columns[c].value(bursts[i]);

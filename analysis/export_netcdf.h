@@ -17,6 +17,7 @@ namespace analysis {
 std::string SpectrumMethodText(const Settings& settings);
 std::string TailText(const Settings& settings);
 
-bool WriteNetcdfFile(const Result& result, size_t sensor, const std::string& path, std::string* error);
+bool WriteNetcdfFile(const Result& result, size_t sensor, const std::string& path,
+                     std::string* error);
 
 }  // namespace analysis

@@ -58,7 +58,8 @@ void RealFft::forward(const std::vector<double>& in, std::vector<std::complex<do
 
 void RealFft::inverse(std::vector<std::complex<double>>& in, std::vector<double>& out, size_t n) {
     Plans& p = plansFor(n);
-    std::memcpy(p.spectrum, static_cast<const void*>(in.data()), (n / 2 + 1) * sizeof(fftw_complex));
+    std::memcpy(p.spectrum, static_cast<const void*>(in.data()),
+                (n / 2 + 1) * sizeof(fftw_complex));
     fftw_execute(p.inverse);  // a c2r transform destroys its input: ours is a copy
     out.resize(n);
     const double scale = 1.0 / double(n);

@@ -15,7 +15,8 @@ namespace analysis {
 namespace {
 
 constexpr size_t kChunk = 256 << 10;
-constexpr int kWaitMs = 100;  // the longest wait on a pipe or device between two looks at the stop request
+constexpr int kWaitMs =
+    100;  // the longest wait on a pipe or device between two looks at the stop request
 
 class Descriptor {
 public:
@@ -50,7 +51,8 @@ InputOutcome ReadInput(const std::string& path, const InputCalls& calls) {
     const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0) return unreadable("cannot open " + path + ": " + std::strerror(errno));
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) return unreadable("cannot read " + path + ": " + std::strerror(errno));
+    if (::fstat(fd.get(), &st) != 0)
+        return unreadable("cannot read " + path + ": " + std::strerror(errno));
     if (S_ISDIR(st.st_mode)) return unreadable(path + " is a directory, not a file");
     const bool regular = S_ISREG(st.st_mode);
     const long long size = regular ? (long long)st.st_size : 0;
@@ -66,7 +68,8 @@ InputOutcome ReadInput(const std::string& path, const InputCalls& calls) {
             pollfd p{fd.get(), POLLIN, 0};
             const int ready = ::poll(&p, 1, kWaitMs);
             if (ready == 0 || (ready < 0 && errno == EINTR)) continue;
-            if (ready < 0) return unreadable("reading " + path + " failed: " + std::strerror(errno));
+            if (ready < 0)
+                return unreadable("reading " + path + " failed: " + std::strerror(errno));
         }
         const ssize_t got = ::read(fd.get(), chunk.data(), chunk.size());
         if (got < 0) {
@@ -76,7 +79,8 @@ InputOutcome ReadInput(const std::string& path, const InputCalls& calls) {
         if (got == 0) break;
         out.bytes += got;
         if (calls.chunk) calls.chunk(chunk.data(), size_t(got));
-        if (calls.progress && size > 0) calls.progress(std::min(1.0, double(out.bytes) / double(size)));
+        if (calls.progress && size > 0)
+            calls.progress(std::min(1.0, double(out.bytes) / double(size)));
     }
     return out;
 }

@@ -25,8 +25,8 @@ struct InputOutcome {
 
 struct InputCalls {
     std::function<void(const char* data, size_t size)> chunk;
-    std::function<bool()> stop;                // polled before each chunk and while waiting
-    std::function<void(double)> progress;      // 0 to 1 by bytes, for a file of known size
+    std::function<bool()> stop;            // polled before each chunk and while waiting
+    std::function<void(double)> progress;  // 0 to 1 by bytes, for a file of known size
 };
 
 InputOutcome ReadInput(const std::string& path, const InputCalls& calls);

@@ -55,7 +55,8 @@ bool ParseTime(std::string_view s, bool secondsOptional, long long& seconds) {
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -79,14 +80,16 @@ bool ParseValue(const char* p, const char* end, double& value) {
     if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
     long long whole = 0, fraction = 0;
     int intDigits = 0, fracDigits = 0;
-    while (p < end && *p >= '0' && *p <= '9' && intDigits < 12) whole = whole * 10 + (*p++ - '0'), ++intDigits;
+    while (p < end && *p >= '0' && *p <= '9' && intDigits < 12)
+        whole = whole * 10 + (*p++ - '0'), ++intDigits;
     if (p < end && *p == '.') {
         ++p;
         while (p < end && *p >= '0' && *p <= '9' && fracDigits < 12)
             fraction = fraction * 10 + (*p++ - '0'), ++fracDigits;
     }
     if (p == end && intDigits + fracDigits > 0) {
-        static const double kScale[13] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+        static const double kScale[13] = {1,   1e1, 1e2, 1e3,  1e4,  1e5, 1e6,
+                                          1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
         const double v = double(whole) + double(fraction) / kScale[fracDigits];
         value = negative ? -v : v;
         return true;
@@ -131,8 +134,8 @@ std::string IsoUtc(double seconds) {
     const unsigned m = mp < 10 ? mp + 3 : mp - 9;
     const long long y = (long long)yoe + era * 400 + (m <= 2);
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%04lld-%02u-%02uT%02lld:%02lld:%02lldZ", y, m, d, ofDay / 3600, ofDay / 60 % 60,
-                  ofDay % 60);
+    std::snprintf(buf, sizeof buf, "%04lld-%02u-%02uT%02lld:%02lld:%02lldZ", y, m, d, ofDay / 3600,
+                  ofDay / 60 % 60, ofDay % 60);
     return buf;
 }
 
@@ -218,7 +221,8 @@ void FileReader::line(const char* text, size_t length) {
     if (end - p < 2 || p[0] != ',' || p[1] != 'C') return;
     p += 2;
     int channel = 0, channelDigits = 0;
-    while (p < end && *p >= '0' && *p <= '9' && channelDigits < 4) channel = channel * 10 + (*p++ - '0'), ++channelDigits;
+    while (p < end && *p >= '0' && *p <= '9' && channelDigits < 4)
+        channel = channel * 10 + (*p++ - '0'), ++channelDigits;
     if (channelDigits == 0 || p >= end || *p != ',') return;
     ++p;
     switch (channel) {
@@ -252,8 +256,7 @@ void FileReader::line(const char* text, size_t length) {
             haveDate_ = false;
             return;
         }
-        default:
-            return;
+        default: return;
     }
 }
 
@@ -263,7 +266,8 @@ void FileReader::headerLine(std::string_view text) {
     const std::string_view key = Trim(text.substr(0, comma));
     std::string_view rest = text.substr(comma + 1);
     const size_t next = rest.find(',');
-    const std::string_view field = Trim(next == std::string_view::npos ? rest : rest.substr(0, next));
+    const std::string_view field =
+        Trim(next == std::string_view::npos ? rest : rest.substr(0, next));
     bool known = true;
     if (key == "Kelvara Ver") header_.version = std::string(field);
     else if (key == "Part #") header_.partNumber = std::string(Trim(rest));

@@ -4,9 +4,9 @@
 
 namespace analysis {
 
-constexpr double kGravity = 9.80665;               // m/s^2
-constexpr double kMetresPerBarSalt = 9.94846;      // the program's salt-water factor
-constexpr double kMetresPerBarFresh = 10.19716;    // and its fresh-water factor
+constexpr double kGravity = 9.80665;             // m/s^2
+constexpr double kMetresPerBarSalt = 9.94846;    // the program's salt-water factor
+constexpr double kMetresPerBarFresh = 10.19716;  // and its fresh-water factor
 
 // k from omega^2 = g k tanh(k h) by Newton's method, to 1e-12 relative;
 // 0 for omega <= 0. Deep-water k when h <= 0.

@@ -36,11 +36,12 @@ void Describe(std::vector<SeasonFile>& files) {
         const std::string which = earlier ? earlier->path : "an earlier file";
         if (s.periods == 0) {
             f.status = Status::Repeat;
-            f.note = "repeats " + which + ": all of it was analysed already and is not counted again";
+            f.note =
+                "repeats " + which + ": all of it was analysed already and is not counted again";
         } else {
             f.status = Status::Overlap;
-            f.note = "overlaps " + which + " from " + IsoUtc(s.repeatedFirst) + " to " + IsoUtc(s.repeatedLast) +
-                     ": that part was analysed once";
+            f.note = "overlaps " + which + " from " + IsoUtc(s.repeatedFirst) + " to " +
+                     IsoUtc(s.repeatedLast) + ": that part was analysed once";
         }
     }
 }
@@ -54,7 +55,8 @@ void AssignBursts(std::vector<SeasonFile>& files, const Result& result) {
         const double t = bursts[b].startTime;
         size_t at = f;
         while (at < files.size() &&
-               !(files[at].span.periods > 0 && t >= files[at].span.first - 1e-6 && t <= files[at].span.last + 1e-6))
+               !(files[at].span.periods > 0 && t >= files[at].span.first - 1e-6 &&
+                 t <= files[at].span.last + 1e-6))
             ++at;
         if (at == files.size()) continue;  // cannot happen: every burst begins at a period analysed
         f = at;
@@ -101,17 +103,20 @@ Season AnalyzeSeason(const std::vector<std::string>& inputs, const Settings& set
         if (input.end == InputEnd::Stopped) stopped = true;
         if (input.end == InputEnd::Unreadable) {
             f.status = Status::Unreadable;
-            f.note = input.bytes == 0 ? input.message : input.message + "; what was read before is analysed";
+            f.note = input.bytes == 0 ? input.message
+                                      : input.message + "; what was read before is analysed";
         }
     }
     season.result = analyzer.finish();
     const std::vector<FileSpan>& spans = analyzer.fileSpans();
-    for (size_t k = 0; k < fed.size() && k < spans.size(); ++k) season.files[fed[k]].span = spans[k];
+    for (size_t k = 0; k < fed.size() && k < spans.size(); ++k)
+        season.files[fed[k]].span = spans[k];
     Describe(season.files);
     AssignBursts(season.files, season.result);
     if (stopped) {
         season.result.cancelled = true;
-        season.result.messages.push_back("the analysis was stopped; the results cover the files read so far");
+        season.result.messages.push_back(
+            "the analysis was stopped; the results cover the files read so far");
     }
     return season;
 }
@@ -127,7 +132,8 @@ Result FileResult(const Season& season, size_t file) {
     for (const SensorResult& s : season.result.sensors) {
         SensorResult cut{s.sensor, {}};
         if (&s == &season.result.sensors.front() && f.bursts > 0)
-            cut.bursts.assign(s.bursts.begin() + long(f.firstBurst), s.bursts.begin() + long(f.firstBurst + f.bursts));
+            cut.bursts.assign(s.bursts.begin() + long(f.firstBurst),
+                              s.bursts.begin() + long(f.firstBurst + f.bursts));
         r.sensors.push_back(std::move(cut));
     }
     return r;

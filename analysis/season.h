@@ -34,11 +34,11 @@ struct SeasonFile {
         NotRead      // the analysis was stopped first
     };
     std::string path;
-    bool listed = false;    // found in a directory given, not named itself
+    bool listed = false;  // found in a directory given, not named itself
     Status status = Status::NotRead;
-    std::string note;       // for the user, without the path; empty when there is nothing to say
-    bool timed = false;     // its start is known from a time tag or its header
-    double start = 0.0;     // UTC seconds of its first sample, when timed
+    std::string note;    // for the user, without the path; empty when there is nothing to say
+    bool timed = false;  // its start is known from a time tag or its header
+    double start = 0.0;  // UTC seconds of its first sample, when timed
     long long bytes = 0;
     FileSpan span;
     size_t firstBurst = 0;  // its bursts (those that begin in it) among the first sensor's

@@ -14,7 +14,8 @@ namespace analysis {
 
 namespace {
 
-constexpr long long kStartBytes = 1 << 20;  // a stored file's first tag comes within its first seconds
+constexpr long long kStartBytes =
+    1 << 20;  // a stored file's first tag comes within its first seconds
 
 // The first periods of a file: enough to date it.
 struct StartScan : FileEvents {
@@ -76,12 +77,15 @@ std::vector<SeasonFile> ListSeasonFiles(const std::vector<std::string>& inputs) 
         }
         std::vector<std::string> inside;
         std::error_code error;
-        for (fs::directory_iterator it(input, error), end; !error && it != end; it.increment(error)) {
+        for (fs::directory_iterator it(input, error), end; !error && it != end;
+             it.increment(error)) {
             std::error_code ignored;
-            if (!LeftOut(it->path()) && it->is_regular_file(ignored)) inside.push_back(it->path().string());
+            if (!LeftOut(it->path()) && it->is_regular_file(ignored))
+                inside.push_back(it->path().string());
         }
         if (error) {
-            files.push_back(Unreadable(input, "a directory that cannot be read: " + error.message()));
+            files.push_back(
+                Unreadable(input, "a directory that cannot be read: " + error.message()));
             continue;
         }
         if (inside.empty()) {
@@ -94,9 +98,11 @@ std::vector<SeasonFile> ListSeasonFiles(const std::vector<std::string>& inputs) 
     return files;
 }
 
-void ReadFileStart(SeasonFile& file, double clockAheadOfUtcSeconds, const std::function<bool()>& stop) {
+void ReadFileStart(SeasonFile& file, double clockAheadOfUtcSeconds,
+                   const std::function<bool()>& stop) {
     struct stat st {};
-    if (::stat(file.path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;  // a pipe is read once, later
+    if (::stat(file.path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return;  // a pipe is read once, later
     StartScan scan;
     FileReader reader(scan);
     long long bytes = 0;

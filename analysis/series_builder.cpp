@@ -54,7 +54,9 @@ void SeriesBuilder::close(bool resumedInside) {
             for (long j = from + 1; j < to; ++j) {
                 if (from < 0) v[size_t(j)] = v[size_t(to)];
                 else if (to >= n) v[size_t(j)] = v[size_t(from)];
-                else v[size_t(j)] = v[size_t(from)] + (v[size_t(to)] - v[size_t(from)]) * double(j - from) / double(to - from);
+                else
+                    v[size_t(j)] = v[size_t(from)] + (v[size_t(to)] - v[size_t(from)]) *
+                                                         double(j - from) / double(to - from);
             }
             last = i;
         }

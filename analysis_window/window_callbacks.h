@@ -2,10 +2,13 @@
 #pragma once
 
 int AnalysisPanelCB(int panel, int event, void* callbackData, int eventData1, int eventData2);
+// A table, laid out by hand:
+// clang-format off
 #define ANALYSIS_WINDOW_CALLBACKS(X)                                                            \
     X(AnalysisOpenFile) X(AnalysisCancel) X(AnalysisExportCsv) X(AnalysisExportNetcdf)          \
     X(AnalysisSetting) X(AnalysisChooseBarometer) X(AnalysisBursts) X(AnalysisTimer)           \
     X(AnalysisSaveReport)
+// clang-format on
 #define ANALYSIS_CTRL_CALLBACK(name) \
     int name(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
 ANALYSIS_WINDOW_CALLBACKS(ANALYSIS_CTRL_CALLBACK)

@@ -17,9 +17,10 @@ void Export(bool netcdf) {
     // put the last result away).
     if (!w.hasResult || w.result.sensors.empty() || w.result.sensors[0].bursts.empty()) return;
     char path[1024] = "";
-    const int chosen = FileSelectPopup("", netcdf ? "*.nc" : "*.csv", netcdf ? "*.nc;*.*" : "*.csv;*.*",
-                                       netcdf ? "Export Bursts As NetCDF" : "Export Bursts As CSV",
-                                       VAL_SAVE_BUTTON, 0, 0, 1, 1, path, sizeof path);
+    const int chosen =
+        FileSelectPopup("", netcdf ? "*.nc" : "*.csv", netcdf ? "*.nc;*.*" : "*.csv;*.*",
+                        netcdf ? "Export Bursts As NetCDF" : "Export Bursts As CSV",
+                        VAL_SAVE_BUTTON, 0, 0, 1, 1, path, sizeof path);
     if (chosen == VAL_NO_FILE_SELECTED || !path[0]) return;
     const std::string file = path;
     if (chosen == VAL_EXISTING_FILE_SELECTED &&
@@ -30,7 +31,8 @@ void Export(bool netcdf) {
                                 : analysis::WriteCsvFile(w.result, 0, file, &error);
     if (!written) {
         if (error.find(file) == std::string::npos) error += "\n" + file;
-        if (!error.empty()) error[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(error[0])));
+        if (!error.empty())
+            error[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(error[0])));
         MessagePopup("EXPORT ANALYSIS", error.c_str());
         return;
     }

@@ -12,9 +12,7 @@
 
 namespace {
 
-void SetStatus(const std::string& text) {
-    SetCtrlVal(analysisWindow.panel, ANALYSIS_STATUS, text);
-}
+void SetStatus(const std::string& text) { SetCtrlVal(analysisWindow.panel, ANALYSIS_STATUS, text); }
 
 void ShowProgress() {
     const AnalysisWindowState& w = analysisWindow;
@@ -72,13 +70,15 @@ void EndJob(bool readFailed, bool cancelled) {
     analysis::Result r = w.analyzer->finish();
     w.analyzer.reset();
     if (job == AnalysisJob::Surface) {
-        const auto& bursts = r.sensors.empty() ? std::vector<analysis::BurstResult>{} : r.sensors[0].bursts;
+        const auto& bursts =
+            r.sensors.empty() ? std::vector<analysis::BurstResult>{} : r.sensors[0].bursts;
         if (cancelled) {
             SetStatus("Surface cancelled");
         } else if (w.surfaceBurst >= 0 && w.surfaceBurst < long(bursts.size())) {
             ShowSurface(bursts[size_t(w.surfaceBurst)]);
             SetStatus("Burst " + std::to_string(w.surfaceBurst + 1) + " shown");
-            SetCtrlVal(w.panel, ANALYSIS_PROGRESS, 100.0);  // done, though the file's end was not needed
+            SetCtrlVal(w.panel, ANALYSIS_PROGRESS,
+                       100.0);  // done, though the file's end was not needed
         } else {
             SetStatus("The burst's surface could not be read again");
         }
@@ -86,17 +86,23 @@ void EndJob(bool readFailed, bool cancelled) {
         return;
     }
     r.cancelled = cancelled;
-    if (cancelled) r.messages.push_back("the analysis was cancelled; the results cover the file read so far");
-    if (readFailed) r.messages.push_back("reading " + w.path + " failed; the results cover the file read so far");
+    if (cancelled)
+        r.messages.push_back("the analysis was cancelled; the results cover the file read so far");
+    if (readFailed)
+        r.messages.push_back("reading " + w.path +
+                             " failed; the results cover the file read so far");
     w.result = std::move(r);
     w.hasResult = true;
     ShowResult();
     const size_t bursts = w.result.sensors.empty() ? 0 : w.result.sensors[0].bursts.size();
-    SetStatus(std::string(cancelled ? "Cancelled: " : "Done: ") + std::to_string(bursts) + " bursts");
+    SetStatus(std::string(cancelled ? "Cancelled: " : "Done: ") + std::to_string(bursts) +
+              " bursts");
     UpdateWindowDimming();
     // Nothing to show is worth a word the user cannot miss.
     if (bursts == 0 && !cancelled)
-        MessagePopup("ANALYSE FILE", ("No bursts found in the file\n" + w.path + "\n\n" + Joined(w.result.messages)).c_str());
+        MessagePopup("ANALYSE FILE",
+                     ("No bursts found in the file\n" + w.path + "\n\n" + Joined(w.result.messages))
+                         .c_str());
     else if (readFailed)
         MessagePopup("ANALYSE FILE", ("Reading the file failed\n" + w.path).c_str());
 }

@@ -27,7 +27,8 @@ int LoadWindow() {
     RegisterAnalysisWindowNames();
     const int panel = LoadPanel(0, "AnalysisWindow.uir", ANALYSIS_WINDOW_PANEL);
     if (panel < 0) {
-        MessagePopup("ANALYSE FILE", ("The analysis window cannot be loaded:\n" + LastLoadError()).c_str());
+        MessagePopup("ANALYSE FILE",
+                     ("The analysis window cannot be loaded:\n" + LastLoadError()).c_str());
         return 0;
     }
     int screenHeight = 0, screenWidth = 0;
@@ -76,7 +77,8 @@ bool AnalysisWindowResourceLoads() {
     RegisterAnalysisWindowNames();
     const int panel = LoadPanel(0, "AnalysisWindow.uir", ANALYSIS_WINDOW_PANEL);
     if (panel < 0) {
-        std::fprintf(stderr, "kelvara: cannot load AnalysisWindow.uir: %s\n", LastLoadError().c_str());
+        std::fprintf(stderr, "kelvara: cannot load AnalysisWindow.uir: %s\n",
+                     LastLoadError().c_str());
         return false;
     }
     DiscardPanel(panel);

@@ -15,8 +15,8 @@ int AnalysisSaveReport(int, int, int event, void*, int, int) {
     // has put the last result away) or when it found none.
     if (!w.hasResult || w.result.sensors.empty() || w.result.sensors[0].bursts.empty()) return 0;
     char path[1024] = "";
-    const int chosen = FileSelectPopup("", "*.pdf", "*.pdf;*.*", "Save Report As PDF", VAL_SAVE_BUTTON, 0, 0, 1, 1,
-                                       path, sizeof path);
+    const int chosen = FileSelectPopup("", "*.pdf", "*.pdf;*.*", "Save Report As PDF",
+                                       VAL_SAVE_BUTTON, 0, 0, 1, 1, path, sizeof path);
     if (chosen == VAL_NO_FILE_SELECTED || !path[0]) return 0;
     const std::string file = path;
     if (chosen == VAL_EXISTING_FILE_SELECTED &&

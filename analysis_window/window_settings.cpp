@@ -44,9 +44,10 @@ std::string SettingsHistory(const analysis::Settings& s) {
                     (!s.barometerCsv.empty() ? "from " + s.barometerCsv
                      : s.absolutePressure    ? Number(s.atmosphereBar) + " bar"
                                              : "none (gauge)") +
-                    ", window " + Number(s.windowSeconds) + " s, smallest response " + Number(s.minResponse) +
-                    ", " + (s.fitTail ? "f^-4 tail" : "no tail") + ", clock ahead of UTC " +
-                    Number(s.clockAheadOfUtcSeconds) + " s, most filled in " + Number(s.maxFilledPct) + " %";
+                    ", window " + Number(s.windowSeconds) + " s, smallest response " +
+                    Number(s.minResponse) + ", " + (s.fitTail ? "f^-4 tail" : "no tail") +
+                    ", clock ahead of UTC " + Number(s.clockAheadOfUtcSeconds) +
+                    " s, most filled in " + Number(s.maxFilledPct) + " %";
     return h;
 }
 
@@ -69,7 +70,8 @@ analysis::Settings WindowSettings(int panel) {
     const int atmosphere = IntValue(panel, ANALYSIS_ATMOSPHERE);
     s.absolutePressure = atmosphere != ATMOSPHERE_GAUGE;
     s.atmosphereBar = DoubleValue(panel, ANALYSIS_ATMOSPHEREBAR);
-    if (atmosphere == ATMOSPHERE_BAROMETER) s.barometerCsv = TextValue(panel, ANALYSIS_BAROMETERFILE);
+    if (atmosphere == ATMOSPHERE_BAROMETER)
+        s.barometerCsv = TextValue(panel, ANALYSIS_BAROMETERFILE);
     s.windowSeconds = DoubleValue(panel, ANALYSIS_WINDOWSECONDS);
     s.minResponse = DoubleValue(panel, ANALYSIS_MINRESPONSE);
     s.sensors[0].device = IntValue(panel, ANALYSIS_DEVICE);
@@ -91,15 +93,19 @@ void UpdateWindowDimming() {
     const bool running = w.job != AnalysisJob::None;
     // Export what the table shows: nothing while an analysis runs (its
     // result is not there yet) or when it found no bursts.
-    const bool exportable = w.hasResult && !w.result.sensors.empty() && !w.result.sensors[0].bursts.empty();
+    const bool exportable =
+        w.hasResult && !w.result.sensors.empty() && !w.result.sensors[0].bursts.empty();
     SetCtrlAttribute(w.panel, ANALYSIS_CANCEL, ATTR_DIMMED, running ? 0 : 1);
     SetCtrlAttribute(w.panel, ANALYSIS_EXPORTCSV, ATTR_DIMMED, exportable ? 0 : 1);
     SetCtrlAttribute(w.panel, ANALYSIS_EXPORTNETCDF, ATTR_DIMMED, exportable ? 0 : 1);
     SetCtrlAttribute(w.panel, ANALYSIS_SAVEREPORT, ATTR_DIMMED, exportable ? 0 : 1);
     const int atmosphere = IntValue(w.panel, ANALYSIS_ATMOSPHERE);
-    SetCtrlAttribute(w.panel, ANALYSIS_ATMOSPHEREBAR, ATTR_DIMMED, atmosphere == ATMOSPHERE_CONSTANT ? 0 : 1);
-    SetCtrlAttribute(w.panel, ANALYSIS_BAROMETERFILE, ATTR_DIMMED, atmosphere == ATMOSPHERE_BAROMETER ? 0 : 1);
-    SetCtrlAttribute(w.panel, ANALYSIS_CHOOSEBAROMETER, ATTR_DIMMED, atmosphere == ATMOSPHERE_BAROMETER ? 0 : 1);
+    SetCtrlAttribute(w.panel, ANALYSIS_ATMOSPHEREBAR, ATTR_DIMMED,
+                     atmosphere == ATMOSPHERE_CONSTANT ? 0 : 1);
+    SetCtrlAttribute(w.panel, ANALYSIS_BAROMETERFILE, ATTR_DIMMED,
+                     atmosphere == ATMOSPHERE_BAROMETER ? 0 : 1);
+    SetCtrlAttribute(w.panel, ANALYSIS_CHOOSEBAROMETER, ATTR_DIMMED,
+                     atmosphere == ATMOSPHERE_BAROMETER ? 0 : 1);
     const int positioned = IntValue(w.panel, ANALYSIS_POSITION);
     SetCtrlAttribute(w.panel, ANALYSIS_LATITUDE, ATTR_DIMMED, positioned ? 0 : 1);
     SetCtrlAttribute(w.panel, ANALYSIS_LONGITUDE, ATTR_DIMMED, positioned ? 0 : 1);
@@ -116,8 +122,8 @@ int AnalysisSetting(int /*panel*/, int /*control*/, int event, void*, int, int) 
 int AnalysisChooseBarometer(int panel, int /*control*/, int event, void*, int, int) {
     if (event != EVENT_COMMIT) return 0;
     char path[1024] = "";
-    if (FileSelectPopup("", "*.csv", "*.csv;*.*", "Barometer File (time,pressure)", VAL_LOAD_BUTTON, 0, 0, 1, 0,
-                        path, sizeof path) != VAL_EXISTING_FILE_SELECTED)
+    if (FileSelectPopup("", "*.csv", "*.csv;*.*", "Barometer File (time,pressure)", VAL_LOAD_BUTTON,
+                        0, 0, 1, 0, path, sizeof path) != VAL_EXISTING_FILE_SELECTED)
         return 0;
     SetCtrlVal(panel, ANALYSIS_BAROMETERFILE, path);
     StartAnalysis();

@@ -49,14 +49,24 @@ std::string FlagText(unsigned flags) {
 // The row of a burst: the columns of the exported CSV, in its order.
 std::vector<std::string> Row(const analysis::BurstResult& b) {
     const bool w = b.hasWaves, peak = w && b.tp > 0.0, crossings = w && b.waves > 0;
-    return {UtcText(b.startTime),          Number(b.hasDepth, b.depth, 3), Number(b.hasDepth, b.tide, 3),
-            Number(w, b.hm0, 3),           Number(peak, b.tp, 2),          Number(w && b.tm01 > 0, b.tm01, 2),
-            Number(w && b.tm02 > 0, b.tm02, 2), Number(crossings, b.h13, 3), Number(crossings, b.hmax, 3),
-            Number(crossings, b.tz, 2),    FlagText(b.flags),              Number(true, b.filledPct, 1)};
+    return {UtcText(b.startTime),
+            Number(b.hasDepth, b.depth, 3),
+            Number(b.hasDepth, b.tide, 3),
+            Number(w, b.hm0, 3),
+            Number(peak, b.tp, 2),
+            Number(w && b.tm01 > 0, b.tm01, 2),
+            Number(w && b.tm02 > 0, b.tm02, 2),
+            Number(crossings, b.h13, 3),
+            Number(crossings, b.hmax, 3),
+            Number(crossings, b.tz, 2),
+            FlagText(b.flags),
+            Number(true, b.filledPct, 1)};
 }
 
-void Plot(int control, const std::vector<double>& x, const std::vector<double>& y, const char* name, int color) {
-    PlotXY(analysisWindow.panel, control, x.data(), y.data(), static_cast<int>(x.size()), name, color);
+void Plot(int control, const std::vector<double>& x, const std::vector<double>& y, const char* name,
+          int color) {
+    PlotXY(analysisWindow.panel, control, x.data(), y.data(), static_cast<int>(x.size()), name,
+           color);
 }
 
 }  // namespace
@@ -78,7 +88,8 @@ void ShowResult() {
         tide.push_back(b.hasDepth ? b.tide : kNone);
     }
     SetTableRows(panel, ANALYSIS_BURSTS, rows);
-    for (int graph : {ANALYSIS_HEIGHTS, ANALYSIS_PERIODS, ANALYSIS_TIDE, ANALYSIS_SPECTRUM, ANALYSIS_SURFACE})
+    for (int graph :
+         {ANALYSIS_HEIGHTS, ANALYSIS_PERIODS, ANALYSIS_TIDE, ANALYSIS_SPECTRUM, ANALYSIS_SURFACE})
         ClearGraph(panel, graph);
     if (!bursts.empty()) {
         Plot(ANALYSIS_HEIGHTS, time, hm0, "Hm0", kBlue);
@@ -89,9 +100,10 @@ void ShowResult() {
     }
     std::string messages;
     for (const std::string& m : analysisWindow.result.messages) messages += m + "\n";
-    ResetTextBox(panel, ANALYSIS_MESSAGES, analysisWindow.hasResult && messages.empty()
-                                               ? "The file was analysed without a fault."
-                                               : messages.c_str());
+    ResetTextBox(panel, ANALYSIS_MESSAGES,
+                 analysisWindow.hasResult && messages.empty()
+                     ? "The file was analysed without a fault."
+                     : messages.c_str());
 }
 
 void ShowBurstSpectrum(long burst) {
@@ -131,6 +143,8 @@ int AnalysisBursts(int /*panel*/, int control, int event, void*, int, int) {
     const auto& bursts = Bursts();
     if (row < 0 || row >= long(bursts.size())) return 0;
     if (bursts[size_t(row)].hasWaves) StartSurface(row);
-    else SetCtrlVal(analysisWindow.panel, ANALYSIS_STATUS, "Burst " + std::to_string(row + 1) + ": no waves");
+    else
+        SetCtrlVal(analysisWindow.panel, ANALYSIS_STATUS,
+                   "Burst " + std::to_string(row + 1) + ": no waves");
     return 0;
 }

@@ -21,7 +21,8 @@ namespace {
 std::filesystem::path InstalledShareFolder() {
     const std::filesystem::path resource = ResourceFilePath("Kelvara.uir");
     const std::filesystem::path data = resource.parent_path();
-    if (resource.empty() || data.filename() != "kelvara" || data.parent_path().filename() != "share")
+    if (resource.empty() || data.filename() != "kelvara" ||
+        data.parent_path().filename() != "share")
         return {};
     return data.parent_path();
 }
@@ -29,15 +30,18 @@ std::filesystem::path InstalledShareFolder() {
 }  // namespace
 
 std::string AboutKelvaraText() {
-    std::string text = "kelvara " KELVARA_VERSION "\n"
+    std::string text = "kelvara " KELVARA_VERSION
+                       "\n"
                        "The desktop companion program of the Kelvara wave and tide logger.\n\n";
     const std::string settings = StoredSettingsLocation();
-    text += "Settings file: " + (settings.empty() ? std::string("none (nothing is kept between runs)")
-                                                  : settings) + "\n";
+    text += "Settings file: " +
+            (settings.empty() ? std::string("none (nothing is kept between runs)") : settings) +
+            "\n";
     const std::filesystem::path share = InstalledShareFolder();
     if (share.empty()) {
-        text += "Manuals: README.md and docs/ in the source tree (the program runs from its "
-                "build folder)\n";
+        text +=
+            "Manuals: README.md and docs/ in the source tree (the program runs from its "
+            "build folder)\n";
         text += "Licence: MIT licence, see packaging/copyright in the source tree\n";
     } else {
         const std::string doc = (share / "doc" / "kelvara").string();

@@ -12,8 +12,7 @@ namespace {
 
 #define KELVARA_USAGE_LINE "Usage: kelvara [--simulate] [--help] [--version] [DEVICE...]\n"
 const char kUsageLine[] = KELVARA_USAGE_LINE "Try 'kelvara --help' for more.\n";
-const char kUsage[] =
-    KELVARA_USAGE_LINE
+const char kUsage[] = KELVARA_USAGE_LINE
     "\n"
     "Desktop companion program of the Kelvara wave and tide logger.\n"
     "\n"
@@ -60,8 +59,7 @@ int main(int argc, char** argv) {
         const std::string device = StartEmbeddedSimulator(true);
         if (device.empty())
             std::fprintf(stderr, "kelvara: the simulated instrument could not be started\n");
-        else
-            simulatedPort = AddSerialDevice(device);
+        else simulatedPort = AddSerialDevice(device);
     }
     for (int i = 1; i < argc; ++i)
         if (argv[i][0] != '-') AddSerialDevice(argv[i]);

@@ -16,7 +16,7 @@ void Choose(int panel, int control, CtrlCallbackPtr callback, int value) {
 }
 
 // Ring items of the panel resource.
-constexpr int kRawPressure = 1;      // device 1, channel 1
+constexpr int kRawPressure = 1;  // device 1, channel 1
 constexpr int kProcessWaterDepth = 1;
 
 }  // namespace

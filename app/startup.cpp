@@ -99,10 +99,8 @@ int ShowMainPanel(int panel, int simulatedPort) {
     if (DisplayPanel(panel) < 0) return -1;
     SetActiveCtrl(panel, PANEL_COMPORT);
     // Here, not in PrepareMainPanel: --check-resource opens no port.
-    if (simulatedPort > 0)
-        StartOnSimulatedInstrument(panel, simulatedPort);
-    else
-        ReopenLastPort(panel);
+    if (simulatedPort > 0) StartOnSimulatedInstrument(panel, simulatedPort);
+    else ReopenLastPort(panel);
     return 0;
 }
 

@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr int kMinSide = 200;      // a kept window smaller than this is not used
-constexpr int kMinOnScreen = 50;   // pixels of the kept window's corner on the screen
+constexpr int kMinSide = 200;     // a kept window smaller than this is not used
+constexpr int kMinOnScreen = 50;  // pixels of the kept window's corner on the screen
 
 bool Kept(const char* key, int* value) { return GetStoredInt(key, value) == 0; }
 
@@ -36,7 +36,8 @@ void KeptPanelGeometry(int screenHeight, int screenWidth, int* height, int* widt
 
 void KeepPanelGeometry(int panel) {
     int h = 0, w = 0, t = 0, l = 0, screenHeight = 0, screenWidth = 0;
-    if (GetPanelAttribute(panel, ATTR_HEIGHT, &h) < 0 || GetPanelAttribute(panel, ATTR_WIDTH, &w) < 0 ||
+    if (GetPanelAttribute(panel, ATTR_HEIGHT, &h) < 0 ||
+        GetPanelAttribute(panel, ATTR_WIDTH, &w) < 0 ||
         GetPanelAttribute(panel, ATTR_TOP, &t) < 0 || GetPanelAttribute(panel, ATTR_LEFT, &l) < 0 ||
         GetScreenSize(&screenHeight, &screenWidth) < 0)
         return;

@@ -4,7 +4,6 @@
 // the popup shows them, odd blanks and spellings included. The source is
 // UTF-8, so "’" and "–" are stored as their UTF-8 bytes.
 #include "base/help.h"
-
 #include "platform/platform.h"
 
 namespace {
@@ -63,8 +62,7 @@ constexpr PopupText kTopics[] = {
      "for each Raw Data Trace will be the input data with the matching Trace\n"
      "number to the Process Data Chart."},
     // HELP_X_AXIS
-    {"X AXIS",
-     "Select the X Axis full scale length of time or number of samples"},
+    {"X AXIS", "Select the X Axis full scale length of time or number of samples"},
     // HELP_TIME_TAG_RESET
     {"TIME TAG RESET",
      "When turned on both Charts will be reset with the Time\n"
@@ -96,7 +94,8 @@ constexpr PopupText kTopics[] = {
      "Range from .01 meters to 10000 meters"},
     // HELP_PROCESS_RAW_DATA
     {"PROCESS RAW(PRESSURE)DATA",
-     "This Plot is for a quick look at the Surface Waves and Tide. It is intend only for preliminary\n"
+     "This Plot is for a quick look at the Surface Waves and Tide. It is intend only for "
+     "preliminary\n"
      "viewing of the data.  All designs should be developed and verified by qualified engineers.\n"
      "See the user manual for further information on processing of wave data.\n"
      " \n"
@@ -116,7 +115,8 @@ constexpr PopupText kTopics[] = {
      "As an example, if we assume deepwater waves and if the data is collected at 2Hz, the\n"
      "ratio of the subsurface pressure over the surface pressure must be >= 0.025*2 or 0.05. If\n"
      "the deployment depth z = 5 meters then the highest frequency wave that can be measured is:\n"
-     "(Psurface/Pinstrument= 1/ e –kz )<= 0.05 solving for k yields 15 or a 0.41 meter long wave.\n"},
+     "(Psurface/Pinstrument= 1/ e –kz )<= 0.05 solving for k yields 15 or a 0.41 meter long "
+     "wave.\n"},
     // HELP_OPEN_FILE_CONTROL
     {"OPEN FILE FROM THIS COMPUTER",
      "To Open a file to plot on the Strip Charts\n"
@@ -148,8 +148,7 @@ constexpr PopupText kTopics[] = {
      " New File Interval,Continuous\n"
      "\n"},
     // HELP_READ_ACTIVE_FILE
-    {"READ",
-     "Read the file number that is presently being saved to the instaled Flash Card"},
+    {"READ", "Read the file number that is presently being saved to the instaled Flash Card"},
     // HELP_START_NEW_FILE
     {"START NEW FILE",
      "Close the active file and Start a new file.  The new\n"
@@ -194,8 +193,7 @@ constexpr PopupText kTopics[] = {
     {"TEMPERATURE SENSOR",
      "This is the temperature of the main Pressure Sensor in the Mirandel.\n"},
     // HELP_WATER_TEMPERATURE
-    {"WATER TEMPERTURE",
-     "This is the optional Water Temperature Sensor."},
+    {"WATER TEMPERTURE", "This is the optional Water Temperature Sensor."},
     // HELP_EXTERNAL_PRESSURE
     {"EXTERNAL PRESSURE SENSOR",
      "From 1 to 15 External Pressure Sensors may be connected to the Mirandel\n"
@@ -240,8 +238,7 @@ constexpr PopupText kTopics[] = {
      "      uses 15mW when Not Connected to a PC\n"
      "      and 95mW when Connected to a PC"},
     // HELP_READ_BATTERY
-    {"READ",
-     "Read and display Kelvara Battery Voltage"},
+    {"READ", "Read and display Kelvara Battery Voltage"},
     // HELP_BATTERY_VOLTAGE
     {"BATTERY VOLTAGE",
      "Display the Kelvara Battery Voltage\n"
@@ -256,7 +253,8 @@ constexpr PopupText kTopics[] = {
      "The unit has 3 com ports and any one or all of them can stream out data.\n"
      "This data stream is the same that is being saved on the internal Flash Card.\n"
      "\n"
-     "The Local Output is a 115.2K baud RS232 serial port.  The provided Serial Port Adapter Cable\n"
+     "The Local Output is a 115.2K baud RS232 serial port.  The provided Serial Port Adapter "
+     "Cable\n"
      "must be used with the unit's top case section removed to access the Com Port located\n"
      "inside the unit.\n"
      "\n"

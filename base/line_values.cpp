@@ -60,7 +60,8 @@ double LineDoubleAt(const char* line, int position) {
         const char* e = q + 1;
         if (*e == '+' || *e == '-') ++e;
         if (IsDigit(*e)) {
-            for (q = e; IsDigit(*q); ++q) {}
+            for (q = e; IsDigit(*q); ++q) {
+            }
         }
     }
     // from_chars reads the point as a point whatever the C library's locale

@@ -29,22 +29,22 @@ struct SharedState {
     int comPort = 0;  // open COM number; 0 while no port is open (link/ports)
     LinkState linkState = kLinkStartOver;
     char lastCommand[kLastCommandSize] = "";  // last command that expects an answer, CR LF included
-    int awaitingReply = 0;  // a tracked command is unanswered
-    int retryCount = 0;  // consecutive re-sends of lastCommand
-    int dataLineSeen = 0;  // a data line since the last liveness check
-    int dataLineThisTick = 0;  // a data line since the supervisor's last tick
+    int awaitingReply = 0;                    // a tracked command is unanswered
+    int retryCount = 0;                       // consecutive re-sends of lastCommand
+    int dataLineSeen = 0;                     // a data line since the last liveness check
+    int dataLineThisTick = 0;                 // a data line since the supervisor's last tick
 
     // ---- identity and pressure range -------------------------------------------------
     int instrumentPressureRange = 1;  // range code of the connected instrument
-    int filePressureRange = 1;  // range code from the played-back file's header
-    int pressureRange = 1;  // range code in effect for charts and processing
+    int filePressureRange = 1;        // range code from the played-back file's header
+    int pressureRange = 1;            // range code in effect for charts and processing
 
     // ---- charts and processing ----------------------------------------------------------
-    int plotSource = 0;  // 0 serial port (live), 1 stored file
+    int plotSource = 0;        // 0 serial port (live), 1 stored file
     int streamSampleRate = 0;  // Hz from the last sample-period line; 0 until one
-    int rawPlotOn = 0;  // raw-chart start/stop switch
-    int xAxisInSeconds = 1;  // 1 seconds, 0 samples (set by start-up)
-    double wavePeriod[4] = {5.0, 5.0, 5.0, 5.0};  // s, per processed trace (set by start-up)
+    int rawPlotOn = 0;         // raw-chart start/stop switch
+    int xAxisInSeconds = 1;    // 1 seconds, 0 samples (set by start-up)
+    double wavePeriod[4] = {5.0, 5.0, 5.0, 5.0};        // s, per processed trace (set by start-up)
     double sensorHeight[4] = {10.0, 10.0, 10.0, 10.0};  // m above the sea bed (set by start-up)
     double waveNumber[4] = {0.0, 0.0, 0.0, 0.0};  // rad/m (set by start-up, replaced by processing)
 

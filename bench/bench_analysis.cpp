@@ -38,8 +38,8 @@
 
 #include "analysis/analysis.h"
 #include "analysis/export_netcdf.h"
-#include "sim/sea_file.h"
 #include "bench/process_clock.h"
+#include "sim/sea_file.h"
 
 namespace {
 
@@ -53,7 +53,9 @@ std::string Slurp(const std::string& path) {
     return s.str();
 }
 
-std::string CliPath() { return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "kelvara-cli").string(); }
+std::string CliPath() {
+    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "kelvara-cli").string();
+}
 
 pid_t StartCli(const std::vector<std::string>& args) {
     const pid_t pid = fork();
@@ -86,7 +88,8 @@ CliRun RunCli(const std::vector<std::string>& args) {
     rusage u{};
     wait4(pid, &status, 0, &u);
     r.wall = WallSeconds() - w0;
-    r.cpu = double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+    r.cpu = double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+            1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
     r.residentMb = double(u.ru_maxrss) / 1024.0;
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
@@ -95,7 +98,8 @@ CliRun RunCli(const std::vector<std::string>& args) {
 // Seconds from the signal to the exit of kelvara-cli reading `input` (it is
 // given `lead` seconds to get going first).
 double StopTime(const std::string& input, int signal, const std::string& out, double lead) {
-    const pid_t pid = StartCli({"analyze", input, "--sensor-height", "10", "--csv", out + ".csv", "--netcdf", out + ".nc"});
+    const pid_t pid = StartCli({"analyze", input, "--sensor-height", "10", "--csv", out + ".csv",
+                                "--netcdf", out + ".nc"});
     std::this_thread::sleep_for(std::chrono::duration<double>(lead));
     const double t0 = WallSeconds();
     kill(pid, signal);
@@ -105,9 +109,11 @@ double StopTime(const std::string& input, int signal, const std::string& out, do
 }
 
 void Print(const char* what, const CliRun& r, double mb, size_t rows) {
-    std::printf("kelvara-cli analyze %s: exit %d, %.2f s CPU, %.2f s wall, %.0f MB/s of file text per CPU second "
-                "(goal >= 400), peak resident %.1f MB (goal <= 40), %zu CSV rows\n",
-                what, r.status, r.cpu, r.wall, mb / r.cpu, r.residentMb, rows);
+    std::printf(
+        "kelvara-cli analyze %s: exit %d, %.2f s CPU, %.2f s wall, %.0f MB/s of file text per CPU "
+        "second "
+        "(goal >= 400), peak resident %.1f MB (goal <= 40), %zu CSV rows\n",
+        what, r.status, r.cpu, r.wall, mb / r.cpu, r.residentMb, rows);
 }
 
 }  // namespace
@@ -175,7 +181,8 @@ int main(int argc, char** argv) {
     }
     readCpu = CpuSeconds() - readCpu;
     const double mb = double(size) / 1e6;
-    std::printf("file: %.0f days at %d Hz, %.1f MB, written by the simulator in %.1f s\n", days, rate, mb, written);
+    std::printf("file: %.0f days at %d Hz, %.1f MB, written by the simulator in %.1f s\n", days,
+                rate, mb, written);
     std::printf("reading alone: %.2f s CPU, %.0f MB/s\n", readCpu, mb / readCpu);
     std::fflush(stdout);
 
@@ -194,10 +201,11 @@ int main(int argc, char** argv) {
         const bool written = analysis::WriteNetcdfFile(r, 0, nc, &error);
         unlink(nc.c_str());
         const double cpu = CpuSeconds() - cpu0, w = WallSeconds() - wall0;
-        std::printf("analysis with NetCDF: %.2f s CPU, %.2f s wall, %.0f MB/s of file text per CPU second "
-                    "(goal >= 400), %zu bursts, %zu messages%s%s\n",
-                    cpu, w, mb / cpu, r.sensors[0].bursts.size(), r.messages.size(),
-                    written ? "" : ", NetCDF failed: ", error.c_str());
+        std::printf(
+            "analysis with NetCDF: %.2f s CPU, %.2f s wall, %.0f MB/s of file text per CPU second "
+            "(goal >= 400), %zu bursts, %zu messages%s%s\n",
+            cpu, w, mb / cpu, r.sensors[0].bursts.size(), r.messages.size(),
+            written ? "" : ", NetCDF failed: ", error.c_str());
         std::fflush(stdout);
         _exit(r.sensors[0].bursts.empty() || !written ? 1 : 0);
     }
@@ -211,14 +219,15 @@ int main(int argc, char** argv) {
     const std::string out = std::string(path) + "-out";
     size_t dailyFiles = 0;
     long long dailyBytes = 0;
-    for (const auto& e : std::filesystem::directory_iterator(daysDir)) ++dailyFiles, dailyBytes += (long long)e.file_size();
-    const CliRun month = RunCli({"analyze", path, "--sensor-height", "10", "--csv", out + "-month.csv", "--netcdf",
-                                 out + "-month.nc"});
+    for (const auto& e : std::filesystem::directory_iterator(daysDir))
+        ++dailyFiles, dailyBytes += (long long)e.file_size();
+    const CliRun month = RunCli({"analyze", path, "--sensor-height", "10", "--csv",
+                                 out + "-month.csv", "--netcdf", out + "-month.nc"});
     const std::string monthCsv = Slurp(out + "-month.csv");
     const size_t rows = size_t(std::count(monthCsv.begin(), monthCsv.end(), '\n')) - 1;
     Print("of the month in one file", month, mb, rows);
-    const CliRun season = RunCli({"analyze", daysDir, "--sensor-height", "10", "--csv", out + "-season.csv",
-                                  "--netcdf", out + "-season.nc"});
+    const CliRun season = RunCli({"analyze", daysDir, "--sensor-height", "10", "--csv",
+                                  out + "-season.csv", "--netcdf", out + "-season.nc"});
     const std::string seasonCsv = Slurp(out + "-season.csv");
     std::printf("(%zu daily files, %.1f MB)\n", dailyFiles, double(dailyBytes) / 1e6);
     Print("of the daily files as one season", season, double(dailyBytes) / 1e6,
@@ -235,14 +244,21 @@ int main(int argc, char** argv) {
         double worst = 0;
         for (int signal : {SIGINT, SIGTERM, SIGINT, SIGTERM})
             worst = std::max(worst, StopTime(input, signal, out + "-stop", 1.0));
-        std::printf("kelvara-cli analyze %s: stopped by SIGINT/SIGTERM within %.3f s at worst of 4 (goal <= 0.5 s)\n",
-                    input == path ? "of the month" : input == fifo ? "of a silent pipe" : "/dev/zero", worst);
+        std::printf(
+            "kelvara-cli analyze %s: stopped by SIGINT/SIGTERM within %.3f s at worst of 4 (goal "
+            "<= 0.5 s)\n",
+            input == path   ? "of the month"
+            : input == fifo ? "of a silent pipe"
+                            : "/dev/zero",
+            worst);
     }
     close(writer);
 
-    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path())) {
+    for (const auto& e :
+         std::filesystem::directory_iterator(std::filesystem::path(path).parent_path())) {
         const std::string name = e.path().string();
-        if (name.rfind(std::string(path) + "-", 0) == 0 && name != daysDir) std::filesystem::remove(e.path());
+        if (name.rfind(std::string(path) + "-", 0) == 0 && name != daysDir)
+            std::filesystem::remove(e.path());
     }
     std::filesystem::remove_all(daysDir);
     unlink(path);

@@ -36,7 +36,8 @@ void Prepare(const int (&devices)[4], const int (&modes)[4]) {
     InitRuntime(1, argv);
     mainPanel = LoadPanel(0, ResourcePath().c_str(), KELVARA_MAIN_PANEL);
     if (mainPanel < 0) {
-        std::fprintf(stderr, "cannot load %s: %s\n", ResourcePath().c_str(), LastLoadError().c_str());
+        std::fprintf(stderr, "cannot load %s: %s\n", ResourcePath().c_str(),
+                     LastLoadError().c_str());
         std::exit(1);
     }
     for (int i = 0; i < 4; ++i) {
@@ -83,9 +84,9 @@ BENCHMARK(BM_PressureLinesMixedModes);
 // and four external pressures. Reported per line.
 void BM_SamplePeriodOfFiveDevicesPerLine(benchmark::State& state) {
     Prepare({1, 2, 3, 4}, {3, 3, 2, 1});
-    const char* lines[] = {"D1,C0,32",     "D1,C1,+1.00234", "D1,C4,+12.50", "D1,C6,+11.75",
-                           "D2,C1,+1.01",  "D3,C1,+0.99",    "D4,C1,+1.02",  "D5,C1,+1.03",
-                           "D1,C9,12:30:05"};
+    const char* lines[] = {"D1,C0,32",     "D1,C1,+1.00234", "D1,C4,+12.50",
+                           "D1,C6,+11.75", "D2,C1,+1.01",    "D3,C1,+0.99",
+                           "D4,C1,+1.02",  "D5,C1,+1.03",    "D1,C9,12:30:05"};
     int n = 0;
     for (auto _ : state) {
         RawDataPlot(lines[n]);

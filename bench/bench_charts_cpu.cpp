@@ -7,20 +7,19 @@
 //   xvfb-run -s '-screen 0 1920x1080x24' build/bench_charts_cpu [seconds] [--autoscale]
 //   QT_QPA_PLATFORM=offscreen build/bench_charts_cpu [seconds]
 // --autoscale: both charts' y autoscale on, where the build has it.
-#include <QTimer>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <QTimer>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "app/startup.h"
-#include "bench/real_time.h"
 #include "base/state.h"
+#include "bench/real_time.h"
 #include "platform/model/model.h"
 #include "platform/platform.h"
 #include "platform/qt/qt_face.h"
@@ -34,7 +33,8 @@ namespace {
 // Starts kelvara-sim beside this executable; returns its pid and the device
 // path it prints first.
 pid_t StartSimulator(std::string* device) {
-    const std::filesystem::path sim = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "kelvara-sim";
+    const std::filesystem::path sim =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "kelvara-sim";
     int out[2];
     if (pipe(out) != 0) return -1;
     const pid_t pid = fork();
@@ -64,7 +64,9 @@ void RunFor(double seconds) {
     RunUserInterface();
 }
 
-long long ChartPoints(int panel, int control) { return model::FindControl(panel, control)->chart.total; }
+long long ChartPoints(int panel, int control) {
+    return model::FindControl(panel, control)->chart.total;
+}
 
 }  // namespace
 
@@ -72,12 +74,11 @@ int main(int argc, char** argv) {
     double seconds = 60.0;
     bool autoscale = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--autoscale")
-            autoscale = true;
-        else
-            seconds = std::atof(argv[i]);
+        if (std::string(argv[i]) == "--autoscale") autoscale = true;
+        else seconds = std::atof(argv[i]);
     }
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
     std::string device;
     const pid_t sim = StartSimulator(&device);
     if (sim <= 0 || device.empty()) {
@@ -93,7 +94,7 @@ int main(int argc, char** argv) {
 
     bench::Commit(panel, PANEL_COMPORT, ComPort, port);
     bench::Commit(panel, PANEL_RAWPLOTXASIS, RawPlotXAsis, 4);  // 60 s window
-    bench::PlotEveryTrace(panel, 4);  // trace 2: external device 2
+    bench::PlotEveryTrace(panel, 4);                            // trace 2: external device 2
 
     if (autoscale && !AutoscaleOn(panel)) std::printf("autoscale: refused, fixed scales\n");
 
@@ -107,11 +108,12 @@ int main(int argc, char** argv) {
     const double x = xServer ? bench::ProcessCpuSeconds(xServer) - x0 : 0;
     const long long points = ChartPoints(panel, PANEL_CHARTRAWDATA) - points0;
 
-    std::printf("link state %d, stream %d Hz, %lld raw-chart points in %.1f s (%.0f per s)\n", linkState,
-                streamSampleRate, points, wall, points / wall);
-    std::printf("Qt face (%s), real time: processor time %.2f s in %.1f s: %.1f %% of one core "
-                "(goal <= 10 %%)",
-                bench::FaceName(), cpu, wall, 100.0 * cpu / wall);
+    std::printf("link state %d, stream %d Hz, %lld raw-chart points in %.1f s (%.0f per s)\n",
+                linkState, streamSampleRate, points, wall, points / wall);
+    std::printf(
+        "Qt face (%s), real time: processor time %.2f s in %.1f s: %.1f %% of one core "
+        "(goal <= 10 %%)",
+        bench::FaceName(), cpu, wall, 100.0 * cpu / wall);
     if (xServer) std::printf("; X server %.1f %%", 100.0 * x / wall);
     std::printf("\n");
     std::fflush(stdout);

@@ -51,13 +51,15 @@ void Timed(const char* what, int runs, const std::vector<std::string>& simArgs,
         words.insert(words.begin() + 1, sim.line());
         const auto start = std::chrono::steady_clock::now();
         const CliRun run = RunCli(words);
-        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        seconds.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         if (run.status != 0) std::printf("  run %d failed: %s", i + 1, run.err.c_str());
     }
     std::sort(seconds.begin(), seconds.end());
-    std::printf("kelvara-cli %s, paced kelvara-sim, %d runs: median %.3f s, worst %.3f s "
-                "(goal <= %.1f s)\n",
-                what, runs, seconds[seconds.size() / 2], seconds.back(), goal);
+    std::printf(
+        "kelvara-cli %s, paced kelvara-sim, %d runs: median %.3f s, worst %.3f s "
+        "(goal <= %.1f s)\n",
+        what, runs, seconds[seconds.size() / 2], seconds.back(), goal);
 }
 
 void Info(int runs) { Timed("info", runs, {}, {"info"}, 2.5); }

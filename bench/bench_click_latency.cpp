@@ -72,11 +72,35 @@ std::vector<Stream> Streams() {
     // Every reply the program knows, none to what it asked (the size reply of
     // an upload is left out: it would open the upload's save dialog).
     std::string replies;
-    for (const char* r :
-         {"$RS,8", "$WZ,2", "$RH,TKLM-031-118C-1-RQS", "$RK,3.07", "$RD,KV10457", "$RL,0", "$RI,60",
-          "$RF,0", "$RG,3", "$RE,1", "$RC,7", "$RW,1", "$RX,0", "$RR,2", "$RQ,2026-03-06T00:00",
-          "$RT,2026-03-05T07:04:09", "$RM,2", "$RN,2", "$RO,0", "$RB,1", "$RV,16.80", "$RP,4",
-          "$WS,8", "$WT,0", "$WQ,1", "$RZ,2026-03-05T07:04:09", "E", "$XY,1", "$WA,1"})
+    for (const char* r : {"$RS,8",
+                          "$WZ,2",
+                          "$RH,TKLM-031-118C-1-RQS",
+                          "$RK,3.07",
+                          "$RD,KV10457",
+                          "$RL,0",
+                          "$RI,60",
+                          "$RF,0",
+                          "$RG,3",
+                          "$RE,1",
+                          "$RC,7",
+                          "$RW,1",
+                          "$RX,0",
+                          "$RR,2",
+                          "$RQ,2026-03-06T00:00",
+                          "$RT,2026-03-05T07:04:09",
+                          "$RM,2",
+                          "$RN,2",
+                          "$RO,0",
+                          "$RB,1",
+                          "$RV,16.80",
+                          "$RP,4",
+                          "$WS,8",
+                          "$WT,0",
+                          "$WQ,1",
+                          "$RZ,2026-03-05T07:04:09",
+                          "E",
+                          "$XY,1",
+                          "$WA,1"})
         replies += std::string(r) + "\r";
     streams.push_back({"replies out of order", replies});
     std::string data;
@@ -84,7 +108,8 @@ std::vector<Stream> Streams() {
         data += "D1,C0,32\r";
         if (i == 0) data += "D1,C8,2026-03-05\rD1,C9,07:04:09\r";
         data += "D1,C1,+2.0" + std::to_string(1000 + i * 7) + "\rD1,C4,+12.5\rD1,C6,+12.6\r";
-        data += "D2,C1,+1.9" + std::to_string(1000 + i) + "\rD3,C1,+1.8" + std::to_string(2000 + i) + "\r";
+        data += "D2,C1,+1.9" + std::to_string(1000 + i) + "\rD3,C1,+1.8" +
+                std::to_string(2000 + i) + "\r";
     }
     streams.push_back({"valid data lines", data});
     return streams;
@@ -97,7 +122,8 @@ void Feed(int master, const std::string& pattern, const std::atomic<bool>& stop)
     char sink[4096];
     if (pattern.empty()) {
         while (!stop) {
-            while (read(master, sink, sizeof sink) > 0) {}
+            while (read(master, sink, sizeof sink) > 0) {
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return;
@@ -119,7 +145,8 @@ void Feed(int master, const std::string& pattern, const std::atomic<bool>& stop)
                 pollfd p{master, POLLOUT, 0};
                 poll(&p, 1, 5);
             }
-            while (read(master, sink, sizeof sink) > 0) {}
+            while (read(master, sink, sizeof sink) > 0) {
+            }
         }
         next += std::chrono::milliseconds(10);
         std::this_thread::sleep_until(next);
@@ -149,9 +176,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_click_latency: %s\n", LastLoadError().c_str());
         return 1;
     }
-    auto* window = qobject_cast<QMainWindow*>(QApplication::topLevelWidgets().isEmpty()
-                                                  ? nullptr
-                                                  : QApplication::activeWindow());
+    auto* window = qobject_cast<QMainWindow*>(
+        QApplication::topLevelWidgets().isEmpty() ? nullptr : QApplication::activeWindow());
     for (QWidget* w : QApplication::topLevelWidgets())
         if (!window) window = qobject_cast<QMainWindow*>(w);
     QMenuBar* bar = window ? window->menuBar() : nullptr;
@@ -182,8 +208,10 @@ int main(int argc, char** argv) {
     bench::PlotEveryTrace(panel, 1);
 
     bool allMet = true;
-    std::printf("click -> Help menu shown, Qt face %s, port on a pseudo-terminal fed at 11,520 bytes/s, %.0f s per stream:\n",
-                bench::FaceName(), seconds);
+    std::printf(
+        "click -> Help menu shown, Qt face %s, port on a pseudo-terminal fed at 11,520 bytes/s, "
+        "%.0f s per stream:\n",
+        bench::FaceName(), seconds);
     for (const Stream& stream : Streams()) {
         int master = -1, slave = -1;
         char name[256] = {};
@@ -217,11 +245,13 @@ int main(int argc, char** argv) {
                     clicks.posted.push_back(Clock::now());
                 }
                 QCoreApplication::postEvent(
-                    bar, new QMouseEvent(QEvent::MouseButtonPress, QPointF(at), QPointF(bar->mapToGlobal(at)),
-                                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+                    bar, new QMouseEvent(QEvent::MouseButtonPress, QPointF(at),
+                                         QPointF(bar->mapToGlobal(at)), Qt::LeftButton,
+                                         Qt::LeftButton, Qt::NoModifier));
                 QCoreApplication::postEvent(
-                    bar, new QMouseEvent(QEvent::MouseButtonRelease, QPointF(at), QPointF(bar->mapToGlobal(at)),
-                                         Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+                    bar, new QMouseEvent(QEvent::MouseButtonRelease, QPointF(at),
+                                         QPointF(bar->mapToGlobal(at)), Qt::LeftButton,
+                                         Qt::NoButton, Qt::NoModifier));
             }
         });
         Pump(static_cast<int>(seconds * 1000));
@@ -247,9 +277,10 @@ int main(int argc, char** argv) {
         std::sort(waits.begin(), waits.end());
         const double worst = waits.back();
         allMet = allMet && worst <= 0.3;
-        std::printf("  %-22s %3zu clicks  median %.3f s  worst %.3f s  longest callback %.3f s  %s\n",
-                    stream.name, waits.size(), waits[waits.size() / 2], worst, longestHold,
-                    worst <= 0.3 ? "" : "(over 0.3 s)");
+        std::printf(
+            "  %-22s %3zu clicks  median %.3f s  worst %.3f s  longest callback %.3f s  %s\n",
+            stream.name, waits.size(), waits[waits.size() / 2], worst, longestHold,
+            worst <= 0.3 ? "" : "(over 0.3 s)");
     }
     e2e::CloseMainPanel(panel);
     std::printf("goal: no click waits more than 0.3 s: %s\n", allMet ? "met" : "NOT met");

@@ -8,7 +8,6 @@
 //     59 s) and at speed 1 (goal: real time within 1 %), on the virtual clock,
 //     with the processor time the ticks took as the real-time sample.
 #include <unistd.h>
-#include "sim/headless_far_end.h"
 
 #include <chrono>
 #include <cstdio>
@@ -28,6 +27,7 @@
 #include "platform/platform.h"
 #include "platform/resource.h"
 #include "sim/engine.h"
+#include "sim/headless_far_end.h"
 #include "sim/state.h"
 #include "ui/kelvara_ids.h"
 
@@ -75,7 +75,8 @@ UpLoadResult UpLoad(bool paced, size_t size, const std::string& destination) {
     headless::CommitValue(panel, PANEL_UPLOADFILE, 1);
     const double step = paced ? 0.001 : 0.0001;
     headless::Advance(step);
-    while (IntVal(panel, PANEL_UPLOADFILE) == 1 && headless::Now() < 10000.0) headless::Advance(step);
+    while (IntVal(panel, PANEL_UPLOADFILE) == 1 && headless::Now() < 10000.0)
+        headless::Advance(step);
     const auto realStop = std::chrono::steady_clock::now();
     double started = 0.0;
     for (const auto& w : headless::Writes(kPort))
@@ -105,16 +106,17 @@ void UpLoadBenchmarks(const std::string& dir) {
     const double twoWayLimit = (instrumentBytes + ackBytes) / kWireBytesPerSecond;
     std::printf("upload of %zu bytes (%zu blocks) from the paced simulator, virtual clock:\n",
                 paced.bytes, blocks);
-    std::printf("  %.3f s; wire limit %.3f s (instrument's bytes only) -> %.1f %% "
-                "(goal >= 95 %%); %.3f s with the acknowledgements -> %.1f %%; copy %s\n",
-                paced.virtualSeconds, oneWayLimit, 100.0 * oneWayLimit / paced.virtualSeconds,
-                twoWayLimit, 100.0 * twoWayLimit / paced.virtualSeconds,
-                paced.copied ? "identical" : "DIFFERS");
+    std::printf(
+        "  %.3f s; wire limit %.3f s (instrument's bytes only) -> %.1f %% "
+        "(goal >= 95 %%); %.3f s with the acknowledgements -> %.1f %%; copy %s\n",
+        paced.virtualSeconds, oneWayLimit, 100.0 * oneWayLimit / paced.virtualSeconds, twoWayLimit,
+        100.0 * twoWayLimit / paced.virtualSeconds, paced.copied ? "identical" : "DIFFERS");
 
     const UpLoadResult unpaced = UpLoad(false, 4 * kSize, dir + "/unpaced.csv");
     std::printf("upload of %zu bytes from the unpaced simulator, real time:\n", unpaced.bytes);
     std::printf("  %.3f s -> %.2f MB/s (goal >= 1 MB/s); copy %s\n", unpaced.realSeconds,
-                unpaced.bytes / unpaced.realSeconds / 1e6, unpaced.copied ? "identical" : "DIFFERS");
+                unpaced.bytes / unpaced.realSeconds / 1e6,
+                unpaced.copied ? "identical" : "DIFFERS");
 }
 
 void Playback(const std::string& path, int speed) {
@@ -137,11 +139,11 @@ void Playback(const std::string& path, int speed) {
     if (speed == 1)
         std::printf("  %.3f s for %.0f s of data: %+.3f %% from real time (goal within 1 %%)\n",
                     played, fileSeconds, 100.0 * (played - fileSeconds) / fileSeconds);
-    else
-        std::printf("  %.3f s (goal <= 59 s)\n", played);
-    std::printf("  processor time of the %d ticks: %.3f s, %.1f us per tick against a "
-                "%.3f ms interval\n",
-                28800, real, 1e6 * real / 28800, 1e3 * interval);
+    else std::printf("  %.3f s (goal <= 59 s)\n", played);
+    std::printf(
+        "  processor time of the %d ticks: %.3f s, %.1f us per tick against a "
+        "%.3f ms interval\n",
+        28800, real, 1e6 * real / 28800, 1e3 * interval);
     TearDownMainPanel(panel);
 }
 

@@ -70,15 +70,17 @@ void Run(bool paced, int fileNumber, const std::string& dir) {
         GetCtrlVal(panel, PANEL_UPLOADFILE, &on);
         return on == 0;
     });
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const bool identical = e2e::ReadAll(popups.path) == original;
     const double blocks = static_cast<double>((original.size() + 511) / 512);
     const double limit = (original.size() + 3 * blocks + 4 + 6 * blocks) / kWireBytesPerSecond;
-    std::printf("upload of file %d, %zu bytes, %s kelvara-sim over a pseudo-terminal:\n", fileNumber,
-                original.size(), paced ? "paced" : "unpaced");
+    std::printf("upload of file %d, %zu bytes, %s kelvara-sim over a pseudo-terminal:\n",
+                fileNumber, original.size(), paced ? "paced" : "unpaced");
     if (paced)
-        std::printf("  %.3f s; stop-and-wait wire limit %.3f s -> %.1f %% (goal >= 95 %%); copy %s\n",
-                    seconds, limit, 100.0 * limit / seconds, identical ? "identical" : "DIFFERS");
+        std::printf(
+            "  %.3f s; stop-and-wait wire limit %.3f s -> %.1f %% (goal >= 95 %%); copy %s\n",
+            seconds, limit, 100.0 * limit / seconds, identical ? "identical" : "DIFFERS");
     else
         std::printf("  %.3f s -> %.2f MB/s (goal >= 1 MB/s); copy %s\n", seconds,
                     original.size() / seconds / 1e6, identical ? "identical" : "DIFFERS");

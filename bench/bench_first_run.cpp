@@ -65,8 +65,10 @@ int main(int argc, char** argv) {
         const double seconds = clock.nsecsElapsed() / 1e9;
         if (live) {
             times.push_back(seconds);
-            std::printf("  start %d: live data %.3f s after the panel was displayed (pressure %.3f bar, depth %.2f m)\n",
-                        run, seconds, Value(panel, PANEL_RAWVALUE1), Value(panel, PANEL_PROCESSEDVALUE1));
+            std::printf(
+                "  start %d: live data %.3f s after the panel was displayed (pressure %.3f bar, "
+                "depth %.2f m)\n",
+                run, seconds, Value(panel, PANEL_RAWVALUE1), Value(panel, PANEL_PROCESSEDVALUE1));
         } else {
             std::fprintf(stderr, "bench_first_run: start %d showed no live data in 30 s\n", run);
         }
@@ -75,8 +77,10 @@ int main(int argc, char** argv) {
     }
     if (times.empty()) return 1;
     std::sort(times.begin(), times.end());
-    std::printf("kelvara --simulate: panel displayed -> live data on both charts (Qt face, real time, %zu starts):\n",
-                times.size());
+    std::printf(
+        "kelvara --simulate: panel displayed -> live data on both charts (Qt face, real time, %zu "
+        "starts):\n",
+        times.size());
     std::printf("  min %.3f s  median %.3f s  max %.3f s  (goal <= 5 s)\n", times.front(),
                 times[times.size() / 2], times.back());
     return 0;

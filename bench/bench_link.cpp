@@ -5,7 +5,6 @@
 //  2. processor time of one data line through ComCallback (goal: median at
 //     most 2 microseconds).
 #include <algorithm>
-#include "sim/headless_far_end.h"
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -19,6 +18,7 @@
 #include "platform/platform.h"
 #include "platform/resource.h"
 #include "sim/engine.h"
+#include "sim/headless_far_end.h"
 #include "ui/kelvara_ids.h"
 
 namespace {

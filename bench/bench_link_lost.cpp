@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_link_lost: build kelvara-sim first\n");
         return 1;
     }
-    const fs::path dir = fs::temp_directory_path() / ("kelvara-bench-lost-" + std::to_string(getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("kelvara-bench-lost-" + std::to_string(getpid()));
     fs::create_directories(dir);
     const fs::path link = dir / "instrument";
     ResetProgramState();  // the subsystems' rows of the reply table, as start-up adds them
@@ -90,11 +91,14 @@ int main(int argc, char** argv) {
         if (Pump(30000, [&] { return ShownLost(panel); })) {
             const double shown = clock.nsecsElapsed() / 1e9;
             times.push_back(shown);
-            std::printf("  run %d: shown lost %.3f s after the end was asked (the simulator took %.3f s to go)\n",
-                        run, shown, ended);
+            std::printf(
+                "  run %d: shown lost %.3f s after the end was asked (the simulator took %.3f s to "
+                "go)\n",
+                run, shown, ended);
         } else {
-            std::fprintf(stderr, "bench_link_lost: run %d never showed the loss (%s beside %s)\n", run,
-                         Text(panel, PANEL_STATUS).c_str(), Text(panel, PANEL_LINKREASON).c_str());
+            std::fprintf(stderr, "bench_link_lost: run %d never showed the loss (%s beside %s)\n",
+                         run, Text(panel, PANEL_STATUS).c_str(),
+                         Text(panel, PANEL_LINKREASON).c_str());
         }
         ChangeComport(panel, PANEL_CHANGECOMPORT, EVENT_COMMIT, nullptr, 0, 0);
     }
@@ -103,8 +107,10 @@ int main(int argc, char** argv) {
     fs::remove_all(dir, ignored);
     if (times.empty()) return 1;
     std::sort(times.begin(), times.end());
-    std::printf("instrument ends -> panel shows the lost link (Qt face, %s, kelvara-sim on a pseudo-terminal, %zu runs):\n",
-                std::getenv("QT_QPA_PLATFORM"), times.size());
+    std::printf(
+        "instrument ends -> panel shows the lost link (Qt face, %s, kelvara-sim on a "
+        "pseudo-terminal, %zu runs):\n",
+        std::getenv("QT_QPA_PLATFORM"), times.size());
     std::printf("  min %.3f s  median %.3f s  max %.3f s  (goal <= 1.5 s)\n", times.front(),
                 times[times.size() / 2], times.back());
     return 0;

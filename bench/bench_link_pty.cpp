@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_link_pty: build kelvara-sim first\n");
         return 1;
     }
-    const fs::path dir = fs::temp_directory_path() / ("kelvara-bench-link-" + std::to_string(getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("kelvara-bench-link-" + std::to_string(getpid()));
     fs::create_directories(dir);
     const fs::path link = dir / "instrument";
 
@@ -79,8 +80,9 @@ int main(int argc, char** argv) {
     fs::remove_all(dir, ignored);
     if (times.empty()) return 1;
     std::sort(times.begin(), times.end());
-    std::printf("choose port -> Connected (Qt face, kelvara-sim paced on a pseudo-terminal, %zu runs):\n",
-                times.size());
+    std::printf(
+        "choose port -> Connected (Qt face, kelvara-sim paced on a pseudo-terminal, %zu runs):\n",
+        times.size());
     std::printf("  min %.3f s  median %.3f s  max %.3f s  (goal <= 2.5 s)\n", times.front(),
                 times[times.size() / 2], times.back());
     return 0;

@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QTimer>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -44,7 +43,8 @@ void AnswerFileDialog(const std::string& path) {
 
 int main(int argc, char** argv) {
     const int speed = argc > 1 ? std::atoi(argv[1]) : 64;
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
     char pattern[] = "/tmp/kelvara-bench-playback-XXXXXX";
     if (!mkdtemp(pattern)) return 1;
     const std::string dir = pattern, path = dir + "/hour.csv";

@@ -19,9 +19,9 @@
 #include <string>
 
 #include "analysis/analysis.h"
+#include "bench/process_clock.h"
 #include "report/report.h"
 #include "sim/sea_file.h"
-#include "bench/process_clock.h"
 
 namespace {
 
@@ -54,22 +54,23 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    std::printf("file: %.0f days at %d Hz, %.1f MB\n", days, rate, double(std::filesystem::file_size(path)) / 1e6);
+    std::printf("file: %.0f days at %d Hz, %.1f MB\n", days, rate,
+                double(std::filesystem::file_size(path)) / 1e6);
 
     double cpu = CpuSeconds(), wall = WallSeconds();
     analysis::Settings s;
     s.sensors = {{1, 10.0}};
     const analysis::Result r = analysis::AnalyzeFile(path, s);
-    std::printf("analysis: %.2f s wall, %.2f s CPU, %zu bursts\n", WallSeconds() - wall, CpuSeconds() - cpu,
-                r.sensors.empty() ? size_t(0) : r.sensors[0].bursts.size());
+    std::printf("analysis: %.2f s wall, %.2f s CPU, %zu bursts\n", WallSeconds() - wall,
+                CpuSeconds() - cpu, r.sensors.empty() ? size_t(0) : r.sensors[0].bursts.size());
 
     cpu = CpuSeconds();
     wall = WallSeconds();
     std::string error;
     const bool written = report::WriteReport(r, {path}, pdf, &error);
-    std::printf("report: %.2f s wall, %.2f s CPU, %.0f KB%s%s\n", WallSeconds() - wall, CpuSeconds() - cpu,
-                written ? double(std::filesystem::file_size(pdf)) / 1e3 : 0.0, written ? "" : ", failed: ",
-                error.c_str());
+    std::printf("report: %.2f s wall, %.2f s CPU, %.0f KB%s%s\n", WallSeconds() - wall,
+                CpuSeconds() - cpu, written ? double(std::filesystem::file_size(pdf)) / 1e3 : 0.0,
+                written ? "" : ", failed: ", error.c_str());
     unlink(path);
     if (written && !std::getenv("KELVARA_KEEP_REPORT")) unlink(pdf.c_str());
     if (written && std::getenv("KELVARA_KEEP_REPORT")) std::printf("kept: %s\n", pdf.c_str());

@@ -23,8 +23,7 @@ namespace {
 
 // Beside the sources; __FILE__ may be relative to the build folder, where the
 // executable lies.
-std::string ResourcePath()
-{
+std::string ResourcePath() {
     std::string path = __FILE__;
     path = path.substr(0, path.rfind("/bench/")) + "/ui/Kelvara.uir";
     if (!path.empty() && path[0] != '/')
@@ -33,11 +32,9 @@ std::string ResourcePath()
 }
 
 // The main panel on the layer's own face: the machine's clock, no widgets.
-void Prepare()
-{
+void Prepare() {
     static bool prepared = false;
-    if (prepared)
-        return;
+    if (prepared) return;
     prepared = true;
     ResetProgramState();
     RegisterKelvaraResourceNames();
@@ -53,15 +50,13 @@ void Prepare()
     comPort = 0;  // the command is formatted and kept in lastCommand, not written
 }
 
-double CpuSeconds()
-{
+double CpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
 }
 
-void BM_SyncToPcLateness(benchmark::State& state)
-{
+void BM_SyncToPcLateness(benchmark::State& state) {
     Prepare();
     double latenessSum = 0, latenessMax = 0, cpu = 0, wall = 0;
     for (auto _ : state) {
@@ -76,8 +71,7 @@ void BM_SyncToPcLateness(benchmark::State& state)
         cpu += CpuSeconds() - cpuStart;
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         latenessSum += intoSecond;
-        if (intoSecond > latenessMax)
-            latenessMax = intoSecond;
+        if (intoSecond > latenessMax) latenessMax = intoSecond;
     }
     state.counters["late_ms_mean"] = 1000.0 * latenessSum / static_cast<double>(state.iterations());
     state.counters["late_ms_max"] = 1000.0 * latenessMax;

@@ -16,8 +16,8 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -32,7 +32,8 @@
 namespace {
 
 double Now() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 double ThreadCpu(pthread_t thread) {
@@ -111,10 +112,11 @@ void StreamBenchmark(double seconds) {
         }
         wall = Now() - start;
     });
-    std::printf("stream 32 Hz x 4 devices, paced, %.1f s: %zu sample periods (%.1f/s), %.0f bytes/s\n", wall,
-                periods, periods / wall, bytes / wall);
-    std::printf("  simulator thread CPU: %.3f s = %.2f %% of a core (goal < 2 %%) %s\n", cpu, 100.0 * cpu / wall,
-                cpu / wall < 0.02 ? "PASS" : "FAIL");
+    std::printf(
+        "stream 32 Hz x 4 devices, paced, %.1f s: %zu sample periods (%.1f/s), %.0f bytes/s\n",
+        wall, periods, periods / wall, bytes / wall);
+    std::printf("  simulator thread CPU: %.3f s = %.2f %% of a core (goal < 2 %%) %s\n", cpu,
+                100.0 * cpu / wall, cpu / wall < 0.02 ? "PASS" : "FAIL");
 }
 
 // From the simulator's wire log: each block's bytes over the time from the
@@ -161,55 +163,64 @@ void UploadBenchmark(size_t blocks) {
     c.paced = true;
     sim::Engine engine(c);
     std::string file;
-    for (int i = 0; file.size() < blocks * 512; ++i) file += "D1,C1,+1.0" + std::to_string(1000 + i % 9000) + "\r\n";
+    for (int i = 0; file.size() < blocks * 512; ++i)
+        file += "D1,C1,+1.0" + std::to_string(1000 + i % 9000) + "\r\n";
     file.resize(blocks * 512);
     engine.state().flash.closed[1] = file;
     double withinBytes = 0.0, withinSeconds = 0.0, total = 0.0;
     size_t received = 0;
     bool complete = false;
-    RunOnPty(engine, [&](int fd) {
-        const double start = Now();
-        [[maybe_unused]] ssize_t w = write(fd, "OF,2,0001\r\n", 11);
-        std::string block;
-        double first = 0.0;
-        while (Now() - start < 30.0 && !complete) {
-            pollfd p{fd, POLLIN, 0};
-            if (poll(&p, 1, 100) <= 0) continue;
-            char buf[1024];
-            const ssize_t n = read(fd, buf, sizeof buf);
-            const double t = Now();
-            for (ssize_t i = 0; i < n; ++i) {
-                if (block.empty()) first = t;
-                block += buf[i];
-                if (buf[i] != '!') continue;
-                received += block.size();
-                if (block == "$E2!") {
-                    complete = true;
-                    break;
+    RunOnPty(
+        engine,
+        [&](int fd) {
+            const double start = Now();
+            [[maybe_unused]] ssize_t w = write(fd, "OF,2,0001\r\n", 11);
+            std::string block;
+            double first = 0.0;
+            while (Now() - start < 30.0 && !complete) {
+                pollfd p{fd, POLLIN, 0};
+                if (poll(&p, 1, 100) <= 0) continue;
+                char buf[1024];
+                const ssize_t n = read(fd, buf, sizeof buf);
+                const double t = Now();
+                for (ssize_t i = 0; i < n; ++i) {
+                    if (block.empty()) first = t;
+                    block += buf[i];
+                    if (buf[i] != '!') continue;
+                    received += block.size();
+                    if (block == "$E2!") {
+                        complete = true;
+                        break;
+                    }
+                    // The bytes after the first arrived over t - first.
+                    withinBytes += double(block.size() - 1);
+                    withinSeconds += t - first;
+                    block.clear();
+                    w = write(fd, "of,2\r\n", 6);
                 }
-                // The bytes after the first arrived over t - first.
-                withinBytes += double(block.size() - 1);
-                withinSeconds += t - first;
-                block.clear();
-                w = write(fd, "of,2\r\n", 6);
             }
-        }
-        total = Now() - start;
-    }, logPath);
+            total = Now() - start;
+        },
+        logPath);
     const double sender = SenderRate(logPath);
     if (!std::getenv("BENCH_SIM_KEEP_LOG")) unlink(logPath);
     const double within = withinBytes / withinSeconds;
     const double deviation = 100.0 * (sender - sim::kWireBytesPerSecond) / sim::kWireBytesPerSecond;
     std::printf("paced upload of %zu blocks (%zu bytes on the wire)%s\n", blocks, received,
                 complete ? "" : " INCOMPLETE");
-    std::printf("  sender, acknowledgement read to block's last byte written: %.0f bytes/s, %+.2f %% from 11,520"
-                " (goal within 2 %%) %s\n",
-                sender, deviation, complete && std::abs(deviation) < 2.0 ? "PASS" : "FAIL");
-    std::printf("  reader, first to last byte of each block as read: %.0f bytes/s (%+.2f %%; includes the\n"
-                "    reader's own wake-up delays on a loaded machine)\n",
-                within, 100.0 * (within - sim::kWireBytesPerSecond) / sim::kWireBytesPerSecond);
-    std::printf("  whole transfer with acknowledgements: %.0f bytes/s in %.2f s (%.2f %% of the wire rate)\n",
-                received / total, total, 100.0 * received / total / sim::kWireBytesPerSecond);
+    std::printf(
+        "  sender, acknowledgement read to block's last byte written: %.0f bytes/s, %+.2f %% from "
+        "11,520"
+        " (goal within 2 %%) %s\n",
+        sender, deviation, complete && std::abs(deviation) < 2.0 ? "PASS" : "FAIL");
+    std::printf(
+        "  reader, first to last byte of each block as read: %.0f bytes/s (%+.2f %%; includes the\n"
+        "    reader's own wake-up delays on a loaded machine)\n",
+        within, 100.0 * (within - sim::kWireBytesPerSecond) / sim::kWireBytesPerSecond);
+    std::printf(
+        "  whole transfer with acknowledgements: %.0f bytes/s in %.2f s (%.2f %% of the wire "
+        "rate)\n",
+        received / total, total, 100.0 * received / total / sim::kWireBytesPerSecond);
 }
 
 void EngineBenchmark() {
@@ -223,8 +234,10 @@ void EngineBenchmark() {
     const double hour = 3600.0;
     for (double t = 0.0; t <= hour; t += 0.1) bytes += engine.poll(t).size();
     const double cpu = Now() - start;
-    std::printf("engine alone, one simulated hour at 32 Hz x 4 devices: %.3f s CPU (%.4f %% of real time), %zu bytes\n",
-                cpu, 100.0 * cpu / hour, bytes);
+    std::printf(
+        "engine alone, one simulated hour at 32 Hz x 4 devices: %.3f s CPU (%.4f %% of real time), "
+        "%zu bytes\n",
+        cpu, 100.0 * cpu / hour, bytes);
 }
 
 }  // namespace

@@ -124,8 +124,9 @@ int main(int argc, char** argv) {
     std::sort(sorted.begin(), sorted.end());
     std::printf("kelvara start to panel shown:");
     for (double t : times) std::printf(" %.3f", t);
-    std::printf(" s; median %.3f s (goal <= 0.5 s) %s; CPU time of a whole run (start, show, "
-                "end) median %.3f s\n",
-                sorted[2], sorted[2] <= 0.5 ? "OK" : "SLOW", cpu[2]);
+    std::printf(
+        " s; median %.3f s (goal <= 0.5 s) %s; CPU time of a whole run (start, show, "
+        "end) median %.3f s\n",
+        sorted[2], sorted[2] <= 0.5 ? "OK" : "SLOW", cpu[2]);
     return 0;
 }

@@ -44,7 +44,6 @@ model::ChartData FullChart(int points) {
     return d;
 }
 
-
 // Median of 200 repaints after 5 to warm up; returns false when above the goal.
 bool Measure(const char* what, qtface::StripChartWidget& chart, QImage& image) {
     auto repaint = [&] {
@@ -57,15 +56,17 @@ bool Measure(const char* what, qtface::StripChartWidget& chart, QImage& image) {
     for (int i = 0; i < 200; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
         repaint();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                         .count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count());
     }
     if (const char* path = std::getenv("KELVARA_BENCH_IMAGE")) image.save(path);  // to look at it
     std::sort(ms.begin(), ms.end());
     const double median = ms[ms.size() / 2];
-    std::printf("strip chart full repaint, 4 x 10000 points, 1800 x 450, %s: median %.3f ms, "
-                "p90 %.3f ms, min %.3f ms (goal <= 4 ms) %s\n",
-                what, median, ms[ms.size() * 9 / 10], ms.front(), median <= 4.0 ? "OK" : "SLOW");
+    std::printf(
+        "strip chart full repaint, 4 x 10000 points, 1800 x 450, %s: median %.3f ms, "
+        "p90 %.3f ms, min %.3f ms (goal <= 4 ms) %s\n",
+        what, median, ms[ms.size() * 9 / 10], ms.front(), median <= 4.0 ? "OK" : "SLOW");
     return median <= 4.0;
 }
 

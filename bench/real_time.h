@@ -4,15 +4,16 @@
 // repaint is sent to it).
 #pragma once
 
+#include <dirent.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include "platform/platform.h"
 #include "ui/callbacks.h"
@@ -57,7 +58,8 @@ inline double ProcessCpuSeconds(pid_t pid) {
     // After the name: state is field 3; utime and stime are fields 14 and 15.
     const char* p = stat.c_str() + paren + 2;
     unsigned long long utime = 0, stime = 0;
-    if (std::sscanf(p, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &utime, &stime) != 2)
+    if (std::sscanf(p, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &utime, &stime) !=
+        2)
         return -1;
     return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
@@ -79,8 +81,8 @@ inline pid_t XServerPid() {
         std::ifstream in("/proc/" + std::string(e->d_name) + "/cmdline");
         std::string cmd((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         const std::string program = cmd.substr(0, cmd.find('\0'));
-        const bool xserver = program.find("Xvfb") != std::string::npos ||
-                             program.find("Xorg") != std::string::npos;
+        const bool xserver =
+            program.find("Xvfb") != std::string::npos || program.find("Xorg") != std::string::npos;
         if (xserver && cmd.find(std::string(1, '\0') + name + '\0') != std::string::npos) {
             found = pid;
             break;

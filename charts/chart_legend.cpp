@@ -18,16 +18,26 @@ const char* const kProcessNames[4] = {"", "water depth", "tide level", "wave sur
 
 void RawSourceName(const TraceSelection& s, char* text, int size) {
     switch (s.channel) {
-        case 4: std::snprintf(text, static_cast<std::size_t>(size), "Device %d sensor temperature", s.device); break;
-        case 6: std::snprintf(text, static_cast<std::size_t>(size), "Device %d water temperature", s.device); break;
-        default: std::snprintf(text, static_cast<std::size_t>(size), "Device %d pressure", s.device); break;
+        case 4:
+            std::snprintf(text, static_cast<std::size_t>(size), "Device %d sensor temperature",
+                          s.device);
+            break;
+        case 6:
+            std::snprintf(text, static_cast<std::size_t>(size), "Device %d water temperature",
+                          s.device);
+            break;
+        default:
+            std::snprintf(text, static_cast<std::size_t>(size), "Device %d pressure", s.device);
+            break;
     }
 }
 
 bool Selected(const TraceSelection& s) { return s.device != 0 || s.channel != 0; }
 
 // The instrument's own temperatures, plotted at kTemperatureBarPerDegree.
-bool Temperature(const TraceSelection& s) { return s.device == 1 && (s.channel == 4 || s.channel == 6); }
+bool Temperature(const TraceSelection& s) {
+    return s.device == 1 && (s.channel == 4 || s.channel == 6);
+}
 
 bool AnySelected() {
     for (const TraceSelection& s : rawChart.traceSelection)
@@ -40,9 +50,10 @@ bool AnySelected() {
 const char* PlotHintNow() {
     const bool choose = !AnySelected();
     const bool switchOn = !rawPlotOn;
-    const char* const step = choose && switchOn ? kPlotHint : choose ? kChooseTraceHint
-                                                            : switchOn ? kSwitchPlottingHint
-                                                                       : "";
+    const char* const step = choose && switchOn ? kPlotHint
+                             : choose           ? kChooseTraceHint
+                             : switchOn         ? kSwitchPlottingHint
+                                                : "";
     if (plotSource == 1) return playbackFileOpen ? step : kOpenFileHint;
     if (rawChart.linesArrived) return step;  // lines come: the port works
     if (comPort == 0) return playbackFileOpen ? kFileSourceHint : kChoosePortHint;

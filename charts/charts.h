@@ -26,7 +26,8 @@ constexpr double kTemperatureBarPerDegree = 0.02;
 constexpr const char* kPlotHint = "Choose a trace's data and switch Plotting on";
 constexpr const char* kChooseTraceHint = "Choose a trace's data to plot";
 constexpr const char* kSwitchPlottingHint = "Switch Plotting on";
-constexpr const char* kChoosePortHint = "Choose the instrument's serial port in the Serial port list";
+constexpr const char* kChoosePortHint =
+    "Choose the instrument's serial port in the Serial port list";
 constexpr const char* kOpenFileHint = "Open a file with File / Open File To Plot";
 constexpr const char* kFileSourceHint = "Set Plot source to File to plot the opened file";
 // `dataArrived` 1: a data line came from the plot source; 0: the source

@@ -64,10 +64,8 @@ void PrintItem(int panel, int control, int scaleToPrintArea) {
     SetWaitCursor(1);
     // A cancelled dialog or a printer error is the print dialog's business:
     // nothing to report here, but the cursor must come back either way.
-    if (control == 0)
-        PrintPanel(panel, "", scaleToPrintArea, VAL_VISIBLE_AREA, 1);
-    else
-        PrintCtrl(panel, control, "", scaleToPrintArea, 1);
+    if (control == 0) PrintPanel(panel, "", scaleToPrintArea, VAL_VISIBLE_AREA, 1);
+    else PrintCtrl(panel, control, "", scaleToPrintArea, 1);
     SetWaitCursor(0);
 }
 
@@ -79,6 +77,4 @@ void PrintAllMenu(int, int, void*, int panel) { PrintItem(panel, 0, 1); }
 // took half of a page and left the rest empty.
 void PrintRawChartMenu(int, int, void*, int panel) { PrintItem(panel, PANEL_CHARTRAWDATA, 1); }
 
-void PrintProcessMenu(int, int, void*, int panel) {
-    PrintItem(panel, PANEL_CHARTPROCESSEDDATA, 1);
-}
+void PrintProcessMenu(int, int, void*, int panel) { PrintItem(panel, PANEL_CHARTPROCESSEDDATA, 1); }

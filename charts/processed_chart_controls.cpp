@@ -15,8 +15,8 @@ constexpr int kWavePeriodEntries[4] = {PANEL_TRACE1WAVEPERIOD, PANEL_TRACE2WAVEP
                                        PANEL_TRACE3WAVEPERIOD, PANEL_TRACE4WAVEPERIOD};
 constexpr int kSensorHeightEntries[4] = {PANEL_TRACE1SENSORDEPTH, PANEL_TRACE2SENSORDEPTH,
                                          PANEL_TRACE3SENSORDEPTH, PANEL_TRACE4SENSORDEPTH};
-constexpr int kWaveLengthDisplays[4] = {PANEL_WAVELENGTH1, PANEL_WAVELENGTH2,
-                                        PANEL_WAVELENGTH3, PANEL_WAVELENGTH4};
+constexpr int kWaveLengthDisplays[4] = {PANEL_WAVELENGTH1, PANEL_WAVELENGTH2, PANEL_WAVELENGTH3,
+                                        PANEL_WAVELENGTH4};
 
 void ShowEntryHint(int panel, int visible) {
     SetCtrlAttribute(panel, PANEL_PROCESSHINT, ATTR_VISIBLE, visible);
@@ -31,7 +31,8 @@ int ProcessedTraceCallback(int trace, int panel, int control, int event) {
         // Tide level uses the wave period; wave surface also the sensor height
         // and shows its wavelength.
         const int mode = processing.processMode[trace];
-        SetCtrlAttribute(panel, kWavePeriodEntries[trace], ATTR_DIMMED, mode == 2 || mode == 3 ? 0 : 1);
+        SetCtrlAttribute(panel, kWavePeriodEntries[trace], ATTR_DIMMED,
+                         mode == 2 || mode == 3 ? 0 : 1);
         SetCtrlAttribute(panel, kSensorHeightEntries[trace], ATTR_DIMMED, mode == 3 ? 0 : 1);
         SetCtrlAttribute(panel, kWaveLengthDisplays[trace], ATTR_DIMMED, mode == 3 ? 0 : 1);
     } else if (event == EVENT_RIGHT_CLICK) {
@@ -99,13 +100,13 @@ int FreshSaltWater(int panel, int control, int event, void*, int, int) {
     return 0;
 }
 
-#define KELVARA_TRACE_ENTRIES(n)                                                              \
-    int Trace##n##WavePeriod(int panel, int control, int event, void*, int, int) {            \
+#define KELVARA_TRACE_ENTRIES(n)                                                                 \
+    int Trace##n##WavePeriod(int panel, int control, int event, void*, int, int) {               \
         return EntryCallback(&wavePeriod[n - 1], HELP_ENTER_WAVE_PERIOD, panel, control, event); \
-    }                                                                                         \
-    int Trace##n##SensorDepth(int panel, int control, int event, void*, int, int) {           \
-        return EntryCallback(&sensorHeight[n - 1], HELP_ENTER_SENSOR_HEIGHT, panel, control,  \
-                             event);                                                          \
+    }                                                                                            \
+    int Trace##n##SensorDepth(int panel, int control, int event, void*, int, int) {              \
+        return EntryCallback(&sensorHeight[n - 1], HELP_ENTER_SENSOR_HEIGHT, panel, control,     \
+                             event);                                                             \
     }
 KELVARA_TRACE_ENTRIES(1)
 KELVARA_TRACE_ENTRIES(2)

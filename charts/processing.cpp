@@ -19,8 +19,8 @@ ProcessingState processing;
 
 namespace {
 
-constexpr int kWaveLengthDisplays[4] = {PANEL_WAVELENGTH1, PANEL_WAVELENGTH2,
-                                        PANEL_WAVELENGTH3, PANEL_WAVELENGTH4};
+constexpr int kWaveLengthDisplays[4] = {PANEL_WAVELENGTH1, PANEL_WAVELENGTH2, PANEL_WAVELENGTH3,
+                                        PANEL_WAVELENGTH4};
 
 double DepthOf(double pressure) {
     return pressure * (processing.freshWater ? kFreshWaterMetresPerBar : kSaltWaterMetresPerBar);
@@ -113,15 +113,9 @@ void PreocessTideLevel(double pressure, int trace) {
     if (SettingUp(&processing.tideInitPending, processing.tide, kTideSpan)) return;
     Averager& tide = processing.tide[trace];
     switch (AddDepth(&tide, DepthOf(pressure))) {
-    case AveragerStep::kAveraging:
-        ShowIndicator(PANEL_TIDEAVERAGING, 1);
-        break;
-    case AveragerStep::kMeanTaken:
-        ShowIndicator(PANEL_TIDEAVERAGING, 0);
-        break;
-    case AveragerStep::kFiltered:
-        Output(trace, tide.level);
-        break;
+        case AveragerStep::kAveraging: ShowIndicator(PANEL_TIDEAVERAGING, 1); break;
+        case AveragerStep::kMeanTaken: ShowIndicator(PANEL_TIDEAVERAGING, 0); break;
+        case AveragerStep::kFiltered: Output(trace, tide.level); break;
     }
 }
 
@@ -130,24 +124,22 @@ void PreocessWaveHeight(double pressure, int trace) {
     Averager& wave = processing.wave[trace];
     const double h = DepthOf(pressure);
     switch (AddDepth(&wave, h)) {
-    case AveragerStep::kAveraging:
-        ShowIndicator(PANEL_WAVEAVERAGING, 1);
-        break;
-    case AveragerStep::kMeanTaken: {
-        // End of the averaging: the wavelength for this period's mean depth.
-        const double depth = wave.level + sensorHeight[trace];
-        const double length = WaveLengthFor(wavePeriod[trace], depth);
-        SetCtrlVal(mainPanel, kWaveLengthDisplays[trace], length);
-        waveNumber[trace] = 2.0 * Pi() / length;
-        ShowIndicator(PANEL_WAVEAVERAGING, 0);
-        break;
-    }
-    case AveragerStep::kFiltered: {
-        const double depth = sensorHeight[trace] + wave.level;
-        const double gain = WaveAmplification(waveNumber[trace], sensorHeight[trace], depth);
-        Output(trace, wave.level + (h - wave.level) * gain);
-        break;
-    }
+        case AveragerStep::kAveraging: ShowIndicator(PANEL_WAVEAVERAGING, 1); break;
+        case AveragerStep::kMeanTaken: {
+            // End of the averaging: the wavelength for this period's mean depth.
+            const double depth = wave.level + sensorHeight[trace];
+            const double length = WaveLengthFor(wavePeriod[trace], depth);
+            SetCtrlVal(mainPanel, kWaveLengthDisplays[trace], length);
+            waveNumber[trace] = 2.0 * Pi() / length;
+            ShowIndicator(PANEL_WAVEAVERAGING, 0);
+            break;
+        }
+        case AveragerStep::kFiltered: {
+            const double depth = sensorHeight[trace] + wave.level;
+            const double gain = WaveAmplification(waveNumber[trace], sensorHeight[trace], depth);
+            Output(trace, wave.level + (h - wave.level) * gain);
+            break;
+        }
     }
 }
 

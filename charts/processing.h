@@ -20,15 +20,15 @@ struct Averager {
 
 struct ProcessingState {
     // ---- settings (processed chart controls) ----
-    int processingOn = 0;    // processing and the processed chart on
+    int processingOn = 0;     // processing and the processed chart on
     int processMode[4] = {};  // 0 none, 1 water depth, 2 tide level, 3 wave surface
-    int freshWater = 0;      // 0 salt water, nonzero fresh water
+    int freshWater = 0;       // 0 salt water, nonzero fresh water
     // wavePeriod[4] and sensorHeight[4] live in the shared state (base/state.h).
 
     // ---- results (plotted and shown by RawDataPlot) ----
     double processedPlotValues[4] = {kNoPoint, kNoPoint, kNoPoint,
                                      kNoPoint};  // result / plot divisor
-    double processedDisplayValues[4] = {};  // result in metres
+    double processedDisplayValues[4] = {};       // result in metres
 
     // ---- the averagers ----
     int tideInitPending = 1;

@@ -31,10 +31,10 @@ struct RawChartState {
     // never got a value (a sensor switched off or absent) draws nothing and
     // its legend says "no data", instead of a flat line at the stale marker.
     TraceData traceData[4] = {};
-    int processedRate = 0;            // streamSampleRate of the last processing restart
-    int timeTagReset = 0;             // clear both charts on every time line
-    int linesArrived = 0;             // a data line came from the present source
-    const char* plotHint = "";        // the hint the raw chart shows ("" none)
+    int processedRate = 0;      // streamSampleRate of the last processing restart
+    int timeTagReset = 0;       // clear both charts on every time line
+    int linesArrived = 0;       // a data line came from the present source
+    const char* plotHint = "";  // the hint the raw chart shows ("" none)
 };
 extern RawChartState rawChart;
 

@@ -11,12 +11,12 @@
 #include "ui/kelvara_ids.h"
 
 const XAxisMode kXAxisModes[kXAxisModeCount] = {
-    {100, 1.0, "Samples Number", 0, 0},      // 100 samples
-    {1000, 1.0, "Sample Number", 0, 0},      // 1000 samples
-    {10000, 1.0, "Sample Number", 0, 0},     // 10000 samples
-    {320, 0.03125, "Seconds", 1, 1},         // 10 s at 32 points per second
-    {1920, 0.03125, "Seconds", 0, 1},        // 60 s
-    {9600, 0.03125, "Seconds", 0, 1},        // 300 s
+    {100, 1.0, "Samples Number", 0, 0},   // 100 samples
+    {1000, 1.0, "Sample Number", 0, 0},   // 1000 samples
+    {10000, 1.0, "Sample Number", 0, 0},  // 10000 samples
+    {320, 0.03125, "Seconds", 1, 1},      // 10 s at 32 points per second
+    {1920, 0.03125, "Seconds", 0, 1},     // 60 s
+    {9600, 0.03125, "Seconds", 0, 1},     // 300 s
 };
 
 namespace {
@@ -144,10 +144,8 @@ int RawPlotXAsis(int panel, int control, int event, void*, int, int) {
 }
 
 int TimeTagResetPlot(int panel, int control, int event, void*, int, int) {
-    if (event == EVENT_COMMIT)
-        GetCtrlVal(panel, control, &rawChart.timeTagReset);
-    else if (event == EVENT_RIGHT_CLICK)
-        ShowHelp(HELP_TIME_TAG_RESET);
+    if (event == EVENT_COMMIT) GetCtrlVal(panel, control, &rawChart.timeTagReset);
+    else if (event == EVENT_RIGHT_CLICK) ShowHelp(HELP_TIME_TAG_RESET);
     return 0;
 }
 

@@ -96,8 +96,7 @@ void CollectValue(const Fields& f, const char* line) {
     double s;
     if (f.device == 1 && (f.channel == 4 || f.channel == 6))
         s = v * kTemperatureBarPerDegree;  // the Kelvara's temperatures share the pressure axis
-    else
-        s = v / PressureRangeScale(pressureRange, 1.0);
+    else s = v / PressureRangeScale(pressureRange, 1.0);
     for (int i = 0; i < 4; ++i) {
         const TraceSelection& selected = rawChart.traceSelection[i];
         if (selected.device != f.device || selected.channel != f.channel) continue;
@@ -151,8 +150,6 @@ void RawDataPlot(const char* line) {
     }
     ShowPlotHint(1);
     if (!rawPlotOn) return;
-    if (f.device == 1 && f.channel == 0)
-        PlotSamplePeriod(line);
-    else
-        CollectValue(f, line);
+    if (f.device == 1 && f.channel == 0) PlotSamplePeriod(line);
+    else CollectValue(f, line);
 }

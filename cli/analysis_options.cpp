@@ -32,9 +32,11 @@ int TakeEach(Arguments& args, analysis::Settings& settings, double& height, int&
     if (code >= 0) return code;
     if (args.TakeValue("--device", &text, &code)) {
         double number = 0;
-        if (!ParseNumber(text, &number) || number != std::floor(number) || number < 1 || number > 16)
-            return UsageError(command, "--device: '" + text +
-                                             "' is not a device (1 the instrument's own sensor, 2 to 16 external)");
+        if (!ParseNumber(text, &number) || number != std::floor(number) || number < 1 ||
+            number > 16)
+            return UsageError(
+                command, "--device: '" + text +
+                             "' is not a device (1 the instrument's own sensor, 2 to 16 external)");
         device = static_cast<int>(number);
     }
     if (code >= 0) return code;
@@ -60,12 +62,13 @@ int TakeEach(Arguments& args, analysis::Settings& settings, double& height, int&
                 return UsageError(command, "--atmosphere: " + text + " bar is not an air pressure");
             settings.atmosphereBar = bar;
         } else if (std::filesystem::is_directory(text)) {
-            return UsageError(command, "--atmosphere: '" + text + "' is a directory, not a CSV file");
+            return UsageError(command,
+                              "--atmosphere: '" + text + "' is a directory, not a CSV file");
         } else if (std::filesystem::is_regular_file(text)) {
             settings.barometerCsv = text;
         } else {
             return UsageError(command, "--atmosphere: '" + text +
-                                             "' is neither a pressure in bar nor a CSV file");
+                                           "' is neither a pressure in bar nor a CSV file");
         }
     }
     if (code >= 0) return code;
@@ -82,11 +85,13 @@ int TakeEach(Arguments& args, analysis::Settings& settings, double& height, int&
     }
     if (code >= 0) return code;
     if (args.TakeValue("--latitude", &text, &code) &&
-        (!ParseNumber(text, &settings.latitude) || !(settings.latitude >= -90 && settings.latitude <= 90)))
+        (!ParseNumber(text, &settings.latitude) ||
+         !(settings.latitude >= -90 && settings.latitude <= 90)))
         return UsageError(command, "--latitude: '" + text + "' is not -90 to 90 degrees north");
     if (code >= 0) return code;
     if (args.TakeValue("--longitude", &text, &code) &&
-        (!ParseNumber(text, &settings.longitude) || !(settings.longitude >= -180 && settings.longitude <= 360)))
+        (!ParseNumber(text, &settings.longitude) ||
+         !(settings.longitude >= -180 && settings.longitude <= 360)))
         return UsageError(command, "--longitude: '" + text + "' is not -180 to 360 degrees east");
     if (code >= 0) return code;
     if (std::isfinite(settings.latitude) != std::isfinite(settings.longitude))
@@ -95,7 +100,8 @@ int TakeEach(Arguments& args, analysis::Settings& settings, double& height, int&
         return UsageError(command, "--station needs a name");
     if (code >= 0) return code;
     if (args.TakeValue("--max-filled", &text, &code) &&
-        (!ParseNumber(text, &settings.maxFilledPct) || !(settings.maxFilledPct >= 0 && settings.maxFilledPct <= 100)))
+        (!ParseNumber(text, &settings.maxFilledPct) ||
+         !(settings.maxFilledPct >= 0 && settings.maxFilledPct <= 100)))
         return UsageError(command, "--max-filled: '" + text + "' is not 0 to 100 per cent");
     if (code >= 0) return code;
     return -1;
@@ -103,8 +109,8 @@ int TakeEach(Arguments& args, analysis::Settings& settings, double& height, int&
 
 }  // namespace
 
-bool TakeAnalysisOptions(Arguments& args, const Invocation& invocation, analysis::Settings* settings,
-                         bool* heightGiven, int* code) {
+bool TakeAnalysisOptions(Arguments& args, const Invocation& invocation,
+                         analysis::Settings* settings, bool* heightGiven, int* code) {
     double height = 0;
     int device = 1;
     *heightGiven = false;
@@ -117,9 +123,10 @@ bool TakeAnalysisOptions(Arguments& args, const Invocation& invocation, analysis
 }
 
 void SayWhereTheSensorIs(const std::string& command) {
-    std::fprintf(stderr,
-                 "kelvara-cli: %s: no --sensor-height given: the depth assumes a sensor on the bed (0 m)\n",
-                 command.c_str());
+    std::fprintf(
+        stderr,
+        "kelvara-cli: %s: no --sensor-height given: the depth assumes a sensor on the bed (0 m)\n",
+        command.c_str());
 }
 
 }  // namespace cli

@@ -19,8 +19,8 @@ bool ParseNumber(const std::string& text, double* value);
 // history of the command line). False after a usage error, its exit code in
 // *code. Without --sensor-height (*heightGiven false) the sensor is on the
 // bed: once the whole command line is read, SayWhereTheSensorIs tells so.
-bool TakeAnalysisOptions(Arguments& args, const Invocation& invocation, analysis::Settings* settings,
-                         bool* heightGiven, int* code);
+bool TakeAnalysisOptions(Arguments& args, const Invocation& invocation,
+                         analysis::Settings* settings, bool* heightGiven, int* code);
 void SayWhereTheSensorIs(const std::string& command);
 
 }  // namespace cli

@@ -45,12 +45,10 @@ void PrintSummary(const std::string& path, const analysis::Result& r) {
         }
     }
     depth /= static_cast<double>(bursts.size());
-    std::printf("%s: %zu bursts, mean depth %.2f m, tide range %.2f m", path.c_str(),
-                bursts.size(), depth, tideHigh - tideLow);
-    if (withWaves)
-        std::printf(", highest Hm0 %.2f m (Tp %.1f s)", hm0Max, tpAtMax);
-    else
-        std::printf(", no wave statistics");
+    std::printf("%s: %zu bursts, mean depth %.2f m, tide range %.2f m", path.c_str(), bursts.size(),
+                depth, tideHigh - tideLow);
+    if (withWaves) std::printf(", highest Hm0 %.2f m (Tp %.1f s)", hm0Max, tpAtMax);
+    else std::printf(", no wave statistics");
     std::printf(", %d flagged\n", flagged);
 }
 
@@ -78,13 +76,15 @@ bool Prepare(const Output& out) {
     if (out.perFile) {
         std::filesystem::create_directories(out.path, error);
         if (!std::filesystem::is_directory(out.path)) {
-            Error(out.path, "cannot make this directory: " + (error ? error.message() : "a file is in the way"));
+            Error(out.path, "cannot make this directory: " +
+                                (error ? error.message() : "a file is in the way"));
             return false;
         }
         return true;
     }
     if (std::filesystem::is_directory(out.path)) {
-        Error(out.path, "is a directory; give a file name, or end it with / for one output per file");
+        Error(out.path,
+              "is a directory; give a file name, or end it with / for one output per file");
         return false;
     }
     const std::string partial = out.path + ".partial";
@@ -131,7 +131,8 @@ bool WriteAll(const std::vector<Written>& plan, bool complete) {
         std::error_code renameError;
         std::filesystem::rename(partial, w.path, renameError);
         if (renameError) {
-            Error(w.path, "the results are in " + partial + ", but it cannot be renamed: " + renameError.message());
+            Error(w.path, "the results are in " + partial +
+                              ", but it cannot be renamed: " + renameError.message());
             ok = false;
         }
     }
@@ -196,7 +197,8 @@ int Analyze(const Invocation& invocation) {
         if (!f.note.empty()) Error(f.path, f.note);
         if (f.span.periods > 0) ++analysed;
     }
-    const std::string label = files.size() == 1 && season.files.size() == 1 ? files.front() : "analyze";
+    const std::string label =
+        files.size() == 1 && season.files.size() == 1 ? files.front() : "analyze";
     for (const std::string& message : result.messages)
         if (!result.cancelled || &message != &result.messages.back()) Error(label, message);
 
@@ -214,14 +216,17 @@ int Analyze(const Invocation& invocation) {
         for (Written& w : Plan(out, season)) plan.push_back(std::move(w));
     if (result.cancelled) {
         WriteAll(plan, false);
-        Error(label, outputs.empty() ? "interrupted"
-                                     : "interrupted: the results so far are in the .partial files, not complete");
+        Error(label,
+              outputs.empty()
+                  ? "interrupted"
+                  : "interrupted: the results so far are in the .partial files, not complete");
         return kFailed;
     }
     const bool nothing = result.sensors.empty() || result.sensors.front().bursts.empty();
     if (nothing) {
         RemovePartials(outputs);
-        Error(label, "nothing could be analysed" + std::string(outputs.empty() ? "" : "; no output written"));
+        Error(label, "nothing could be analysed" +
+                         std::string(outputs.empty() ? "" : "; no output written"));
         return kFailed;
     }
     if (!WriteAll(plan, !Interrupted())) return kFailed;

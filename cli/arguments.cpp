@@ -8,8 +8,9 @@ bool Arguments::Device(std::string* device, int* code) {
     device->clear();
     if (simulate_) return true;
     if (words_.empty() || words_.front().empty() || words_.front()[0] == '-') {
-        *code = UsageError(command_, "no DEVICE given (a serial device such as /dev/ttyUSB0, "
-                                     "or --simulate)");
+        *code = UsageError(command_,
+                           "no DEVICE given (a serial device such as /dev/ttyUSB0, "
+                           "or --simulate)");
         return false;
     }
     *device = words_.front();

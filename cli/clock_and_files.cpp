@@ -98,8 +98,7 @@ int NewFile(const Invocation& invocation) {
     Session session(device, invocation.simulate);
     if (!session.Connect()) return kFailed;
     const int before = session.Int(PANEL_ACTIVEFILENUMBER);
-    if (!PressAndAwait(session, PANEL_STARTNEWFILE, PANEL_STARTNEWFILE, "new-file"))
-        return kFailed;
+    if (!PressAndAwait(session, PANEL_STARTNEWFILE, PANEL_STARTNEWFILE, "new-file")) return kFailed;
     const int after = session.Int(PANEL_ACTIVEFILENUMBER);
     if (after == before) {
         Error(session.name(), "new-file: the instrument kept file " + std::to_string(before));

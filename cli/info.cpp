@@ -31,8 +31,8 @@ std::string Date(const Session& s, const int (&fields)[6], int count) {
     char text[40];
     if (count == 6)
         std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", s.Int(fields[0]),
-                       s.Int(fields[1]), s.Int(fields[2]), s.Int(fields[3]), s.Int(fields[4]),
-                       s.Int(fields[5]));
+                      s.Int(fields[1]), s.Int(fields[2]), s.Int(fields[3]), s.Int(fields[4]),
+                      s.Int(fields[5]));
     else
         std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d", s.Int(fields[0]),
                       s.Int(fields[1]), s.Int(fields[2]), s.Int(fields[3]), s.Int(fields[4]));
@@ -83,9 +83,9 @@ Field Reported(const Session& s, Field field, int control, const char* reply) {
 }
 
 std::vector<Field> Fields(const Session& s, const std::string& clockDelta) {
-    constexpr int kStart[6] = {PANEL_STARTYEAR, PANEL_STARTMONTH, PANEL_STARTDAY,
+    constexpr int kStart[6] = {PANEL_STARTYEAR, PANEL_STARTMONTH,  PANEL_STARTDAY,
                                PANEL_STARTHOUR, PANEL_STARTMINUTE, 0};
-    constexpr int kClock[6] = {PANEL_SETYEAR, PANEL_SETMONTH, PANEL_SETDAY,
+    constexpr int kClock[6] = {PANEL_SETYEAR, PANEL_SETMONTH,  PANEL_SETDAY,
                                PANEL_SETHOUR, PANEL_SETMINUTE, PANEL_SETSECOND};
     const bool shore = !s.Dimmed(PANEL_OUTPUTSHORE);
     const auto number = [&](const char* label, const char* key, int control, const char* reply) {
@@ -95,7 +95,8 @@ std::vector<Field> Fields(const Session& s, const std::string& clockDelta) {
     return {
         {"Device", "device", s.name(), Type::Text},
         {"Part number", "part_number", s.Text(PANEL_PARTNUMBER), Type::Text},
-        {"Pressure range code", "pressure_range", std::to_string(instrumentPressureRange), Type::Number},
+        {"Pressure range code", "pressure_range", std::to_string(instrumentPressureRange),
+         Type::Number},
         {"Serial number", "serial_number", s.Text(PANEL_SERIALNUMBER), Type::Text},
         {"Firmware", "firmware", s.Text(PANEL_FIRMWAREVERSION), Type::Text},
         {"Battery (V)", "battery_v", Format("%.2f", s.Double(PANEL_BATTERYVOLTAGE)), Type::Number},
@@ -126,9 +127,9 @@ std::vector<Field> Fields(const Session& s, const std::string& clockDelta) {
 // fitted or a number not known, or text.
 std::string JsonValue(const Field& f) {
     switch (f.type) {
-    case Type::Number: return f.value.empty() ? "null" : f.value;
-    case Type::Switch: return f.value == "on" ? "true" : f.value == "off" ? "false" : "null";
-    case Type::Text: break;
+        case Type::Number: return f.value.empty() ? "null" : f.value;
+        case Type::Switch: return f.value == "on" ? "true" : f.value == "off" ? "false" : "null";
+        case Type::Text: break;
     }
     return JsonText(f.value);
 }

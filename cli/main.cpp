@@ -17,9 +17,9 @@ using Handler = int (*)(const cli::Invocation&);
 
 const std::map<std::string, Handler>& Commands() {
     static const std::map<std::string, Handler> commands = {
-        {"ports", cli::Ports},   {"info", cli::Info},       {"set", cli::Set},
-        {"clock", cli::Clock},   {"files", cli::Files},     {"new-file", cli::NewFile},
-        {"upload", cli::Upload}, {"record", cli::Record},   {"analyze", cli::Analyze},
+        {"ports", cli::Ports},   {"info", cli::Info},     {"set", cli::Set},
+        {"clock", cli::Clock},   {"files", cli::Files},   {"new-file", cli::NewFile},
+        {"upload", cli::Upload}, {"record", cli::Record}, {"analyze", cli::Analyze},
         {"report", cli::Report},
     };
     return commands;
@@ -38,7 +38,9 @@ void CatchSignals() {
     sigaction(SIGTERM, &action, nullptr);
 }
 
-bool IsHelp(const char* word) { return std::strcmp(word, "--help") == 0 || std::strcmp(word, "-h") == 0; }
+bool IsHelp(const char* word) {
+    return std::strcmp(word, "--help") == 0 || std::strcmp(word, "-h") == 0;
+}
 
 // The options that may stand anywhere: true when `word` was one of them.
 bool TakeCommonOption(const char* word, cli::Invocation* invocation, bool* quiet, bool* verbose) {
@@ -55,7 +57,8 @@ int Help(int argc, char** argv, int i) {
         std::fputs(cli::HelpText("").c_str(), stdout);
         return cli::kDone;
     }
-    if (i + 1 < argc) return cli::UsageError("help", std::string("unexpected '") + argv[i + 1] + "'");
+    if (i + 1 < argc)
+        return cli::UsageError("help", std::string("unexpected '") + argv[i + 1] + "'");
     const std::string text = cli::HelpText(argv[i]);
     if (text.empty())
         return cli::UsageError("help", std::string("unknown command '") + argv[i] + "'");

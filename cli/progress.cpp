@@ -9,7 +9,8 @@
 
 namespace cli {
 
-ProgressBar::ProgressBar(long total) : total_(total), enabled_(isatty(STDERR_FILENO) == 1 && !Quiet()) {}
+ProgressBar::ProgressBar(long total)
+    : total_(total), enabled_(isatty(STDERR_FILENO) == 1 && !Quiet()) {}
 
 void ProgressBar::Show(long done, double seconds) {
     if (!enabled_) return;

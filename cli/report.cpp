@@ -2,6 +2,8 @@
 // The files (a directory stands for the files in it) are analysed as one
 // season, as analyze does: in the order of their times, a burst cut by a
 // file boundary whole, a repeated file counted once.
+#include "report/report.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,7 +12,6 @@
 #include "cli/analysis_options.h"
 #include "cli/arguments.h"
 #include "platform/realtime/realtime.h"
-#include "report/report.h"
 #include "report/text.h"
 
 namespace cli {
@@ -57,8 +58,9 @@ int Report(const Invocation& invocation) {
     }
     const auto& bursts = all.sensors.front().bursts;
     std::printf("%s: %zu bursts from %s to %s (UTC), %zu file%s\n", output.c_str(), bursts.size(),
-                report::UtcMinute(bursts.front().startTime).c_str(), report::UtcMinute(bursts.back().startTime).c_str(),
-                analysed.size(), analysed.size() == 1 ? "" : "s");
+                report::UtcMinute(bursts.front().startTime).c_str(),
+                report::UtcMinute(bursts.back().startTime).c_str(), analysed.size(),
+                analysed.size() == 1 ? "" : "s");
     return season.unreadable() ? kFailed : kDone;
 }
 

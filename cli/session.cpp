@@ -22,8 +22,7 @@ constexpr double kConnectSeconds = 15.0;
 constexpr double kConfirmSeconds = 10.0;
 
 bool ConfigurationRead() {
-    return (linkState == kLinkConfigurationRead && !awaitingReply) ||
-           linkState == kLinkConnected;
+    return (linkState == kLinkConfigurationRead && !awaitingReply) || linkState == kLinkConnected;
 }
 
 // A popup's text on one line: errors are one line each.
@@ -83,8 +82,7 @@ bool Session::Connect() {
             Error(device_,
                   "permission denied: this user may not open the serial device (add it to "
                   "the dialout group: sudo usermod -aG dialout $USER, then log in again)");
-        else
-            Error(device_, e ? realtime::LastOpenError() : "it cannot be opened");
+        else Error(device_, e ? realtime::LastOpenError() : "it cannot be opened");
         return false;
     }
     if (!realtime::RunUntil(ConfigurationRead, kConnectSeconds)) {
@@ -138,8 +136,7 @@ std::string Session::AwaitConfirmation(int control, int popupsBefore) {
     const bool done = realtime::RunUntil(
         [&] {
             if (PopupCount() > popupsBefore) return true;
-            if (linkState == kLinkStartOver || linkState == kLinkReadingConfiguration)
-                return true;
+            if (linkState == kLinkStartOver || linkState == kLinkReadingConfiguration) return true;
             return !Dimmed(control) || !awaitingReply;
         },
         kConfirmSeconds);

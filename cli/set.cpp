@@ -51,13 +51,13 @@ constexpr Setting kSettings[] = {
     {"outputs", 0, Kind::Outputs, ""},
 };
 
-constexpr int kStartFields[5] = {PANEL_STARTYEAR, PANEL_STARTMONTH, PANEL_STARTDAY,
-                                 PANEL_STARTHOUR, PANEL_STARTMINUTE};
-constexpr int kClockFields[6] = {PANEL_SETYEAR, PANEL_SETMONTH, PANEL_SETDAY,
+constexpr int kStartFields[5] = {PANEL_STARTYEAR, PANEL_STARTMONTH, PANEL_STARTDAY, PANEL_STARTHOUR,
+                                 PANEL_STARTMINUTE};
+constexpr int kClockFields[6] = {PANEL_SETYEAR, PANEL_SETMONTH,  PANEL_SETDAY,
                                  PANEL_SETHOUR, PANEL_SETMINUTE, PANEL_SETSECOND};
 // The controls the rules between settings read.
-constexpr int kRuled[] = {PANEL_SAMPLERATE,  PANEL_BURSTLENGTH, PANEL_BURSTINTERVAL,
-                          PANEL_PRESSURESENSOR, PANEL_TEMPSENSOR, PANEL_WATERTEMP,
+constexpr int kRuled[] = {PANEL_SAMPLERATE,         PANEL_BURSTLENGTH,  PANEL_BURSTINTERVAL,
+                          PANEL_PRESSURESENSOR,     PANEL_TEMPSENSOR,   PANEL_WATERTEMP,
                           PANEL_EXTPRESSURESENSORS, PANEL_FILESTARTTIME};
 
 struct Output {
@@ -74,7 +74,7 @@ struct Step {
     int control = 0;    // 0 for the start time
     int value = 0;
     int start[5] = {};
-    bool typed = false;  // a numeric entry: a key is typed before the value is set
+    bool typed = false;    // a numeric entry: a key is typed before the value is set
     std::size_t word = 0;  // which NAME=VALUE it comes from
 };
 
@@ -150,82 +150,86 @@ std::string Parse(int panel, std::size_t index, Request* r, std::vector<Step>* s
     step.control = s.control;
     step.word = index;
     switch (s.kind) {
-    case Kind::Ring: {
-        if (!ParseInt(r->value, &v)) return r->name + ": '" + r->value + "' is not a whole number";
-        bool offered = false;
-        const std::string list = RingValues(panel, s.control, v, &offered);
-        if (!offered) return r->name + ": " + r->value + s.unit + " is not one of " + list;
-        step.value = v;
-        steps->push_back(step);
-        return {};
-    }
-    case Kind::Number: {
-        if (!ParseInt(r->value, &v)) return r->name + ": '" + r->value + "' is not a whole number";
-        const std::string why = WithinLimits(panel, s.control, v, r->value);
-        if (!why.empty()) return r->name + ": " + why;
-        step.value = v;
-        step.typed = true;
-        steps->push_back(step);
-        return {};
-    }
-    case Kind::Switch:
-        if (!ParseSwitch(r->value, &v)) return r->name + ": say on or off, not '" + r->value + "'";
-        step.value = v;
-        steps->push_back(step);
-        return {};
-    case Kind::Start: {
-        if (ParseSwitch(r->value, &v)) {
+        case Kind::Ring: {
+            if (!ParseInt(r->value, &v))
+                return r->name + ": '" + r->value + "' is not a whole number";
+            bool offered = false;
+            const std::string list = RingValues(panel, s.control, v, &offered);
+            if (!offered) return r->name + ": " + r->value + s.unit + " is not one of " + list;
             step.value = v;
             steps->push_back(step);
             return {};
         }
-        char tail = 0;
-        int f[5] = {};
-        const std::string form = "start: say off, on or YYYY-MM-DDThh:mm, not '" + r->value + "'";
-        if (std::sscanf(r->value.c_str(), "%4d-%2d-%2dT%2d:%2d%c", &f[0], &f[1], &f[2], &f[3],
-                        &f[4], &tail) != 5)
-            return form;
-        for (int i = 0; i < 5; ++i)
-            if (!WithinLimits(panel, kStartFields[i], f[i], "").empty())
-                return "start: " + r->value + " is not a date and time the start fields hold";
-        if (!IsDate(f[0], f[1], f[2]) || !IsTimeOfDay(f[3], f[4], 0))
-            return "start: " + r->value + " is not a date and time";
-        Step fields = step;
-        fields.control = 0;
-        fields.label = "start time " + r->value;
-        for (int i = 0; i < 5; ++i) fields.start[i] = f[i];
-        steps->push_back(fields);
-        step.value = 1;  // a start time switches the delayed start on
-        step.label = "start=on";
-        steps->push_back(step);
-        return {};
-    }
-    case Kind::Outputs: {
-        bool on[3] = {false, false, false};
-        if (r->value != "off") {
-            std::size_t at = 0;
-            while (at <= r->value.size()) {
-                const auto comma = r->value.find(',', at);
-                const std::string item = r->value.substr(at, comma == std::string::npos
-                                                                 ? std::string::npos
-                                                                 : comma - at);
-                bool known = false;
-                for (int i = 0; i < 3; ++i)
-                    if (item == kOutputs[i].name) on[i] = known = true;
-                if (!known) return "outputs: '" + item + "' is not local, bluetooth or shore";
-                if (comma == std::string::npos) break;
-                at = comma + 1;
+        case Kind::Number: {
+            if (!ParseInt(r->value, &v))
+                return r->name + ": '" + r->value + "' is not a whole number";
+            const std::string why = WithinLimits(panel, s.control, v, r->value);
+            if (!why.empty()) return r->name + ": " + why;
+            step.value = v;
+            step.typed = true;
+            steps->push_back(step);
+            return {};
+        }
+        case Kind::Switch:
+            if (!ParseSwitch(r->value, &v))
+                return r->name + ": say on or off, not '" + r->value + "'";
+            step.value = v;
+            steps->push_back(step);
+            return {};
+        case Kind::Start: {
+            if (ParseSwitch(r->value, &v)) {
+                step.value = v;
+                steps->push_back(step);
+                return {};
             }
+            char tail = 0;
+            int f[5] = {};
+            const std::string form =
+                "start: say off, on or YYYY-MM-DDThh:mm, not '" + r->value + "'";
+            if (std::sscanf(r->value.c_str(), "%4d-%2d-%2dT%2d:%2d%c", &f[0], &f[1], &f[2], &f[3],
+                            &f[4], &tail) != 5)
+                return form;
+            for (int i = 0; i < 5; ++i)
+                if (!WithinLimits(panel, kStartFields[i], f[i], "").empty())
+                    return "start: " + r->value + " is not a date and time the start fields hold";
+            if (!IsDate(f[0], f[1], f[2]) || !IsTimeOfDay(f[3], f[4], 0))
+                return "start: " + r->value + " is not a date and time";
+            Step fields = step;
+            fields.control = 0;
+            fields.label = "start time " + r->value;
+            for (int i = 0; i < 5; ++i) fields.start[i] = f[i];
+            steps->push_back(fields);
+            step.value = 1;  // a start time switches the delayed start on
+            step.label = "start=on";
+            steps->push_back(step);
+            return {};
         }
-        for (int i = 0; i < 3; ++i) {
-            Step output = step;
-            output.control = kOutputs[i].control;
-            output.value = on[i] ? 1 : 0;
-            output.label = std::string("outputs ") + kOutputs[i].name + "=" + (on[i] ? "on" : "off");
-            steps->push_back(output);
+        case Kind::Outputs: {
+            bool on[3] = {false, false, false};
+            if (r->value != "off") {
+                std::size_t at = 0;
+                while (at <= r->value.size()) {
+                    const auto comma = r->value.find(',', at);
+                    const std::string item = r->value.substr(
+                        at, comma == std::string::npos ? std::string::npos : comma - at);
+                    bool known = false;
+                    for (int i = 0; i < 3; ++i)
+                        if (item == kOutputs[i].name) on[i] = known = true;
+                    if (!known) return "outputs: '" + item + "' is not local, bluetooth or shore";
+                    if (comma == std::string::npos) break;
+                    at = comma + 1;
+                }
+            }
+            for (int i = 0; i < 3; ++i) {
+                Step output = step;
+                output.control = kOutputs[i].control;
+                output.value = on[i] ? 1 : 0;
+                output.label =
+                    std::string("outputs ") + kOutputs[i].name + "=" + (on[i] ? "on" : "off");
+                steps->push_back(output);
+            }
+            return {};
         }
-        return {};
-    }
     }
     return {};
 }
@@ -245,8 +249,7 @@ bool KeepsRules(const Values& v) {
 void ApplyTo(const Step& step, Values* v) {
     if (step.control == 0)
         for (int i = 0; i < 5; ++i) (*v)[kStartFields[i]] = step.start[i];
-    else
-        (*v)[step.control] = step.value;
+    else (*v)[step.control] = step.value;
 }
 
 std::string Date(const Values& v, const int* fields, int count) {
@@ -272,8 +275,8 @@ std::string OneLine(std::string text) {
 std::string BrokenRule(const Values& now, const Values& after, bool startRequested) {
     const int devices = Devices(after), rate = after.at(PANEL_SAMPLERATE);
     if (!FitsDeviceBudget(devices, rate))
-        return std::to_string(devices) + " devices at " + std::to_string(rate) + " Hz: " +
-               OneLine(MessageText(MSG_NUMBER_OF_DEVICES));
+        return std::to_string(devices) + " devices at " + std::to_string(rate) +
+               " Hz: " + OneLine(MessageText(MSG_NUMBER_OF_DEVICES));
     const int length = after.at(PANEL_BURSTLENGTH), interval = after.at(PANEL_BURSTINTERVAL);
     if (!BurstFitsInterval(length, interval))
         return "a burst of " + std::to_string(length) + " min every " + std::to_string(interval) +
@@ -425,7 +428,8 @@ int Set(const Invocation& invocation) {
     std::vector<int> total(requests.size(), 0), done(requests.size(), 0);
     for (const Step& step : steps) ++total[step.word];
     for (const Step& step : Ordered(steps, now)) {
-        const std::string why = step.control == 0 ? ApplyStart(session, step) : Apply(session, step);
+        const std::string why =
+            step.control == 0 ? ApplyStart(session, step) : Apply(session, step);
         if (why.empty()) {
             ++done[step.word];
             continue;
@@ -433,12 +437,14 @@ int Set(const Invocation& invocation) {
         // Name what the instrument holds now: what was written, what not.
         std::vector<std::string> written, partly, notWritten;
         for (std::size_t i = 0; i < requests.size(); ++i)
-            (done[i] == total[i] ? written : done[i] == 0 ? notWritten : partly)
+            (done[i] == total[i] ? written
+             : done[i] == 0      ? notWritten
+                                 : partly)
                 .push_back(requests[i].word);
         std::string held = "written: " + Joined(written);
         if (!partly.empty()) held += "; partly written: " + Joined(partly);
-        Error(session.name(), step.label + ": " + why + "; " + held +
-                                  "; not written: " + Joined(notWritten));
+        Error(session.name(),
+              step.label + ": " + why + "; " + held + "; not written: " + Joined(notWritten));
         return kFailed;
     }
     return kDone;

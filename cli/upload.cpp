@@ -19,9 +19,9 @@
 #include "cli/arguments.h"
 #include "cli/progress.h"
 #include "cli/session.h"
-#include "platform/platform.h"
 #include "files/partial_copy.h"
 #include "files/upload_state.h"
+#include "platform/platform.h"
 #include "platform/realtime/realtime.h"
 #include "ui/kelvara_ids.h"
 
@@ -154,7 +154,8 @@ int Upload(const Invocation& invocation) {
         kSizeAnswerSeconds);
     if (!upLoad.upLoadFileOpen) {
         std::string why = session.MessageSince(popups);
-        if (why.empty()) why = started ? "the upload did not start" : "no answer to the size request";
+        if (why.empty())
+            why = started ? "the upload did not start" : "no answer to the size request";
         if (realtime::Interrupted()) why = "interrupted";
         Error(session.name(), what + ": " + why);
         return kFailed;

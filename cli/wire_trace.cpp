@@ -20,7 +20,8 @@ std::map<std::string, std::string>& Replies() {
 void OnWire(int, bool written, const char* bytes, int count) {
     // Only the replies "$.." are kept, and all only with --verbose: an
     // upload's blocks pass here without a copy.
-    const bool reply = !written && count > 0 && (bytes[0] == '$' || (bytes[0] == '\n' && count > 1 && bytes[1] == '$'));
+    const bool reply = !written && count > 0 &&
+                       (bytes[0] == '$' || (bytes[0] == '\n' && count > 1 && bytes[1] == '$'));
     if (!reply && !Verbose()) return;
     std::string line(bytes, static_cast<std::size_t>(count));
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();

@@ -23,8 +23,8 @@ int ReadActiveFile(int panel, int /*control*/, int event, void* /*callbackData*/
     return 0;
 }
 
-int StartNewFile(int panel, int /*control*/, int event, void* /*callbackData*/,
-                 int /*eventData1*/, int /*eventData2*/) {
+int StartNewFile(int panel, int /*control*/, int event, void* /*callbackData*/, int /*eventData1*/,
+                 int /*eventData2*/) {
     if (event == EVENT_COMMIT) {
         SetCtrlAttribute(panel, PANEL_STARTNEWFILE, ATTR_DIMMED, 1);
         SendTracked("WP,1\r\n");

@@ -142,8 +142,7 @@ void ClosePlotFile(int menuBar, int /*menuItem*/, void* /*callbackData*/, int /*
     RefreshPlotHint();
 }
 
-void HelpOpenFile2Plot(int /*menuBar*/, int /*menuItem*/, void* /*callbackData*/,
-                       int /*panel*/) {
+void HelpOpenFile2Plot(int /*menuBar*/, int /*menuItem*/, void* /*callbackData*/, int /*panel*/) {
     ShowHelp(HELP_OPEN_FILE_MENU);
 }
 

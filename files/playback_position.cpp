@@ -40,13 +40,14 @@ int LastSliderStep() {
 void ShowPlaybackPosition() {
     SetCtrlVal(mainPanel, PANEL_PLAYBACKPROGRESS,
                static_cast<int>(playback.playbackPosition / 1024));
-    const int step = playback.playbackEnd ? LastSliderStep()
-                                          : static_cast<int>(std::min<long>(
-                                                playback.playbackPosition / kPlaybackJump,
-                                                LastSliderStep()));
+    const int step = playback.playbackEnd
+                         ? LastSliderStep()
+                         : static_cast<int>(std::min<long>(
+                               playback.playbackPosition / kPlaybackJump, LastSliderStep()));
     int shown = -1;
     GetCtrlVal(mainPanel, PANEL_FILEPOSITION, &shown);
-    if (shown != step) SetCtrlVal(mainPanel, PANEL_FILEPOSITION, step);  // once a step, not once a block
+    if (shown != step)
+        SetCtrlVal(mainPanel, PANEL_FILEPOSITION, step);  // once a step, not once a block
 }
 
 void ShowPlaybackFileSize() {

@@ -16,7 +16,8 @@
 
 namespace {
 
-constexpr int kMaxLineIndex = kPlaybackLineSize - 2;  // a longer line wraps to the start and is lost
+constexpr int kMaxLineIndex =
+    kPlaybackLineSize - 2;  // a longer line wraps to the start and is lost
 constexpr long kJump = kPlaybackJump;
 // At most kPlaybackBlocksPerTick blocks are read in one tick. A sample period
 // of a real file is a few hundred bytes; a file that holds no line end for
@@ -91,8 +92,7 @@ void JumpTo(bool forward) {
     long target;
     if (forward)
         target = playback.playbackFileSize >= p + kJump ? p + kJump : playback.playbackFileSize;
-    else
-        target = p - kJump >= 0 ? p - kJump : 0;
+    else target = p - kJump >= 0 ? p - kJump : 0;
     MoveTo(target);
 }
 
@@ -111,7 +111,6 @@ void SetTickInterval() {
 }
 
 }  // namespace
-
 
 int ReadFileTimer(int /*panel*/, int /*control*/, int /*event*/, void* /*callbackData*/,
                   int /*eventData1*/, int /*eventData2*/) {
@@ -164,8 +163,8 @@ int FileForward(int /*panel*/, int /*control*/, int event, void* /*callbackData*
     return 0;
 }
 
-int FileBack(int /*panel*/, int /*control*/, int event, void* /*callbackData*/,
-             int /*eventData1*/, int /*eventData2*/) {
+int FileBack(int /*panel*/, int /*control*/, int event, void* /*callbackData*/, int /*eventData1*/,
+             int /*eventData2*/) {
     if (event != EVENT_COMMIT) return 0;
     RestartPlaybackCharts();
     if (!playback.playbackEnd) {
@@ -181,8 +180,8 @@ int FileBack(int /*panel*/, int /*control*/, int event, void* /*callbackData*/,
 // The position slider, let go at a step: playback goes on from there at once
 // (also while it waits at the end or is paused), from the first sample-period
 // line at or after that step's 64 KiB; the last step is the end of the file.
-int FilePosition(int panel, int control, int event, void* /*callbackData*/,
-                 int /*eventData1*/, int /*eventData2*/) {
+int FilePosition(int panel, int control, int event, void* /*callbackData*/, int /*eventData1*/,
+                 int /*eventData2*/) {
     if (event != EVENT_COMMIT || !playbackFileOpen) return 0;
     int step = 0;
     GetCtrlVal(panel, control, &step);
@@ -197,8 +196,8 @@ int FilePosition(int panel, int control, int event, void* /*callbackData*/,
     return 0;
 }
 
-int SelectFileSpeed(int panel, int control, int event, void* /*callbackData*/,
-                    int /*eventData1*/, int /*eventData2*/) {
+int SelectFileSpeed(int panel, int control, int event, void* /*callbackData*/, int /*eventData1*/,
+                    int /*eventData2*/) {
     if (event != EVENT_COMMIT) return 0;
     int speed = 1;
     GetCtrlVal(panel, control, &speed);

@@ -63,16 +63,14 @@ bool WriteHeader() {
     std::snprintf(lines[0], sizeof lines[0], " Kelvara Ver,%s,\r\n", version);
     std::snprintf(lines[1], sizeof lines[1], " Part #,%s\r\n", part);
     std::snprintf(lines[2], sizeof lines[2], " Serial #,%s\r\n", serial);
-    std::snprintf(lines[3], sizeof lines[3],
-                  " Date & Time,%4.4i-%2.2i-%2.2iT%2.2i:%2.2i:%2.2i\r\n", year, month, day,
-                  hours, minutes, seconds);
+    std::snprintf(lines[3], sizeof lines[3], " Date & Time,%4.4i-%2.2i-%2.2iT%2.2i:%2.2i:%2.2i\r\n",
+                  year, month, day, hours, minutes, seconds);
     std::snprintf(lines[4], sizeof lines[4], " Sample rate,%i,Hz\r\n", sampleRate);
     std::snprintf(lines[5], sizeof lines[5], " Burst Length,%i,Min.\r\n", burstLength);
     std::snprintf(lines[6], sizeof lines[6], " Burst Interval,%i,Min.\r\n", burstInterval);
     if (newFile != 0)
         std::snprintf(lines[7], sizeof lines[7], " NewFileLength,%i,Days.\r\n\r\n", newFile);
-    else
-        std::snprintf(lines[7], sizeof lines[7], " NewFileLength,Continuous\r\n\r\n");
+    else std::snprintf(lines[7], sizeof lines[7], " NewFileLength,Continuous\r\n\r\n");
     for (const auto& line : lines) {
         const int length = static_cast<int>(std::strlen(line));
         if (CVI_WriteFile(recordingFile, line, length) != length) return false;

@@ -7,9 +7,9 @@ constexpr int kRecordingPathSize = 261;  // up to 260 characters and the termina
 struct RecordingState {
     char recordingPathName[kRecordingPathSize] = "";
     // What the panel shows while recording (recording_display.cpp).
-    long linesWritten = 0;     // data lines appended
+    long linesWritten = 0;       // data lines appended
     long long bytesWritten = 0;  // header and lines, as the file holds them
-    double startTime = 0.0;    // Timer() when the file was opened
+    double startTime = 0.0;      // Timer() when the file was opened
 };
 extern RecordingState recording;
 

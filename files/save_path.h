@@ -13,4 +13,5 @@
 // upload's NAME.partial, files/partial_copy.h): one already there is replaced
 // only after the same question, which then names it on a line of its own.
 int ChooseSaveFile(const char* popupTitle, const char* messageTitle, const char* nothingDone,
-                   char* path, int pathSize, std::string (*companion)(const std::string&) = nullptr);
+                   char* path, int pathSize,
+                   std::string (*companion)(const std::string&) = nullptr);

@@ -20,10 +20,8 @@ constexpr double kWireBytesPerBlock = 512 + 3 + 6;
 // "45 s", "3 min 05 s"
 void FormatDuration(double seconds, char* text, int size) {
     const long s = static_cast<long>(std::ceil(seconds));
-    if (s < 60)
-        std::snprintf(text, static_cast<size_t>(size), "%ld s", s);
-    else
-        std::snprintf(text, static_cast<size_t>(size), "%ld min %02ld s", s / 60, s % 60);
+    if (s < 60) std::snprintf(text, static_cast<size_t>(size), "%ld s", s);
+    else std::snprintf(text, static_cast<size_t>(size), "%ld min %02ld s", s / 60, s % 60);
 }
 
 }  // namespace

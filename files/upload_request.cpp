@@ -25,8 +25,8 @@ void UpLoadButtonOff() { SetCtrlVal(mainPanel, PANEL_UPLOADFILE, 0); }
 
 }  // namespace
 
-int UpLoadFile(int panel, int /*control*/, int event, void* /*callbackData*/,
-               int /*eventData1*/, int /*eventData2*/) {
+int UpLoadFile(int panel, int /*control*/, int event, void* /*callbackData*/, int /*eventData1*/,
+               int /*eventData2*/) {
     if (event == EVENT_RIGHT_CLICK) {
         ShowHelp(HELP_UPLOAD_FILE);
         return 0;
@@ -105,7 +105,7 @@ int StartUpLoadFile() {
     char command[kLastCommandSize];
     std::snprintf(command, sizeof command, "OF,2,%04i\r\n", upLoad.upLoadFileNumber);
     Delay(0.5);
-    FlushInQ(comPort);  // whatever the dispatcher left unread is not part of the file
+    FlushInQ(comPort);             // whatever the dispatcher left unread is not part of the file
     SendTransferCommand(command);  // a port already gone shows at the watchdog's first ask
 
     SetCtrlVal(mainPanel, PANEL_UPLOADPROGRESS, "0%");

@@ -2,7 +2,7 @@
 // the transfer (upload_transfer.cpp).
 #pragma once
 
-constexpr int kUpLoadPathSize = 261;     // up to 260 characters and the terminator
+constexpr int kUpLoadPathSize = 261;  // up to 260 characters and the terminator
 // The file the bytes go to: the chosen path and ".partial" (files/partial_copy.h).
 constexpr int kUpLoadPartialPathSize = kUpLoadPathSize + 8;
 constexpr int kLargeUpLoadSize = 1000000;  // above this the user is asked first
@@ -16,12 +16,12 @@ struct UpLoadState {
     unsigned upLoadTimeOuts = 0;   // watchdog expiries in this transfer
     int upLoadFile = 0;
     int upLoadFileOpen = 0;
-    char upLoadPathName[kUpLoadPathSize] = "";  // the name the user chose
+    char upLoadPathName[kUpLoadPathSize] = "";            // the name the user chose
     char upLoadPartialPath[kUpLoadPartialPathSize] = "";  // what is written until the copy is whole
     int upLoadCopyKept = 0;  // the last transfer's copy was whole and has the chosen name
     // For the figures beside the percentage (upload_display.cpp):
-    int upLoadResends = 0;        // "of,3" asks in this transfer (bad blocks and time-outs)
-    double upLoadStartTime = 0.0; // Timer() when "OF,2" was sent
+    int upLoadResends = 0;         // "of,3" asks in this transfer (bad blocks and time-outs)
+    double upLoadStartTime = 0.0;  // Timer() when "OF,2" was sent
 };
 extern UpLoadState upLoad;
 

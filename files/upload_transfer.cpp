@@ -147,8 +147,7 @@ int ReadUnit() {
     if (count < 3) return count;  // not a block; the watchdog asks again
 
     if (buffer[0] == '$') {
-        if (std::strncmp(buffer, "$E2", 3) == 0)
-            EndOfFile();
+        if (std::strncmp(buffer, "$E2", 3) == 0) EndOfFile();
         else if (std::strncmp(buffer, "$E1", 3) != 0)
             SetCtrlVal(mainPanel, PANEL_UPLOADPROGRESS, "100.0");
         return count;
@@ -159,8 +158,7 @@ int ReadUnit() {
     if (static_cast<unsigned char>(buffer[dataCount]) == high &&
         static_cast<unsigned char>(buffer[dataCount + 1]) == low)
         AcceptBlock(buffer, dataCount);
-    else
-        RejectBlock();
+    else RejectBlock();
     return count;
 }
 
@@ -215,6 +213,6 @@ void CloseUpLoadFile(int sendStop) {
     if (upLoad.upLoadFileOpen) CVI_CloseFile(upLoad.upLoadFile);
     upLoad.upLoadFileOpen = 0;
     HoldWireForTransfer(0);
-    LinkUploadEnded();  // the supervisor reads the whole configuration again
+    LinkUploadEnded();                     // the supervisor reads the whole configuration again
     if (transferRan) ShowUpLoadFigures();  // the final figures, without a time left
 }

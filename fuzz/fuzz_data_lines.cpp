@@ -10,8 +10,7 @@
 
 namespace {
 
-constexpr int kRawTraces[4] = {PANEL_RAWTRACE1, PANEL_RAWTRACE2, PANEL_RAWTRACE3,
-                               PANEL_RAWTRACE4};
+constexpr int kRawTraces[4] = {PANEL_RAWTRACE1, PANEL_RAWTRACE2, PANEL_RAWTRACE3, PANEL_RAWTRACE4};
 constexpr int kProcessedTraces[4] = {PANEL_PROCESSEDTRACE1, PANEL_PROCESSEDTRACE2,
                                      PANEL_PROCESSEDTRACE3, PANEL_PROCESSEDTRACE4};
 constexpr size_t kSetupBytes = 6;

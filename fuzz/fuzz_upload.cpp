@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::remove(path.c_str());
 
     headless::CommitValue(panel, PANEL_UPLOADFILE, 1);  // "OI,0002"
-    headless::AnswerConfirm(1);                          // a large file: yes
+    headless::AnswerConfirm(1);                         // a large file: yes
     headless::AnswerFileSelect(VAL_NEW_FILE_SELECTED, path);
     headless::SendToProgram(fuzz::kPort, "$OI," + std::to_string(fileSize) + "\r");
     headless::RunPending();

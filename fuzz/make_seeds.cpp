@@ -131,14 +131,16 @@ int main(int argc, char** argv) {
         far.pieces.clear();
         headless::CommitValue(program.panel, PANEL_OUTPUTLOCAL, 1);
         headless::Advance(4.0);
-        Write(out / "serial/stream_raw_processed", std::string(1, '\x07') + Encode(far.pieces, 3000));
+        Write(out / "serial/stream_raw_processed",
+              std::string(1, '\x07') + Encode(far.pieces, 3000));
         stream = Joined(far.pieces);
     }
     // The lines of that stream for the chart harness, in three set-ups.
     const std::string lines = DataLines(stream, 2000);
     Write(out / "data_lines/pressure_depth", std::string("\x01\x00\x00\x00\x00\x01", 6) + lines);
     Write(out / "data_lines/four_traces_waves", std::string("\x61\x62\x43\x24\x03\x01", 6) + lines);
-    Write(out / "data_lines/tide_seconds_fresh", std::string("\x41\x02\x03\x00\x84\x03", 6) + lines);
+    Write(out / "data_lines/tide_seconds_fresh",
+          std::string("\x41\x02\x03\x00\x84\x03", 6) + lines);
 
     // An upload of the instrument's first (small) file.
     {

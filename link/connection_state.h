@@ -9,22 +9,22 @@
 #include "base/state.h"
 
 struct ConnectionState {
-    int configStep = 0;       // 1..22 while reading; stays 22 afterwards
-    int supervisorTicks = 0;  // ticks since the last reset
-    int lastStepSeen = 0;     // configStep at the previous tick of state 1
-    int probeState = 0;       // 2 connected, 3 probing, 4 probe answered
+    int configStep = 0;                          // 1..22 while reading; stays 22 afterwards
+    int supervisorTicks = 0;                     // ticks since the last reset
+    int lastStepSeen = 0;                        // configStep at the previous tick of state 1
+    int probeState = 0;                          // 2 connected, 3 probing, 4 probe answered
     char pendingCommand[kLastCommandSize] = "";  // lastCommand found unanswered at a tick
-    double callStart = 0.0;   // when the running dispatcher call began
+    double callStart = 0.0;                      // when the running dispatcher call began
     int lineAnswersPending = 0;  // the reply being handled answers the pending command
-    int reopenDue = 0;        // the port was closed to be opened again at a tick (ReOpenComPort)
-    double closedAt = 0.0;    // Timer() when it was closed
+    int reopenDue = 0;           // the port was closed to be opened again at a tick (ReOpenComPort)
+    double closedAt = 0.0;       // Timer() when it was closed
     int wireHeldForTransfer = 0;  // an upload transfer has the wire (HoldWireForTransfer)
     // For the line that says why the link is not up (link_reason.cpp):
     double lastDataLineTime = -1.0;  // Timer() of the last data line; -1 none since connecting
-    int noAnswer = 0;         // a tick found the instrument silent (a step or a probe unanswered)
-    int openFailure = 0;      // why the last open of failedPort failed (kComOpen...), 0 it did not
+    int noAnswer = 0;     // a tick found the instrument silent (a step or a probe unanswered)
+    int openFailure = 0;  // why the last open of failedPort failed (kComOpen...), 0 it did not
     int failedPort = 0;
-    int portLost = 0;         // the open port hung up or vanished; cleared by the next open
+    int portLost = 0;  // the open port hung up or vanished; cleared by the next open
     // What the panel shows, so each is written only when it changes.
     std::string reasonShown;
     int connectedShown = -1;  // the status "Connected" (1) or "Not Connected" (0); -1 unknown

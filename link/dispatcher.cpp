@@ -57,7 +57,8 @@ void PauseAndResend() {
 // "$WZ,2": the keep-alive's echo answers the supervisor's probe, or the
 // tracked keep-alive of the configuration read.
 ReplyOutcome KeepAliveEcho(const char* line) {
-    if (std::strcmp(line, "$WZ,2") != 0) return kReplyLeftPending;  // not an echo the program asked for
+    if (std::strcmp(line, "$WZ,2") != 0)
+        return kReplyLeftPending;  // not an echo the program asked for
     if (linkState != kLinkProbing) return kReplyAnswered;
     linkState = kLinkConnected;  // the probe is answered
     return kReplyLeftPending;

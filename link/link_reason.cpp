@@ -46,8 +46,7 @@ long SecondsSince(double time) {
 
 std::string DataAge() {
     if (connection.lastDataLineTime < 0.0) return "no data line yet";
-    return "last data line " + std::to_string(SecondsSince(connection.lastDataLineTime)) +
-           " s ago";
+    return "last data line " + std::to_string(SecondsSince(connection.lastDataLineTime)) + " s ago";
 }
 
 // "Connected" while the configuration has been read and the instrument
@@ -67,9 +66,10 @@ std::string ReasonText() {
     if (comPort == 0) return "No port open: choose the instrument's serial port";
     const std::string port = PortName(comPort);
     if (connection.wireHeldForTransfer) return "Up loading a file from the instrument on " + port;
-    if (connection.reopenDue) return "No answer from the instrument on " + port + "; opening its port again";
-    const std::string step = std::to_string(connection.configStep) + " of " +
-                             std::to_string(kConfigurationSteps);
+    if (connection.reopenDue)
+        return "No answer from the instrument on " + port + "; opening its port again";
+    const std::string step =
+        std::to_string(connection.configStep) + " of " + std::to_string(kConfigurationSteps);
     switch (linkState) {
         case kLinkStartOver: return "Connecting to the instrument on " + port;
         case kLinkReadingConfiguration:

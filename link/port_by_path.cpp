@@ -28,7 +28,8 @@ std::string Trimmed(const std::string& text) {
 // Why the path cannot be the instrument's port; empty when it can.
 std::string Refusal(const std::string& path) {
     // A relative path would depend on the folder the program was started in.
-    if (path[0] != '/') return "Type the device's full path, beginning with /, for example /dev/ttyUSB0.";
+    if (path[0] != '/')
+        return "Type the device's full path, beginning with /, for example /dev/ttyUSB0.";
     switch (CheckSerialDevicePath(path)) {
         case kSerialPathIsDevice: return {};
         case kSerialPathMissing: return "There is no device at " + path + ".";

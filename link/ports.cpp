@@ -98,8 +98,8 @@ int ComPort(int panel, int control, int event, void* /*callbackData*/, int /*eve
     return 0;
 }
 
-int ChangeComport(int panel, int /*control*/, int event, void* /*callbackData*/,
-                  int /*eventData1*/, int /*eventData2*/) {
+int ChangeComport(int panel, int /*control*/, int event, void* /*callbackData*/, int /*eventData1*/,
+                  int /*eventData2*/) {
     if (event == EVENT_RIGHT_CLICK) {
         ShowHelp(HELP_SELECT_PORT_CHANGE);
         return 0;

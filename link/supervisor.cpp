@@ -99,18 +99,14 @@ void WhileConnected() {
         // Hold the liveness count while a command is pending, so no probe
         // interleaves; a command found pending at two ticks in a row is re-sent.
         connection.supervisorTicks = 0;
-        if (std::strcmp(connection.pendingCommand, lastCommand) == 0)
-            ReTryLast();
-        else
-            std::memcpy(connection.pendingCommand, lastCommand, kLastCommandSize);
+        if (std::strcmp(connection.pendingCommand, lastCommand) == 0) ReTryLast();
+        else std::memcpy(connection.pendingCommand, lastCommand, kLastCommandSize);
     } else {
         connection.pendingCommand[0] = '\0';
     }
     if (connection.supervisorTicks >= 4) {
-        if (dataLineSeen)
-            dataLineSeen = 0;
-        else
-            linkState = kLinkProbing;
+        if (dataLineSeen) dataLineSeen = 0;
+        else linkState = kLinkProbing;
         connection.supervisorTicks = 0;
     }
 }
@@ -191,8 +187,8 @@ void ReOpenComPort() {
     ShowLinkReason();
 }
 
-int ReScan(int /*panel*/, int /*control*/, int event, void* /*callbackData*/,
-           int /*eventData1*/, int /*eventData2*/) {
+int ReScan(int /*panel*/, int /*control*/, int event, void* /*callbackData*/, int /*eventData1*/,
+           int /*eventData2*/) {
     if (event == EVENT_COMMIT) RestartLink();
     if (event == EVENT_RIGHT_CLICK) ShowHelp(HELP_RESCAN);
     return 0;

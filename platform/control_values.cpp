@@ -17,11 +17,11 @@
 // - switches, toggles and leds hold 0/1 (any non-zero value is 1);
 // - text controls take numbers as their text; numerics take text only when it
 //   is a whole number.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 
 #include "platform/core_internal.h"
 #include "platform/platform.h"
@@ -235,8 +235,8 @@ void ResizeChart(model::ChartData& chart, int points) {
     if (points < 1) points = 1;
     // Keep the most recent points that still fit, in their ring positions.
     const std::int64_t total = chart.total;
-    const std::int64_t keep = std::min<std::int64_t>(
-        {total, static_cast<std::int64_t>(chart.pointsPerScreen), points});
+    const std::int64_t keep =
+        std::min<std::int64_t>({total, static_cast<std::int64_t>(chart.pointsPerScreen), points});
     std::vector<std::array<double, model::kTraces>> ring(static_cast<std::size_t>(points));
     for (std::int64_t n = total - keep; n < total; ++n)
         ring[static_cast<std::size_t>(n % points)] =
@@ -315,11 +315,26 @@ int GetNumericAttribute(const Control& c, CtrlAttribute attr, double* v) {
             if (c.kind != Kind::Ring) return -1;
             *v = c.ringIndex;
             return 0;
-        case ATTR_MIN_VALUE: if (!IsNumericKind(c.kind)) return -1; *v = c.minValue; return 0;
-        case ATTR_MAX_VALUE: if (!IsNumericKind(c.kind)) return -1; *v = c.maxValue; return 0;
-        case ATTR_PRECISION: if (!IsNumericKind(c.kind)) return -1; *v = c.precision; return 0;
-        case ATTR_ENABLED: if (c.kind != Kind::Timer) return -1; *v = c.enabled; return 0;
-        case ATTR_INTERVAL: if (c.kind != Kind::Timer) return -1; *v = c.interval; return 0;
+        case ATTR_MIN_VALUE:
+            if (!IsNumericKind(c.kind)) return -1;
+            *v = c.minValue;
+            return 0;
+        case ATTR_MAX_VALUE:
+            if (!IsNumericKind(c.kind)) return -1;
+            *v = c.maxValue;
+            return 0;
+        case ATTR_PRECISION:
+            if (!IsNumericKind(c.kind)) return -1;
+            *v = c.precision;
+            return 0;
+        case ATTR_ENABLED:
+            if (c.kind != Kind::Timer) return -1;
+            *v = c.enabled;
+            return 0;
+        case ATTR_INTERVAL:
+            if (c.kind != Kind::Timer) return -1;
+            *v = c.interval;
+            return 0;
         default: break;
     }
     if (c.kind != Kind::StripChart) return -1;

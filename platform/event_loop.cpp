@@ -70,9 +70,7 @@ void RunEvent(const Event& e) {
             if (p && p->callback) p->callback(e.panel, e.event, nullptr, e.data1, e.data2);
             break;
         }
-        case Event::Serial:
-            RunSerialEvent(e.control);
-            break;
+        case Event::Serial: RunSerialEvent(e.control); break;
     }
 }
 

@@ -2,6 +2,8 @@
 // the operating system before the call returns). Handles are the layer's own
 // small numbers, never raw descriptors, so a stale or uninitialised handle
 // (0, say) can never touch standard input or another file: it gives -1.
+#include "platform/files.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,7 +13,6 @@
 #include <map>
 
 #include "platform/core_internal.h"
-#include "platform/files.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ struct OpenFile {
 
 std::map<int, OpenFile> files;
 int nextHandle = 1;
-int failFrom = 0;     // 0: no failure injected
+int failFrom = 0;  // 0: no failure injected
 int writesCounted = 0;
 
 OpenFile* Find(int handle) {

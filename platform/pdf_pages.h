@@ -13,7 +13,7 @@
 
 namespace pdf {
 
-constexpr double kPageWidthMm = 210.0;   // A4 portrait
+constexpr double kPageWidthMm = 210.0;  // A4 portrait
 constexpr double kPageHeightMm = 297.0;
 
 struct Colour {
@@ -28,7 +28,7 @@ struct TextStyle {
     bool bold = false;
     Align align = Align::Left;  // about the x given
     Colour colour{};
-    bool vertical = false;      // turned a quarter anticlockwise, reading upwards (a y-axis title)
+    bool vertical = false;  // turned a quarter anticlockwise, reading upwards (a y-axis title)
 };
 
 struct Point {
@@ -67,6 +67,7 @@ public:
 
 // A PDF document to be written to `path` when finished, with `title` in its
 // properties. Null with the reason when drawing cannot start.
-std::unique_ptr<Pages> OpenPdf(const std::string& path, const std::string& title, std::string* error);
+std::unique_ptr<Pages> OpenPdf(const std::string& path, const std::string& title,
+                               std::string* error);
 
 }  // namespace pdf

@@ -24,8 +24,8 @@ void RegisterResourceNames(const NameIdBinding* controls, int controlCount,
 // A panel with names of its own (a second window): LoadPanel of `panelName`
 // checks its resource against these instead of RegisterResourceNames'. Give
 // its controls ids no other panel's controls use, so ControlName stays one.
-void RegisterPanelResourceNames(const char* panelName, const NameIdBinding* controls, int controlCount,
-                                const NameIdBinding* menuItems, int menuItemCount,
+void RegisterPanelResourceNames(const char* panelName, const NameIdBinding* controls,
+                                int controlCount, const NameIdBinding* menuItems, int menuItemCount,
                                 const CallbackBinding* callbacks, int callbackCount);
 // Name of a registered control id (objectName of its widget); "" if unknown.
 const char* ControlName(int control);

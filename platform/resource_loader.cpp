@@ -59,10 +59,10 @@ struct LastRead {
 LastRead lastRead;
 
 // Limits of the numbers a resource may hold (see docs/PANEL_RESOURCE.md).
-constexpr double kMaxMagnitude = 1e15;   // any number: finite, at most this in size
-constexpr int kMaxPixels = 20000;        // places and sizes in design pixels
+constexpr double kMaxMagnitude = 1e15;  // any number: finite, at most this in size
+constexpr int kMaxPixels = 20000;       // places and sizes in design pixels
 constexpr int kMaxRingItems = 1000;
-constexpr int kMaxControls = 2000;       // controls, decorations, menus, menu items
+constexpr int kMaxControls = 2000;  // controls, decorations, menus, menu items
 constexpr qint64 kMaxResourceBytes = 16 << 20;
 
 struct LoadError {
@@ -107,7 +107,8 @@ public:
                          ", found " + TypeName(v));
     }
     QJsonValue required(const char* key) {
-        if (!has(key)) Fail(where_, std::string("required field ") + Quoted(std::string(key)) + " is missing");
+        if (!has(key))
+            Fail(where_, std::string("required field ") + Quoted(std::string(key)) + " is missing");
         return take(key);
     }
 
@@ -174,11 +175,13 @@ public:
     int AsColor(const char* key, const QJsonValue& v) {
         const QString s = v.toString();
         bool ok = v.isString() && s.size() == 7 && s[0] == QLatin1Char('#');
-        for (int i = 1; ok && i < s.size(); ++i) ok = QStringLiteral("0123456789abcdefABCDEF").contains(s[i]);
+        for (int i = 1; ok && i < s.size(); ++i)
+            ok = QStringLiteral("0123456789abcdefABCDEF").contains(s[i]);
         const int rgb = ok ? s.mid(1).toInt(&ok, 16) : 0;
-        if (!ok) Fail(where_, std::string("field ") + Quoted(std::string(key)) +
-                                  ": expected a colour \"#RRGGBB\", found " +
-                                  (v.isString() ? Quoted(s) : std::string(TypeName(v))));
+        if (!ok)
+            Fail(where_, std::string("field ") + Quoted(std::string(key)) +
+                             ": expected a colour \"#RRGGBB\", found " +
+                             (v.isString() ? Quoted(s) : std::string(TypeName(v))));
         return rgb;
     }
     QJsonArray list(const char* key) {
@@ -207,11 +210,11 @@ private:
 const std::map<std::string, model::Kind>& Kinds() {
     using model::Kind;
     static const std::map<std::string, Kind> kinds = {
-        {"ring", Kind::Ring},     {"numeric", Kind::Numeric},     {"switch", Kind::Switch},
-        {"button", Kind::Button}, {"toggle", Kind::Toggle},       {"text", Kind::Text},
-        {"textBox", Kind::TextBox}, {"meter", Kind::Meter},       {"stripChart", Kind::StripChart},
-        {"timer", Kind::Timer},   {"led", Kind::Led},             {"label", Kind::Label},
-        {"table", Kind::Table},   {"graph", Kind::Graph},         {"slider", Kind::Slider},
+        {"ring", Kind::Ring},       {"numeric", Kind::Numeric}, {"switch", Kind::Switch},
+        {"button", Kind::Button},   {"toggle", Kind::Toggle},   {"text", Kind::Text},
+        {"textBox", Kind::TextBox}, {"meter", Kind::Meter},     {"stripChart", Kind::StripChart},
+        {"timer", Kind::Timer},     {"led", Kind::Led},         {"label", Kind::Label},
+        {"table", Kind::Table},     {"graph", Kind::Graph},     {"slider", Kind::Slider},
     };
     return kinds;
 }
@@ -234,7 +237,8 @@ void ReadKindFields(Fields& f, model::Control& c) {
         case Kind::Ring: {
             const QJsonArray items = f.list("items");
             if (items.size() > kMaxRingItems)
-                Fail(f.where(), "field \"items\": at most " + std::to_string(kMaxRingItems) + " items");
+                Fail(f.where(),
+                     "field \"items\": at most " + std::to_string(kMaxRingItems) + " items");
             for (int i = 0; i < items.size(); ++i) {
                 const QJsonArray pair = items[i].toArray();
                 if (!items[i].isArray() || pair.size() != 2 || !pair[0].isString() ||
@@ -249,7 +253,8 @@ void ReadKindFields(Fields& f, model::Control& c) {
                 for (std::size_t i = 0; i < c.items.size(); ++i)
                     if (c.items[i].value == value) c.ringIndex = static_cast<int>(i);
                 if (c.ringIndex < 0)
-                    Fail(f.where(), "field \"value\": no item holds the value " + std::to_string(value));
+                    Fail(f.where(),
+                         "field \"value\": no item holds the value " + std::to_string(value));
             } else if (!c.items.empty()) {
                 c.ringIndex = 0;
             }
@@ -261,10 +266,10 @@ void ReadKindFields(Fields& f, model::Control& c) {
             const bool meter = c.kind == Kind::Meter;
             const std::string type = f.text("type", meter ? "double" : "int");
             if (type != "double" && (meter || type != "int"))
-                Fail(f.where(), std::string("field \"type\": expected ") +
-                                    (meter ? "\"double\" (a meter shows a double)"
-                                           : "\"int\" or \"double\"") +
-                                    ", found " + Quoted(type));
+                Fail(f.where(),
+                     std::string("field \"type\": expected ") +
+                         (meter ? "\"double\" (a meter shows a double)" : "\"int\" or \"double\"") +
+                         ", found " + Quoted(type));
             c.isDouble = type == "double";
             c.minValue = f.number("min", 0.0);
             c.maxValue = f.number("max", 0.0);
@@ -277,22 +282,24 @@ void ReadKindFields(Fields& f, model::Control& c) {
                 Fields ramp(f.object("colorRamp"), f.where() + ", colorRamp");
                 const QJsonArray entries = ramp.list("entries");
                 if (entries.size() > kMaxColorMapEntries)
-                    Fail(ramp.where(), "at most " + std::to_string(kMaxColorMapEntries) + " entries");
+                    Fail(ramp.where(),
+                         "at most " + std::to_string(kMaxColorMapEntries) + " entries");
                 for (int i = 0; i < entries.size(); ++i) {
                     const QJsonArray pair = entries[i].toArray();
                     if (!entries[i].isArray() || pair.size() != 2 || !pair[0].isDouble())
-                        Fail(ramp.where(), "entry " + std::to_string(i) +
-                                               ": expected [dataValue, \"#RRGGBB\"]");
+                        Fail(ramp.where(),
+                             "entry " + std::to_string(i) + ": expected [dataValue, \"#RRGGBB\"]");
                     const double data = pair[0].toDouble();
                     if (!c.ramp.empty() && data <= c.ramp.back().dataValue)
-                        Fail(ramp.where(), "entry " + std::to_string(i) +
-                                               ": data values must ascend");
+                        Fail(ramp.where(),
+                             "entry " + std::to_string(i) + ": data values must ascend");
                     c.ramp.push_back({data, ramp.AsColor("entries", pair[1])});
                 }
                 c.hiColor = ramp.color("hiColor", c.hiColor);
                 ramp.noOthers();
             }
-            if (c.kind == Kind::Numeric) core::StoreDouble(c, c.isDouble ? c.doubleValue : c.intValue);
+            if (c.kind == Kind::Numeric)
+                core::StoreDouble(c, c.isDouble ? c.doubleValue : c.intValue);
             break;
         }
         case Kind::Switch:
@@ -336,7 +343,8 @@ void ReadKindFields(Fields& f, model::Control& c) {
             chart.yName = f.text("yName");
             const QJsonArray traces = f.list("traces");
             if (traces.size() > model::kTraces)
-                Fail(f.where(), "field \"traces\": at most " + std::to_string(model::kTraces) + " traces");
+                Fail(f.where(),
+                     "field \"traces\": at most " + std::to_string(model::kTraces) + " traces");
             for (int i = 0; i < traces.size(); ++i) {
                 if (!traces[i].isObject())
                     Fail(f.where(), "traces[" + std::to_string(i) + "]: expected an object");
@@ -361,10 +369,12 @@ void ReadKindFields(Fields& f, model::Control& c) {
         case Kind::Table: {
             const QJsonArray columns = f.list("columns");
             if (columns.size() > model::kMaxTableColumns)
-                Fail(f.where(), "field \"columns\": at most " + std::to_string(model::kMaxTableColumns) + " columns");
+                Fail(f.where(), "field \"columns\": at most " +
+                                    std::to_string(model::kMaxTableColumns) + " columns");
             for (int i = 0; i < columns.size(); ++i) {
                 if (!columns[i].isString())
-                    Fail(f.where(), "field \"columns\", entry " + std::to_string(i) + ": expected a text");
+                    Fail(f.where(),
+                         "field \"columns\", entry " + std::to_string(i) + ": expected a text");
                 c.table.columns.push_back(columns[i].toString().toStdString());
             }
             c.intValue = -1;  // no row selected
@@ -382,8 +392,7 @@ void ReadKindFields(Fields& f, model::Control& c) {
             c.hasRange = true;
             core::StoreInt(c, f.integer("value", 0));
             break;
-        case Kind::Button:
-            break;
+        case Kind::Button: break;
     }
 }
 
@@ -412,7 +421,8 @@ model::Control ReadControl(const QJsonObject& object, int index, const std::stri
     if (!callback.empty()) {
         const CallbackName* cb = FindCallback(callback);
         if (!cb || !cb->control)
-            Fail(where, "field \"callback\": the program has no control callback " + Quoted(callback));
+            Fail(where,
+                 "field \"callback\": the program has no control callback " + Quoted(callback));
         c.callback = cb->control;
     }
     c.dimmed = named.flag("dimmed", false);
@@ -439,7 +449,8 @@ void ReadMenuBar(Fields& panelFields, model::Panel& panel, const std::string& fi
         model::Menu menu;
         menu.label = mf.requiredText("label");
         const QJsonArray items = mf.list("items");
-        if (items.size() > kMaxControls) Fail(where, "at most " + std::to_string(kMaxControls) + " items");
+        if (items.size() > kMaxControls)
+            Fail(where, "at most " + std::to_string(kMaxControls) + " items");
         for (int i = 0; i < items.size(); ++i) {
             std::string itemWhere = where + ", items[" + std::to_string(i) + "]";
             if (!items[i].isObject()) Fail(itemWhere, "expected an object");
@@ -497,14 +508,16 @@ std::unique_ptr<model::Panel> ReadPanel(const QJsonObject& object, const std::st
     if (!callback.empty()) {
         const CallbackName* cb = FindCallback(callback);
         if (!cb || !cb->panel)
-            Fail(where, "field \"callback\": the program has no panel callback " + Quoted(callback));
+            Fail(where,
+                 "field \"callback\": the program has no panel callback " + Quoted(callback));
         panel->callback = cb->panel;
     } else if (panelCallbackRegistered) {
         Fail(where, "required field \"callback\" is missing (the panel's close box needs it)");
     }
     ReadMenuBar(pf, *panel, file);
     const QJsonArray decorations = pf.list("decorations");
-    if (decorations.size() > kMaxControls) Fail(where, "at most " + std::to_string(kMaxControls) + " decorations");
+    if (decorations.size() > kMaxControls)
+        Fail(where, "at most " + std::to_string(kMaxControls) + " decorations");
     for (int i = 0; i < decorations.size(); ++i) {
         const std::string dwhere = file + ": decorations[" + std::to_string(i) + "]";
         if (!decorations[i].isObject()) Fail(dwhere, "expected an object");
@@ -520,14 +533,16 @@ std::unique_ptr<model::Panel> ReadPanel(const QJsonObject& object, const std::st
         panel->decorations.push_back(decoration);
     }
     const QJsonArray controls = pf.list("controls");
-    if (controls.size() > kMaxControls) Fail(where, "at most " + std::to_string(kMaxControls) + " controls");
+    if (controls.size() > kMaxControls)
+        Fail(where, "at most " + std::to_string(kMaxControls) + " controls");
     for (int i = 0; i < controls.size(); ++i) {
         if (!controls[i].isObject())
             Fail(file + ": controls[" + std::to_string(i) + "]", "expected an object");
         model::Control c = ReadControl(controls[i].toObject(), i, file);
         for (const model::Control& other : panel->controls)
             if (other.id == c.id)
-                Fail(file + ": controls[" + std::to_string(i) + "] " + Quoted(c.name), "named twice");
+                Fail(file + ": controls[" + std::to_string(i) + "] " + Quoted(c.name),
+                     "named twice");
         panel->controls.push_back(std::move(c));
     }
     pf.noOthers();
@@ -567,7 +582,8 @@ std::vector<Place> PlacesFor(const std::string& bareName) {
     const std::filesystem::path exe = ExecutableFolder();
     if (!exe.empty()) places.push_back({"beside the program", (exe / bareName).string()});
     std::filesystem::path data = dataFolder;
-    if (data.is_relative() && !data.empty()) data = exe.empty() ? std::filesystem::path() : exe / data;
+    if (data.is_relative() && !data.empty())
+        data = exe.empty() ? std::filesystem::path() : exe / data;
     if (!data.empty())
         places.push_back({"in its data folder", (data / bareName).lexically_normal().string()});
     return places;
@@ -583,7 +599,8 @@ std::string ResolvePath(const std::string& resourceFile) {
     for (const Place& place : PlacesFor(resourceFile)) {
         std::error_code error;
         if (std::filesystem::exists(place.path, error)) return place.path;
-        looked += std::string(looked.empty() ? " " : " nor ") + place.what + " (" + place.path + ")";
+        looked +=
+            std::string(looked.empty() ? " " : " nor ") + place.what + " (" + place.path + ")";
     }
     if (looked.empty()) Fail(resourceFile, "not found: the program's own folder is unknown");
     Fail(resourceFile, "not found" + looked);
@@ -611,7 +628,8 @@ std::unique_ptr<model::Panel> Load(const std::string& resourceFile, const std::s
     // file by mistake must not take the memory.
     const QByteArray text = file.read(kMaxResourceBytes + 1);
     if (text.size() > kMaxResourceBytes)
-        Fail(path, "larger than " + std::to_string(kMaxResourceBytes >> 20) + " MiB: not a panel resource");
+        Fail(path, "larger than " + std::to_string(kMaxResourceBytes >> 20) +
+                       " MiB: not a panel resource");
     if (lastRead.panel && lastRead.path == path && lastRead.panelName == panelName &&
         lastRead.names == reading->key && lastRead.text == text)
         return std::make_unique<model::Panel>(*lastRead.panel);
@@ -625,15 +643,18 @@ std::unique_ptr<model::Panel> Load(const std::string& resourceFile, const std::s
     Fields top(root, path);
     if (top.requiredText("format") != "kelvara-panel-resource")
         Fail(path, "field \"format\": expected \"kelvara-panel-resource\"");
-    if (top.requiredInteger("version") != 1) Fail(path, "field \"version\": only version 1 is known");
+    if (top.requiredInteger("version") != 1)
+        Fail(path, "field \"version\": only version 1 is known");
     const QJsonArray panels = top.list("panels");
     top.noOthers();
     for (int i = 0; i < panels.size(); ++i) {
-        if (!panels[i].isObject()) Fail(path + ": panels[" + std::to_string(i) + "]", "expected an object");
+        if (!panels[i].isObject())
+            Fail(path + ": panels[" + std::to_string(i) + "]", "expected an object");
         const QJsonObject panelObject = panels[i].toObject();
         if (panelObject.value(QLatin1String("name")).toString().toStdString() == panelName) {
             auto panel = ReadPanel(panelObject, path);
-            lastRead = {path, panelName, reading->key, text, std::make_unique<model::Panel>(*panel)};
+            lastRead = {path, panelName, reading->key, text,
+                        std::make_unique<model::Panel>(*panel)};
             return panel;
         }
     }
@@ -644,8 +665,9 @@ std::unique_ptr<model::Panel> Load(const std::string& resourceFile, const std::s
 
 namespace {
 
-void Register(Registration& r, const NameIdBinding* controls, int controlCount, const NameIdBinding* menuItems,
-              int menuItemCount, const CallbackBinding* callbacks, int callbackCount) {
+void Register(Registration& r, const NameIdBinding* controls, int controlCount,
+              const NameIdBinding* menuItems, int menuItemCount, const CallbackBinding* callbacks,
+              int callbackCount) {
     r = Registration{};
     auto copy = [&r](const NameIdBinding* from, int count, std::vector<NameIdBinding>* to) {
         for (int i = 0; from && i < count; ++i) {
@@ -659,7 +681,8 @@ void Register(Registration& r, const NameIdBinding* controls, int controlCount, 
         r.callbacks.push_back({callbacks[i].name ? callbacks[i].name : "", callbacks[i].control,
                                callbacks[i].menu, callbacks[i].panel});
     for (const auto* list : {&r.controls, &r.menuItems})
-        for (const NameIdBinding& n : *list) r.key += std::string(n.name) + '=' + std::to_string(n.id) + ';';
+        for (const NameIdBinding& n : *list)
+            r.key += std::string(n.name) + '=' + std::to_string(n.id) + ';';
     for (const CallbackName& c : r.callbacks) {
         char pointers[80];
         std::snprintf(pointers, sizeof pointers, "%p,%p,%p", reinterpret_cast<void*>(c.control),
@@ -676,8 +699,8 @@ void RegisterResourceNames(const NameIdBinding* controls, int controlCount,
     Register(mainNames, controls, controlCount, menuItems, menuItemCount, callbacks, callbackCount);
 }
 
-void RegisterPanelResourceNames(const char* panelName, const NameIdBinding* controls, int controlCount,
-                                const NameIdBinding* menuItems, int menuItemCount,
+void RegisterPanelResourceNames(const char* panelName, const NameIdBinding* controls,
+                                int controlCount, const NameIdBinding* menuItems, int menuItemCount,
                                 const CallbackBinding* callbacks, int callbackCount) {
     if (!panelName) return;
     Register(panelNames[panelName], controls, controlCount, menuItems, menuItemCount, callbacks,

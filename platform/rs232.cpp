@@ -150,8 +150,8 @@ void ResetSerial() {
 
 }  // namespace core
 
-int OpenComConfig(int portNumber, const char* deviceName, long baudRate, int parity,
-                  int dataBits, int stopBits, int inputQueueSize, int /*outputQueueSize*/) {
+int OpenComConfig(int portNumber, const char* deviceName, long baudRate, int parity, int dataBits,
+                  int stopBits, int inputQueueSize, int /*outputQueueSize*/) {
     if (portNumber <= 0) return kComOpenNoSuchPort;
     std::string device = deviceName ? deviceName : "";
     if (device.empty()) device = core::DeviceOfPortNumber(portNumber);
@@ -284,5 +284,6 @@ bool ComLineWaiting(int portNumber, int maxCount, int terminationByte) {
     if (!port || maxCount <= 0) return false;
     const std::size_t waiting = port->waiting();
     if (waiting >= static_cast<std::size_t>(maxCount)) return true;
-    return waiting > 0 && std::memchr(port->input.data() + port->head, terminationByte & 0xFF, waiting);
+    return waiting > 0 &&
+           std::memchr(port->input.data() + port->head, terminationByte & 0xFF, waiting);
 }

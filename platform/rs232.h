@@ -16,8 +16,8 @@
 
 // Event mask bits of a port's callback.
 enum {
-    LWRS_RXFLAG = 2,    // the event character has arrived
-    LWRS_LOST = 1024,   // the device hung up, failed a read or write, or was unplugged
+    LWRS_RXFLAG = 2,   // the event character has arrived
+    LWRS_LOST = 1024,  // the device hung up, failed a read or write, or was unplugged
 };
 
 using ComCallbackPtr = void (*)(int portNumber, int eventMask, void* callbackData);
@@ -30,8 +30,8 @@ enum {
     kComOpenBusyOrGone = -3,    // held by another program, or unplugged
     kComOpenNoPermission = -4,  // the user may not open the device
 };
-int OpenComConfig(int portNumber, const char* deviceName, long baudRate, int parity,
-                  int dataBits, int stopBits, int inputQueueSize, int outputQueueSize);
+int OpenComConfig(int portNumber, const char* deviceName, long baudRate, int parity, int dataBits,
+                  int stopBits, int inputQueueSize, int outputQueueSize);
 int CloseCom(int portNumber);
 // The device a port number stands for ("/dev/ttyUSB0"); empty when unknown.
 std::string ComPortDevice(int portNumber);

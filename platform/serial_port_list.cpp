@@ -65,9 +65,8 @@ int UsualNumber(const std::string& device) {
     if (device.compare(0, kPrefix.size(), kPrefix) != 0 || device.size() == kPrefix.size())
         return 0;
     const std::string digits = device.substr(kPrefix.size());
-    if (digits.size() > 3 || !std::all_of(digits.begin(), digits.end(), [](unsigned char c) {
-            return std::isdigit(c) != 0;
-        }))
+    if (digits.size() > 3 || !std::all_of(digits.begin(), digits.end(),
+                                          [](unsigned char c) { return std::isdigit(c) != 0; }))
         return 0;
     return std::atoi(digits.c_str()) + 1;
 }
@@ -122,7 +121,8 @@ std::string KindOf(const std::string& device) {
 std::string LabelOf(const SerialPortEntry& e) {
     std::string label = ShortName(e.device) + " (COM" + std::to_string(e.number) + ")";
     std::string about = e.description.empty() ? KindOf(e.device) : e.description;
-    if (!e.serialNumber.empty()) about += (about.empty() ? "serial " : ", serial ") + e.serialNumber;
+    if (!e.serialNumber.empty())
+        about += (about.empty() ? "serial " : ", serial ") + e.serialNumber;
     if (!about.empty()) label += " - " + about;
     return label;
 }

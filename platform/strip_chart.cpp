@@ -16,7 +16,8 @@ int PlotStripChart(int panel, int control, const double* values, int count) {
         chart.ring.resize(static_cast<std::size_t>(std::max(chart.pointsPerScreen, 1)));
     // The ring is sized when points-per-screen is set: no allocation here.
     auto& point = chart.ring[static_cast<std::size_t>(chart.total % chart.pointsPerScreen)];
-    for (int i = 0; i < model::kTraces; ++i) point[static_cast<std::size_t>(i)] = i < count ? values[i] : 0.0;
+    for (int i = 0; i < model::kTraces; ++i)
+        point[static_cast<std::size_t>(i)] = i < count ? values[i] : 0.0;
     ++chart.total;
     core::TheFace().chartPlotted(*p, *c);
     return 0;
@@ -49,10 +50,9 @@ int SetNumericColorRamp(int panel, int control, const ColorMapEntry* entries, in
     if (numEntries < 0 || numEntries > kMaxColorMapEntries || (numEntries > 0 && !entries))
         return -1;
     c->ramp.assign(entries, entries + numEntries);
-    std::stable_sort(c->ramp.begin(), c->ramp.end(),
-                     [](const ColorMapEntry& a, const ColorMapEntry& b) {
-                         return a.dataValue < b.dataValue;
-                     });
+    std::stable_sort(
+        c->ramp.begin(), c->ramp.end(),
+        [](const ColorMapEntry& a, const ColorMapEntry& b) { return a.dataValue < b.dataValue; });
     c->hiColor = hiColor;
     core::TheFace().controlChanged(*p, *c);
     return 0;

@@ -84,7 +84,8 @@ int PlotXY(int panel, int control, const double* x, const double* y, int count, 
     return static_cast<int>(c->graph.traces.size()) - 1;
 }
 
-int SetGraphAxes(int panel, int control, const char* xName, const char* yName, int timeAxis, int logY) {
+int SetGraphAxes(int panel, int control, const char* xName, const char* yName, int timeAxis,
+                 int logY) {
     Control* c = Find(panel, control, Kind::Graph);
     if (!c) return -1;
     c->graph.xName = xName ? xName : "";

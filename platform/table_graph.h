@@ -24,7 +24,8 @@ int ClearGraph(int panel, int control);
 // breaks the line there.
 int PlotXY(int panel, int control, const double* x, const double* y, int count, const char* name,
            int color);
-int SetGraphAxes(int panel, int control, const char* xName, const char* yName, int timeAxis, int logY);
+int SetGraphAxes(int panel, int control, const char* xName, const char* yName, int timeAxis,
+                 int logY);
 int GetNumGraphTraces(int panel, int control, int* count);
 // The points of a trace (tests read what a face draws).
 int GetGraphTrace(int panel, int control, int trace, std::vector<double>* x, std::vector<double>* y,

@@ -180,7 +180,8 @@ int SetMenuBarAttribute(int menuBar, int menuItem, MenuAttribute attr, int value
         case ATTR_MENU_DIMMED: item->dimmed = value != 0; break;
         default: return -1;
     }
-    if (model::Panel* p = model::FindPanelByMenuBar(menuBar)) core::TheFace().menuChanged(*p, *item);
+    if (model::Panel* p = model::FindPanelByMenuBar(menuBar))
+        core::TheFace().menuChanged(*p, *item);
     return 0;
 }
 
@@ -262,13 +263,13 @@ int PrintPanel(int panel, const char* fileName, int scaleToPrintArea, int area, 
                                  interactive, printAreaHeight, printAreaWidth, printHeader);
 }
 
-int PrintCtrl(int panel, int control, const char* fileName, int scaleToPrintArea,
-              int interactive) {
+int PrintCtrl(int panel, int control, const char* fileName, int scaleToPrintArea, int interactive) {
     model::Panel* p = model::FindPanel(panel);
     if (!p || !model::FindControl(panel, control)) return -1;
     core::CallbackScope modal;
     return core::TheFace().print(*p, control, fileName ? fileName : "", scaleToPrintArea,
-                                 VAL_VISIBLE_AREA, interactive, printAreaHeight, printAreaWidth, printHeader);
+                                 VAL_VISIBLE_AREA, interactive, printAreaHeight, printAreaWidth,
+                                 printHeader);
 }
 
 int SetWaitCursor(int on) {

@@ -45,26 +45,26 @@ constexpr int MakeColor(int r, int g, int b) { return (r << 16) | (g << 8) | b; 
 // ---- attributes -----------------------------------------------------------
 // Controls
 enum CtrlAttribute {
-    ATTR_CTRL_VAL,          // the value (int, double or text by control kind)
-    ATTR_DIMMED,            // int 0/1: greyed, refuses input
-    ATTR_VISIBLE,           // int 0/1
-    ATTR_TEXT_COLOR,        // int 0xRRGGBB
-    ATTR_LABEL_TEXT,        // text: the control's caption
-    ATTR_CTRL_INDEX,        // ring: index of the selected item
-    ATTR_MIN_VALUE,         // numeric: int or double by kind
+    ATTR_CTRL_VAL,    // the value (int, double or text by control kind)
+    ATTR_DIMMED,      // int 0/1: greyed, refuses input
+    ATTR_VISIBLE,     // int 0/1
+    ATTR_TEXT_COLOR,  // int 0xRRGGBB
+    ATTR_LABEL_TEXT,  // text: the control's caption
+    ATTR_CTRL_INDEX,  // ring: index of the selected item
+    ATTR_MIN_VALUE,   // numeric: int or double by kind
     ATTR_MAX_VALUE,
-    ATTR_PRECISION,         // numeric (double): digits after the point
-    ATTR_ENABLED,           // timer: int 0/1; enabling restarts its countdown
-    ATTR_INTERVAL,          // timer: double seconds; setting it re-arms: next tick one interval from now
-    ATTR_POINTS_PER_SCREEN, // strip chart: int
-    ATTR_XAXIS_GAIN,        // strip chart: double, x label = (point index * gain) + offset
-    ATTR_XAXIS_OFFSET,      // strip chart: double
-    ATTR_XNAME,             // strip chart: text, x-axis name
-    ATTR_XPRECISION,        // strip chart: int, digits after the point of the x labels
-    ATTR_YAXIS_GAIN,        // strip chart: double, y label = value * gain
-    ATTR_YMIN,              // strip chart: double, bottom of the y range (before gain)
-    ATTR_YMAX,              // strip chart: double, top of the y range (before gain)
-    ATTR_YNAME,             // strip chart: text, y-axis name
+    ATTR_PRECISION,  // numeric (double): digits after the point
+    ATTR_ENABLED,    // timer: int 0/1; enabling restarts its countdown
+    ATTR_INTERVAL,   // timer: double seconds; setting it re-arms: next tick one interval from now
+    ATTR_POINTS_PER_SCREEN,  // strip chart: int
+    ATTR_XAXIS_GAIN,         // strip chart: double, x label = (point index * gain) + offset
+    ATTR_XAXIS_OFFSET,       // strip chart: double
+    ATTR_XNAME,              // strip chart: text, x-axis name
+    ATTR_XPRECISION,         // strip chart: int, digits after the point of the x labels
+    ATTR_YAXIS_GAIN,         // strip chart: double, y label = value * gain
+    ATTR_YMIN,               // strip chart: double, bottom of the y range (before gain)
+    ATTR_YMAX,               // strip chart: double, top of the y range (before gain)
+    ATTR_YNAME,              // strip chart: text, y-axis name
 };
 // Panels
 enum PanelAttribute {
@@ -115,7 +115,8 @@ int GetPanelAttribute(int panel, PanelAttribute attr, int* value);
 int GetCtrlVal(int panel, int control, int* value);
 int GetCtrlVal(int panel, int control, double* value);
 int GetCtrlVal(int panel, int control, std::string* value);
-int GetCtrlVal(int panel, int control, char* value, int bufferSize);  // NUL-terminated, truncated to fit
+int GetCtrlVal(int panel, int control, char* value,
+               int bufferSize);  // NUL-terminated, truncated to fit
 int SetCtrlVal(int panel, int control, int value);
 int SetCtrlVal(int panel, int control, double value);
 int SetCtrlVal(int panel, int control, const char* value);

@@ -1,9 +1,10 @@
 // Time and small utilities, all on the face's clock.
+#include "platform/utility.h"
+
 #include <cmath>
 #include <cstring>
 
 #include "platform/core_internal.h"
-#include "platform/utility.h"
 
 void Delay(double seconds) {
     if (seconds > 0) core::TheFace().sleep(seconds);

@@ -35,7 +35,8 @@ namespace {
 
 int Decimals(double step) {
     int d = std::max(0, -static_cast<int>(std::floor(std::log10(step) + 1e-9)));
-    if (std::fabs(step * std::pow(10.0, d) - std::round(step * std::pow(10.0, d))) > 1e-6) ++d;  // 2.5
+    if (std::fabs(step * std::pow(10.0, d) - std::round(step * std::pow(10.0, d))) > 1e-6)
+        ++d;  // 2.5
     return d;
 }
 
@@ -43,7 +44,7 @@ int Decimals(double step) {
 
 // The time axis's ticks: steps that read well on a clock and a calendar.
 void DrawTimeAxis(pdf::Pages& pages, const Box& b, const TimeSpan& span, bool grid) {
-    static const double kSteps[] = {600,   1800,   3600,   2 * 3600, 3 * 3600, 6 * 3600,  12 * 3600,
+    static const double kSteps[] = {600,   1800,   3600,   2 * 3600, 3 * 3600, 6 * 3600, 12 * 3600,
                                     86400, 172800, 345600, 604800,   1209600,  2419200};
     const double length = std::max(1.0, span.to - span.from);
     double step = kSteps[std::size(kSteps) - 1];
@@ -92,12 +93,14 @@ void ValueAxis(pdf::Pages& pages, const Box& b, Range r, double offset, bool rig
     const double step = NiceStep(r.high - r.low, 6);
     const int decimals = Decimals(step);
     // Ticks at round values of the axis's own reading (value - offset).
-    for (double v = std::ceil((r.low - offset) / step) * step; v <= r.high - offset + 1e-9; v += step) {
+    for (double v = std::ceil((r.low - offset) / step) * step; v <= r.high - offset + 1e-9;
+         v += step) {
         const double y = b.top + b.height - (v + offset - r.low) / (r.high - r.low) * b.height;
         const double x = rightSide ? b.left + b.width : b.left;
         if (!rightSide) pages.polyline({{b.left, y}, {b.left + b.width, y}}, 0.1, kGrid);
         pages.polyline({{x, y}, {x + (rightSide ? 1.2 : -1.2), y}}, 0.25, kAxis);
-        pages.text(x + (rightSide ? 1.8 : -1.8), y + 0.9, Fixed(std::fabs(v) < step * 1e-6 ? 0.0 : v, decimals),
+        pages.text(x + (rightSide ? 1.8 : -1.8), y + 0.9,
+                   Fixed(std::fabs(v) < step * 1e-6 ? 0.0 : v, decimals),
                    Style(6.5, rightSide ? pdf::Align::Left : pdf::Align::Right));
     }
 }
@@ -142,14 +145,16 @@ TimeSpan DeploymentSpan(const std::vector<analysis::BurstResult>& bursts) {
 
 double BurstStep(const std::vector<analysis::BurstResult>& bursts) {
     std::vector<double> steps;
-    for (size_t i = 1; i < bursts.size(); ++i) steps.push_back(bursts[i].startTime - bursts[i - 1].startTime);
+    for (size_t i = 1; i < bursts.size(); ++i)
+        steps.push_back(bursts[i].startTime - bursts[i - 1].startTime);
     if (steps.empty()) return 0;
     std::nth_element(steps.begin(), steps.begin() + steps.size() / 2, steps.end());
     return steps[steps.size() / 2];
 }
 
 void DrawTimeChart(pdf::Pages& pages, const Box& b, const TimeChart& chart, const TimeSpan& span,
-                   const std::vector<double>& times, double burstStep, const std::vector<Series>& series) {
+                   const std::vector<double>& times, double burstStep,
+                   const std::vector<Series>& series) {
     pages.text(b.left, b.top - 2.0, chart.title, Style(10, pdf::Align::Left, true));
     const Range r = ValueRange(series, chart.fromZero);
     DrawTimeAxis(pages, b, span, true);

@@ -36,7 +36,7 @@ struct RightAxis {
 struct TimeChart {
     std::string title;
     std::string yTitle;
-    bool fromZero = false;         // heights and periods: the axis starts at 0
+    bool fromZero = false;  // heights and periods: the axis starts at 0
     const RightAxis* right = nullptr;
 };
 
@@ -46,11 +46,13 @@ TimeSpan DeploymentSpan(const std::vector<analysis::BurstResult>& bursts);
 double BurstStep(const std::vector<analysis::BurstResult>& bursts);
 
 void DrawTimeChart(pdf::Pages& pages, const Box& box, const TimeChart& chart, const TimeSpan& span,
-                   const std::vector<double>& times, double burstStep, const std::vector<Series>& series);
+                   const std::vector<double>& times, double burstStep,
+                   const std::vector<Series>& series);
 
 // Time × frequency, the colour the band's density on a log scale (four
 // decades below the deployment's highest), a colour bar at the right.
-void DrawSpectrogram(pdf::Pages& pages, const Box& box, const std::string& title, const analysis::Result& result,
+void DrawSpectrogram(pdf::Pages& pages, const Box& box, const std::string& title,
+                     const analysis::Result& result,
                      const std::vector<analysis::BurstResult>& bursts);
 
 // The plot area's outline.

@@ -12,8 +12,8 @@ namespace report {
 struct DayRow {
     double dayStart = 0;  // seconds since 1970, 00:00 UTC
     int bursts = 0;
-    int withWaves = 0;    // bursts with wave statistics: Hm0's figures are of these
-    int withDepth = 0;    // bursts with a depth: the tide's range is of these
+    int withWaves = 0;  // bursts with wave statistics: Hm0's figures are of these
+    int withDepth = 0;  // bursts with a depth: the tide's range is of these
     double hm0Min = 0, hm0Mean = 0, hm0Max = 0;
     double tideLow = 0, tideHigh = 0;
 };

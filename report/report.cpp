@@ -26,7 +26,7 @@ namespace {
 
 constexpr double kLeft = 22.0, kRight = 190.0, kTop = 20.0, kBottom = 280.0;
 constexpr double kWidth = kRight - kLeft;
-constexpr size_t kMostRuns = 300;      // flagged runs listed; the CSV lists every burst
+constexpr size_t kMostRuns = 300;  // flagged runs listed; the CSV lists every burst
 constexpr size_t kMostMessages = 12;
 
 const pdf::Colour kGrey{110, 110, 110};
@@ -43,7 +43,9 @@ pdf::TextStyle Style(double sizePt, bool bold = false, pdf::Colour colour = {}) 
 // Flowing text down the pages: a page is begun when the next item does not fit.
 class Flow {
 public:
-    Flow(pdf::Pages& pages, std::string footer) : pages_(pages), footer_(std::move(footer)) { Footer(); }
+    Flow(pdf::Pages& pages, std::string footer) : pages_(pages), footer_(std::move(footer)) {
+        Footer();
+    }
 
     pdf::Pages& pages() { return pages_; }
     double y() const { return y_; }
@@ -76,14 +78,16 @@ public:
         pages_.text(kLeft + 42, y_, value, Style(9), kWidth - 42);
     }
     // A table that continues on the next pages, its header on each.
-    void table(const std::vector<pdf::TableColumn>& columns, const std::vector<std::vector<std::string>>& rows) {
+    void table(const std::vector<pdf::TableColumn>& columns,
+               const std::vector<std::vector<std::string>>& rows) {
         const double rowHeight = 4.4;
         size_t done = 0;
         do {
             need(rowHeight * 3);
             const size_t fit = static_cast<size_t>((kBottom - y_) / rowHeight) - 1;
             const size_t count = std::min(fit, rows.size() - done);
-            const std::vector<std::vector<std::string>> part(rows.begin() + done, rows.begin() + done + count);
+            const std::vector<std::vector<std::string>> part(rows.begin() + done,
+                                                             rows.begin() + done + count);
             pages_.table(kLeft, y_, rowHeight, 8, columns, part);
             y_ += rowHeight * double(count + 1);
             done += count;
@@ -106,13 +110,15 @@ private:
     double y_ = kTop;
 };
 
-std::string Or(const std::string& value, const std::string& otherwise) { return value.empty() ? otherwise : value; }
+std::string Or(const std::string& value, const std::string& otherwise) {
+    return value.empty() ? otherwise : value;
+}
 
 // "54.18000° N, 7.88000° E": the station's position, when given.
 std::string Position(double latitude, double longitude) {
     if (!std::isfinite(latitude) || !std::isfinite(longitude)) return "";
-    return Fixed(std::fabs(latitude), 5) + "° " + (latitude < 0 ? "S" : "N") + ", " + Fixed(std::fabs(longitude), 5) +
-           "° " + (longitude < 0 ? "W" : "E");
+    return Fixed(std::fabs(latitude), 5) + "° " + (latitude < 0 ? "S" : "N") + ", " +
+           Fixed(std::fabs(longitude), 5) + "° " + (longitude < 0 ? "W" : "E");
 }
 
 void Instrument(Flow& f, const analysis::FileHeader& h, const analysis::Settings& s,
@@ -120,7 +126,8 @@ void Instrument(Flow& f, const analysis::FileHeader& h, const analysis::Settings
     f.heading("Instrument");
     const std::string position = Position(s.latitude, s.longitude);
     if (!s.station.empty() || !position.empty())
-        f.pair("Station", s.station + (s.station.empty() || position.empty() ? "" : ", ") + position);
+        f.pair("Station",
+               s.station + (s.station.empty() || position.empty() ? "" : ", ") + position);
     if (!h.present) {
         f.line("The file has no header: the instrument's identity is not known.");
     } else {
@@ -129,12 +136,14 @@ void Instrument(Flow& f, const analysis::FileHeader& h, const analysis::Settings
         f.pair("Serial number", Or(h.serialNumber, "not given"));
         f.pair("Clock at the start", Or(h.dateTime, "not given"));
         const bool continuous = h.burstLengthMin == 0 || h.burstLengthMin >= h.burstIntervalMin;
-        f.pair("Sampling", std::to_string(h.sampleRate) + " Hz, " +
-                               (continuous ? std::string("continuous")
-                                           : "bursts of " + std::to_string(h.burstLengthMin) + " min every " +
-                                                 std::to_string(h.burstIntervalMin) + " min"));
+        f.pair("Sampling",
+               std::to_string(h.sampleRate) + " Hz, " +
+                   (continuous ? std::string("continuous")
+                               : "bursts of " + std::to_string(h.burstLengthMin) + " min every " +
+                                     std::to_string(h.burstIntervalMin) + " min"));
     }
-    for (size_t i = 0; i < files.size(); ++i) f.pair(i == 0 ? (files.size() > 1 ? "Files" : "File") : "", files[i]);
+    for (size_t i = 0; i < files.size(); ++i)
+        f.pair(i == 0 ? (files.size() > 1 ? "Files" : "File") : "", files[i]);
 }
 
 void Deployment(Flow& f, const std::vector<analysis::BurstResult>& bursts) {
@@ -162,9 +171,10 @@ void Deployment(Flow& f, const std::vector<analysis::BurstResult>& bursts) {
             hm0At = b.startTime;
         }
     }
-    f.pair("Period (UTC)", UtcMinute(span.from) + " to " + UtcMinute(span.to) + ", " + Duration(span.to - span.from));
-    f.pair("Bursts", std::to_string(bursts.size()) + ", " + std::to_string(withWaves) + " with wave statistics, " +
-                         std::to_string(flagged) + " flagged");
+    f.pair("Period (UTC)", UtcMinute(span.from) + " to " + UtcMinute(span.to) + ", " +
+                               Duration(span.to - span.from));
+    f.pair("Bursts", std::to_string(bursts.size()) + ", " + std::to_string(withWaves) +
+                         " with wave statistics, " + std::to_string(flagged) + " flagged");
     if (withDepth) {
         f.pair("Mean depth", Fixed(depth / withDepth, 2) + " m over the bed");
         f.pair("Tide range", Fixed(tideHigh - tideLow, 2) + " m");
@@ -172,32 +182,31 @@ void Deployment(Flow& f, const std::vector<analysis::BurstResult>& bursts) {
         f.pair("Depth", "no burst has a depth: all are mostly filled in");
     }
     if (withWaves) {
-        f.pair("Hm0", "mean " + Fixed(hm0Sum / withWaves, 2) + " m, highest " + Fixed(hm0Max, 2) + " m at " +
-                          UtcMinute(hm0At));
+        f.pair("Hm0", "mean " + Fixed(hm0Sum / withWaves, 2) + " m, highest " + Fixed(hm0Max, 2) +
+                          " m at " + UtcMinute(hm0At));
     }
 }
 
 void SettingsSection(Flow& f, const analysis::Settings& s) {
     f.heading("Settings");
     const analysis::Sensor sensor = s.sensors.empty() ? analysis::Sensor{} : s.sensors.front();
-    f.pair("Sensor", "device " + std::to_string(sensor.device) + ", " + Fixed(sensor.heightAboveBed, 2) +
-                         " m above the bed");
+    f.pair("Sensor", "device " + std::to_string(sensor.device) + ", " +
+                         Fixed(sensor.heightAboveBed, 2) + " m above the bed");
     f.pair("Water", s.freshWater ? "fresh, 10.19716 m/bar" : "salt, 9.94846 m/bar");
-    if (!s.absolutePressure)
-        f.pair("Pressure", "gauge: nothing subtracted");
+    if (!s.absolutePressure) f.pair("Pressure", "gauge: nothing subtracted");
     else if (!s.barometerCsv.empty())
         f.pair("Pressure", "absolute, less the barometer series " + s.barometerCsv);
-    else
-        f.pair("Pressure", "absolute, less " + Fixed(s.atmosphereBar, 5) + " bar");
+    else f.pair("Pressure", "absolute, less " + Fixed(s.atmosphereBar, 5) + " bar");
     f.pair("Clock", Fixed(s.clockAheadOfUtcSeconds, 0) + " s ahead of UTC");
-    f.pair("Windows", Fixed(s.windowSeconds, 0) + " s of continuous sampling; waves from bursts of " +
-                          Fixed(s.minWaveSeconds, 0) + " s with at most " + Fixed(s.maxFilledPct, 0) +
-                          " % filled in");
+    f.pair("Windows", Fixed(s.windowSeconds, 0) +
+                          " s of continuous sampling; waves from bursts of " +
+                          Fixed(s.minWaveSeconds, 0) + " s with at most " +
+                          Fixed(s.maxFilledPct, 0) + " % filled in");
     f.pair("Response", "corrected where K >= " + Fixed(s.minResponse, 2) +
                            (s.fitTail ? ", an f^-4 tail above" : ", nothing above"));
     f.pair("Waves", "from " + Fixed(s.lowCutHz, 3) + " Hz; taper " + Fixed(s.taperShare * 100, 0) +
-                        " % each end; bands of " + Fixed(s.bandWidthHz, 3) + " Hz to " + Fixed(s.maxSpectrumHz, 2) +
-                        " Hz");
+                        " % each end; bands of " + Fixed(s.bandWidthHz, 3) + " Hz to " +
+                        Fixed(s.maxSpectrumHz, 2) + " Hz");
 }
 
 void Messages(Flow& f, const std::vector<std::string>& messages) {
@@ -213,7 +222,8 @@ void Figures(Flow& f, const analysis::Result& r, const std::vector<analysis::Bur
     const TimeSpan span = DeploymentSpan(bursts);
     const double step = BurstStep(bursts);
     std::vector<double> times;
-    Series hm0{"Hm0", {0, 90, 170}, {}}, h13{"H1/3", {230, 120, 0}, {}}, hmax{"Hmax", {150, 150, 150}, {}};
+    Series hm0{"Hm0", {0, 90, 170}, {}}, h13{"H1/3", {230, 120, 0}, {}},
+        hmax{"Hmax", {150, 150, 150}, {}};
     Series tp{"Tp", {0, 90, 170}, {}}, tm02{"Tm02", {230, 120, 0}, {}};
     Series depth{"depth", {20, 120, 60}, {}};
     double depthSum = 0;
@@ -230,7 +240,8 @@ void Figures(Flow& f, const analysis::Result& r, const std::vector<analysis::Bur
     }
     const double w = kWidth - 8;  // room for the right axis's labels
     TimeChart heights{kHeightsTitle, "m", true, nullptr};
-    DrawTimeChart(f.pages(), Box{kLeft + 4, 28, w, 62}, heights, span, times, step, {hmax, h13, hm0});
+    DrawTimeChart(f.pages(), Box{kLeft + 4, 28, w, 62}, heights, span, times, step,
+                  {hmax, h13, hm0});
     TimeChart periods{kPeriodsTitle, "s", true, nullptr};
     DrawTimeChart(f.pages(), Box{kLeft + 4, 113, w, 62}, periods, span, times, step, {tp, tm02});
     // The tide is the depth less the deployment's mean depth: one line, read
@@ -242,9 +253,12 @@ void Figures(Flow& f, const analysis::Result& r, const std::vector<analysis::Bur
     f.newPage();
     DrawSpectrogram(f.pages(), Box{kLeft + 4, 28, kWidth - 26, 150}, kSpectrogramTitle, r, bursts);
     f.down(188 - kTop);
-    f.line("Each column is the mean band spectrum of the bursts in it; white where no burst gives the band.", 8,
-           kGrey);
-    f.line("Above the cut frequency (K below " + Fixed(r.settings.minResponse, 2) + ") the spectrum is " +
+    f.line(
+        "Each column is the mean band spectrum of the bursts in it; white where no burst gives the "
+        "band.",
+        8, kGrey);
+    f.line("Above the cut frequency (K below " + Fixed(r.settings.minResponse, 2) +
+               ") the spectrum is " +
                (r.settings.fitTail ? "the fitted f^-4 tail, not measured." : "0."),
            8, kGrey);
 }
@@ -260,12 +274,14 @@ void Quality(Flow& f, const std::vector<analysis::BurstResult>& bursts) {
         for (size_t bit = 0; bit < names.size(); ++bit)
             if (b.flags & (1u << bit)) ++counts[bit];
     }
-    f.line(std::to_string(flagged) + " of " + std::to_string(bursts.size()) + " bursts are flagged.");
+    f.line(std::to_string(flagged) + " of " + std::to_string(bursts.size()) +
+           " bursts are flagged.");
     if (flagged == 0) return;
     f.down(2);
     std::vector<std::vector<std::string>> rows;
     for (size_t bit = 0; bit < names.size(); ++bit)
-        if (counts[bit]) rows.push_back({names[bit], std::to_string(counts[bit]), FlagMeaning(names[bit])});
+        if (counts[bit])
+            rows.push_back({names[bit], std::to_string(counts[bit]), FlagMeaning(names[bit])});
     f.table({{"flag", 26}, {"bursts", 14, pdf::Align::Right}, {"why", kWidth - 40}}, rows);
 
     f.heading("Flagged bursts");
@@ -274,7 +290,9 @@ void Quality(Flow& f, const std::vector<analysis::BurstResult>& bursts) {
     for (size_t i = 0; i < runs.size() && i < kMostRuns; ++i)
         rows.push_back({UtcMinute(runs[i].from), runs[i].bursts > 1 ? UtcMinute(runs[i].to) : "",
                         std::to_string(runs[i].bursts), FlagList(runs[i].flags)});
-    f.table({{"first burst (UTC)", 32}, {"last burst (UTC)", 32}, {"bursts", 16, pdf::Align::Right},
+    f.table({{"first burst (UTC)", 32},
+             {"last burst (UTC)", 32},
+             {"bursts", 16, pdf::Align::Right},
              {"flags", kWidth - 80}},
             rows);
     if (runs.size() > kMostRuns)
@@ -286,7 +304,10 @@ void Quality(Flow& f, const std::vector<analysis::BurstResult>& bursts) {
 void Daily(Flow& f, const std::vector<analysis::BurstResult>& bursts) {
     f.newPage();
     f.heading(kDailyTitle);
-    f.line("Per day (UTC): Hm0 of the bursts with wave statistics, the range of the tide over all bursts.", 8, kGrey);
+    f.line(
+        "Per day (UTC): Hm0 of the bursts with wave statistics, the range of the tide over all "
+        "bursts.",
+        8, kGrey);
     f.down(2);
     std::vector<std::vector<std::string>> rows;
     for (const DayRow& day : DailyRows(bursts)) rows.push_back(DayCells(day));
@@ -301,25 +322,30 @@ void Daily(Flow& f, const std::vector<analysis::BurstResult>& bursts) {
 
 }  // namespace
 
-void DrawReport(const analysis::Result& result, const std::vector<std::string>& files, pdf::Pages& pages) {
+void DrawReport(const analysis::Result& result, const std::vector<std::string>& files,
+                pdf::Pages& pages) {
     static const std::vector<analysis::BurstResult> none;
-    const std::vector<analysis::BurstResult>& bursts = result.sensors.empty() ? none : result.sensors.front().bursts;
-    const std::string who = result.header.serialNumber.empty() ? "" : ", serial number " + result.header.serialNumber;
-    Flow f(pages, std::string("Kelvara deployment report") + who + "  ·  kelvara " + analysis::Version());
+    const std::vector<analysis::BurstResult>& bursts =
+        result.sensors.empty() ? none : result.sensors.front().bursts;
+    const std::string who =
+        result.header.serialNumber.empty() ? "" : ", serial number " + result.header.serialNumber;
+    Flow f(pages,
+           std::string("Kelvara deployment report") + who + "  ·  kelvara " + analysis::Version());
     pages.text(kLeft, 30, kReportTitle, Style(20, true));
     f.down(12);
     Instrument(f, result.header, result.settings, files);
     Deployment(f, bursts);
     SettingsSection(f, result.settings);
     Messages(f, result.messages);
-    if (result.cancelled) f.line("The analysis was cancelled: the report shows what was read.", 9, {180, 0, 0});
+    if (result.cancelled)
+        f.line("The analysis was cancelled: the report shows what was read.", 9, {180, 0, 0});
     Figures(f, result, bursts);
     Quality(f, bursts);
     Daily(f, bursts);
 }
 
-bool WriteReport(const analysis::Result& result, const std::vector<std::string>& files, const std::string& path,
-                 std::string* error) {
+bool WriteReport(const analysis::Result& result, const std::vector<std::string>& files,
+                 const std::string& path, std::string* error) {
     std::unique_ptr<pdf::Pages> pages = pdf::OpenPdf(path, kReportTitle, error);
     if (!pages) return false;
     DrawReport(result, files, *pages);

@@ -28,7 +28,8 @@ extern const char kDailyTitle[];
 
 // Lays the report of the result's first sensor out onto `pages`. `files`
 // names the analysed files, as the report lists them.
-void DrawReport(const analysis::Result& result, const std::vector<std::string>& files, pdf::Pages& pages);
+void DrawReport(const analysis::Result& result, const std::vector<std::string>& files,
+                pdf::Pages& pages);
 
 // Draws the report into a PDF at `path`; false with the reason when it
 // cannot be written (no file is then left there).

@@ -19,7 +19,8 @@ const pdf::Colour kNoData{255, 255, 255};
 
 // A perceptually even scale from dark blue through green to yellow.
 pdf::Colour ScaleColour(double share) {
-    static const pdf::Colour anchors[] = {{68, 1, 84}, {59, 82, 139}, {33, 145, 140}, {94, 201, 98}, {253, 231, 37}};
+    static const pdf::Colour anchors[] = {
+        {68, 1, 84}, {59, 82, 139}, {33, 145, 140}, {94, 201, 98}, {253, 231, 37}};
     share = std::clamp(share, 0.0, 1.0) * 4.0;
     const int i = std::min(3, static_cast<int>(share));
     const double f = share - i;
@@ -37,7 +38,8 @@ pdf::TextStyle Small(pdf::Align align = pdf::Align::Left) {
 
 }  // namespace
 
-void DrawSpectrogram(pdf::Pages& pages, const Box& b, const std::string& title, const analysis::Result& result,
+void DrawSpectrogram(pdf::Pages& pages, const Box& b, const std::string& title,
+                     const analysis::Result& result,
                      const std::vector<analysis::BurstResult>& bursts) {
     pdf::TextStyle titleStyle;
     titleStyle.sizePt = 10;
@@ -58,8 +60,10 @@ void DrawSpectrogram(pdf::Pages& pages, const Box& b, const std::string& title, 
     std::vector<std::vector<double>> sum(columns, std::vector<double>(bands, 0.0));
     std::vector<std::vector<int>> count(columns, std::vector<int>(bands, 0));
     for (const analysis::BurstResult& burst : bursts) {
-        const double middle = burst.startTime + (burst.rate > 0 ? burst.samples / burst.rate / 2 : 0);
-        const int c = std::clamp(static_cast<int>((middle - span.from) / length * columns), 0, columns - 1);
+        const double middle =
+            burst.startTime + (burst.rate > 0 ? burst.samples / burst.rate / 2 : 0);
+        const int c =
+            std::clamp(static_cast<int>((middle - span.from) / length * columns), 0, columns - 1);
         for (size_t k = 0; k < bands && k < burst.spectrum.size(); ++k)
             if (burst.spectrum[k] >= 0 && std::isfinite(burst.spectrum[k])) {
                 sum[c][k] += burst.spectrum[k];
@@ -129,7 +133,8 @@ void DrawSpectrogram(pdf::Pages& pages, const Box& b, const std::string& title, 
     const Box bar{b.left + b.width + 4, b.top, 5, b.height};
     for (int l = 0; l < kLevels; ++l) {
         const double y = bar.top + bar.height - bar.height * (l + 1) / kLevels;
-        pages.fillRect(bar.left, y - 0.05, bar.width, bar.height / kLevels + 0.1, ScaleColour((l + 0.5) / kLevels));
+        pages.fillRect(bar.left, y - 0.05, bar.width, bar.height / kLevels + 0.1,
+                       ScaleColour((l + 0.5) / kLevels));
     }
     for (int d = 0; d <= static_cast<int>(kDecades); ++d) {
         const double y = bar.top + bar.height - bar.height * d / kDecades;
@@ -139,7 +144,8 @@ void DrawSpectrogram(pdf::Pages& pages, const Box& b, const std::string& title, 
         pages.text(bar.left + bar.width + 1.8, y + 0.9, label, Small());
     }
     vertical.sizePt = 7;
-    pages.text(bar.left + bar.width + 13, b.top + b.height / 2, "surface elevation spectrum (m²/Hz)", vertical);
+    pages.text(bar.left + bar.width + 13, b.top + b.height / 2,
+               "surface elevation spectrum (m²/Hz)", vertical);
 }
 
 }  // namespace report

@@ -33,12 +33,9 @@ std::string Duration(double seconds) {
     const long minutes = std::lround(std::max(0.0, seconds) / 60.0);
     const long days = minutes / 1440, hours = minutes / 60 % 24, rest = minutes % 60;
     char text[64];
-    if (days > 0)
-        std::snprintf(text, sizeof text, "%ld d %ld h", days, hours);
-    else if (hours > 0)
-        std::snprintf(text, sizeof text, "%ld h %ld min", hours, rest);
-    else
-        std::snprintf(text, sizeof text, "%ld min", rest);
+    if (days > 0) std::snprintf(text, sizeof text, "%ld d %ld h", days, hours);
+    else if (hours > 0) std::snprintf(text, sizeof text, "%ld h %ld min", hours, rest);
+    else std::snprintf(text, sizeof text, "%ld min", rest);
     return text;
 }
 

@@ -28,24 +28,20 @@ struct ClockTime {
     int year, month, day, hour, minute, second;
 };
 
-void DimClockFields(int panel, int dimmed)
-{
-    for (int field : kClockFields)
-        SetCtrlAttribute(panel, field, ATTR_DIMMED, dimmed);
+void DimClockFields(int panel, int dimmed) {
+    for (int field : kClockFields) SetCtrlAttribute(panel, field, ATTR_DIMMED, dimmed);
 }
 
-void LimitClockDay(int panel)
-{
-    int days = DaysInMonth(IntControlValue(panel, PANEL_SETYEAR),
-                           IntControlValue(panel, PANEL_SETMONTH));
+void LimitClockDay(int panel) {
+    int days =
+        DaysInMonth(IntControlValue(panel, PANEL_SETYEAR), IntControlValue(panel, PANEL_SETMONTH));
     SetCtrlAttribute(panel, PANEL_SETDAY, ATTR_MAX_VALUE, days);
 }
 
 // Polls the PC time until its seconds change; the last reading is left in
 // hour/minute/second and is exact to the start of that second. Sleeps a
 // millisecond between readings rather than spinning a core.
-void WaitForNextSecond(int* hour, int* minute, int* second)
-{
+void WaitForNextSecond(int* hour, int* minute, int* second) {
     int startSecond = *second;
     long start = ProcessorClockMs();
     while (*second == startSecond && ProcessorClockMs() - start < kSecondWaitLimitMs) {
@@ -57,8 +53,7 @@ void WaitForNextSecond(int* hour, int* minute, int* second)
 // The PC's date and time at the start of its next second. A wait that crosses
 // midnight reads the date and time again and waits once more, so that the
 // date belongs to the time.
-ClockTime PcTimeAtNextSecond()
-{
+ClockTime PcTimeAtNextSecond() {
     ClockTime t{};
     GetSystemDate(&t.month, &t.day, &t.year);
     CVI_GetSystemTime(&t.hour, &t.minute, &t.second);
@@ -66,8 +61,7 @@ ClockTime PcTimeAtNextSecond()
         WaitForNextSecond(&t.hour, &t.minute, &t.second);
         int month = 0, day = 0, year = 0;
         GetSystemDate(&month, &day, &year);
-        if (day == t.day)
-            break;
+        if (day == t.day) break;
         t.month = month;
         t.day = day;
         t.year = year;
@@ -76,8 +70,7 @@ ClockTime PcTimeAtNextSecond()
     return t;
 }
 
-void SendClock(const ClockTime& t)
-{
+void SendClock(const ClockTime& t) {
     char command[48];
     std::snprintf(command, sizeof command, "WT,%02i-%02i-%02iT%02i:%02i:%02i\r\n", t.year - 2000,
                   t.month, t.day, t.hour, t.minute, t.second);
@@ -86,55 +79,45 @@ void SendClock(const ClockTime& t)
 
 // The delta as "%4.2f" gives it in the C locale (a point, whatever the user's
 // locale): two decimals, at least four characters.
-std::string FixedTwoDecimals(double value)
-{
+std::string FixedTwoDecimals(double value) {
     char text[48];
     const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
     std::string fixed(text, result.ptr);
-    if (fixed.size() < 4)
-        fixed.insert(0, 4 - fixed.size(), ' ');
+    if (fixed.size() < 4) fixed.insert(0, 4 - fixed.size(), ' ');
     return fixed;
 }
 
-int ClockField(int panel, int event, bool limitsDay)
-{
-    if (event == EVENT_COMMIT && limitsDay)
-        LimitClockDay(panel);
-    else if (event == EVENT_RIGHT_CLICK)
-        DateAndTimePopUp();
+int ClockField(int panel, int event, bool limitsDay) {
+    if (event == EVENT_COMMIT && limitsDay) LimitClockDay(panel);
+    else if (event == EVENT_RIGHT_CLICK) DateAndTimePopUp();
     return 0;
 }
 
 }  // namespace
 
-int SyncToPC(int panel, int, int event, void*, int, int)
-{
+int SyncToPC(int panel, int, int event, void*, int, int) {
     if (event == EVENT_RIGHT_CLICK) {
         ShowHelp(HELP_SYNC_CLOCK);
         return 0;
     }
-    if (event != EVENT_COMMIT)
-        return 0;
+    if (event != EVENT_COMMIT) return 0;
     ClockTime t = PcTimeAtNextSecond();
     SendClock(t);
     SetCtrlVal(panel, PANEL_SETYEAR, t.year);
     SetCtrlVal(panel, PANEL_SETMONTH, t.month);
     LimitClockDay(panel);
     const int values[] = {t.year, t.month, t.day, t.hour, t.minute, t.second};
-    for (int i = 0; i < 6; ++i)
-        SetCtrlVal(panel, kClockFields[i], values[i]);
+    for (int i = 0; i < 6; ++i) SetCtrlVal(panel, kClockFields[i], values[i]);
     DimClockFields(panel, 1);
     return 0;
 }
 
-int SetClock(int panel, int, int event, void*, int, int)
-{
+int SetClock(int panel, int, int event, void*, int, int) {
     if (event == EVENT_RIGHT_CLICK) {
         ShowHelp(HELP_MANUALLY_SET_CLOCK);
         return 0;
     }
-    if (event != EVENT_COMMIT)
-        return 0;
+    if (event != EVENT_COMMIT) return 0;
     ClockTime t{};
     t.year = IntControlValue(panel, PANEL_SETYEAR);
     t.month = IntControlValue(panel, PANEL_SETMONTH);
@@ -143,15 +126,13 @@ int SetClock(int panel, int, int event, void*, int, int)
     t.minute = IntControlValue(panel, PANEL_SETMINUTE);
     t.second = IntControlValue(panel, PANEL_SETSECOND);
     // A day past the month's end is sent as its last day; the field keeps it.
-    if (t.day > DaysInMonth(t.year, t.month))
-        t.day = DaysInMonth(t.year, t.month);
+    if (t.day > DaysInMonth(t.year, t.month)) t.day = DaysInMonth(t.year, t.month);
     DimClockFields(panel, 1);
     SendClock(t);
     return 0;
 }
 
-int ReadClock(int panel, int, int event, void*, int, int)
-{
+int ReadClock(int panel, int, int event, void*, int, int) {
     if (event == EVENT_COMMIT) {
         DimClockFields(panel, 1);
         SendTracked("RT\r\n");
@@ -161,8 +142,7 @@ int ReadClock(int panel, int, int event, void*, int, int)
     return 0;
 }
 
-int CompClock(int panel, int, int event, void*, int, int)
-{
+int CompClock(int panel, int, int event, void*, int, int) {
     if (event == EVENT_COMMIT) {
         SetCtrlAttribute(panel, PANEL_CLOCKDELTA, ATTR_DIMMED, 1);
         SendTracked("RZ\r\n");
@@ -172,8 +152,7 @@ int CompClock(int panel, int, int event, void*, int, int)
     return 0;
 }
 
-bool ClockReadBack(const char* line)
-{
+bool ClockReadBack(const char* line) {
     const int panel = mainPanel;
     const int values[] = {LineIntAt(line, 4),  LineIntAt(line, 9),  LineIntAt(line, 12),
                           LineIntAt(line, 15), LineIntAt(line, 18), LineIntAt(line, 21)};
@@ -184,8 +163,7 @@ bool ClockReadBack(const char* line)
         for (int i = 0; i < 6; ++i) {
             // The day's maximum may still be that of another month the user
             // committed: raise it to this month's first, or the day is cut.
-            if (kClockFields[i] == PANEL_SETDAY)
-                LimitClockDay(panel);
+            if (kClockFields[i] == PANEL_SETDAY) LimitClockDay(panel);
             SetCtrlVal(panel, kClockFields[i], values[i]);
             SetCtrlAttribute(panel, kClockFields[i], ATTR_DIMMED, 0);
         }
@@ -196,15 +174,14 @@ bool ClockReadBack(const char* line)
     return fits;
 }
 
-bool CompareClockReply(const char* line, bool mayWait)
-{
-    const int hour = LineIntAt(line, 15), minute = LineIntAt(line, 18), second = LineIntAt(line, 21);
+bool CompareClockReply(const char* line, bool mayWait) {
+    const int hour = LineIntAt(line, 15), minute = LineIntAt(line, 18),
+              second = LineIntAt(line, 21);
     if (!IsTimeOfDay(hour, minute, second)) {
         awaitingReply = 0;  // answered, but not with a time of day
         return true;
     }
-    if (!mayWait)
-        return false;
+    if (!mayWait) return false;
     // The PC time of the reply: the start of the next PC second, less the time
     // spent waiting for it.
     long t0 = ProcessorClockMs();
@@ -225,5 +202,9 @@ int SetYear(int panel, int, int event, void*, int, int) { return ClockField(pane
 int SetMonth(int panel, int, int event, void*, int, int) { return ClockField(panel, event, true); }
 int SetDay(int panel, int, int event, void*, int, int) { return ClockField(panel, event, false); }
 int SetHour(int panel, int, int event, void*, int, int) { return ClockField(panel, event, false); }
-int SetMinute(int panel, int, int event, void*, int, int) { return ClockField(panel, event, false); }
-int SetSecond(int panel, int, int event, void*, int, int) { return ClockField(panel, event, false); }
+int SetMinute(int panel, int, int event, void*, int, int) {
+    return ClockField(panel, event, false);
+}
+int SetSecond(int panel, int, int event, void*, int, int) {
+    return ClockField(panel, event, false);
+}

@@ -62,10 +62,10 @@ ReplyOutcome FieldsEcho(const char* line, const int (&fields)[N]) {
     return kReplyAnswered;
 }
 
-constexpr int kClockFields[] = {PANEL_SETYEAR, PANEL_SETMONTH, PANEL_SETDAY,
+constexpr int kClockFields[] = {PANEL_SETYEAR, PANEL_SETMONTH,  PANEL_SETDAY,
                                 PANEL_SETHOUR, PANEL_SETMINUTE, PANEL_SETSECOND};
-constexpr int kStartFields[] = {PANEL_STARTYEAR, PANEL_STARTMONTH, PANEL_STARTDAY,
-                                PANEL_STARTHOUR, PANEL_STARTMINUTE};
+constexpr int kStartFields[] = {PANEL_STARTYEAR, PANEL_STARTMONTH, PANEL_STARTDAY, PANEL_STARTHOUR,
+                                PANEL_STARTMINUTE};
 
 // ---- "$R" and "$O": answers that fill the mirrored configuration ------------------
 

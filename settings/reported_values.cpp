@@ -3,12 +3,10 @@
 // control keeps what it showed.
 #include "settings/settings.h"
 
-bool IsDate(int year, int month, int day)
-{
+bool IsDate(int year, int month, int day) {
     return month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month);
 }
 
-bool IsTimeOfDay(int hour, int minute, int second)
-{
+bool IsTimeOfDay(int hour, int minute, int second) {
     return hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59;
 }

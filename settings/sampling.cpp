@@ -17,32 +17,25 @@ constexpr int kSampleBudget = 128;  // samples per second the instrument can sto
 bool FitsBudget(int devices, int rate) { return FitsDeviceBudget(devices, rate); }
 
 // The burst length, burst interval and new-file entries: they share one hint.
-int SamplingNumber(int panel, int control, int event, const char* letters)
-{
+int SamplingNumber(int panel, int control, int event, const char* letters) {
     switch (event) {
-    case EVENT_COMMIT:
-        EndEditing(panel, control, PANEL_SAMPLINGHINT);
-        WriteAndConfirm(panel, control, letters, SETTING_NUMBER);
-        break;
-    case EVENT_RIGHT_CLICK:
-        SamplingPopup();
-        break;
-    case EVENT_LOST_FOCUS:
-        EndEditing(panel, control, PANEL_SAMPLINGHINT);
-        break;
+        case EVENT_COMMIT:
+            EndEditing(panel, control, PANEL_SAMPLINGHINT);
+            WriteAndConfirm(panel, control, letters, SETTING_NUMBER);
+            break;
+        case EVENT_RIGHT_CLICK: SamplingPopup(); break;
+        case EVENT_LOST_FOCUS: EndEditing(panel, control, PANEL_SAMPLINGHINT); break;
     }
     return 0;
 }
 
 // The pressure, temperature and water-temperature switches.
-int SensorSwitch(int panel, int control, int event, const char* letters, HelpTopic help)
-{
+int SensorSwitch(int panel, int control, int event, const char* letters, HelpTopic help) {
     if (event == EVENT_RIGHT_CLICK) {
         ShowHelp(help);
         return 0;
     }
-    if (event != EVENT_COMMIT)
-        return 0;
+    if (event != EVENT_COMMIT) return 0;
     // Switching a sensor off never adds to the load: it is always sent, so the
     // switch keeps mirroring the instrument even when the instrument's set was
     // over the budget to begin with.
@@ -60,28 +53,24 @@ int SensorSwitch(int panel, int control, int event, const char* letters, HelpTop
 
 bool FitsDeviceBudget(int devices, int rate) { return devices * rate <= kSampleBudget; }
 
-bool BurstFitsInterval(int burstLength, int burstInterval)
-{
+bool BurstFitsInterval(int burstLength, int burstInterval) {
     // BurstLength's key press holds the entry to this (interval - 1 at most).
     return burstLength == 0 || burstLength <= burstInterval - 1;
 }
 
-int NoOfDevice()
-{
+int NoOfDevice() {
     int panel = mainPanel;
-    return IntControlValue(panel, PANEL_PRESSURESENSOR) +
-           IntControlValue(panel, PANEL_TEMPSENSOR) + IntControlValue(panel, PANEL_WATERTEMP) +
+    return IntControlValue(panel, PANEL_PRESSURESENSOR) + IntControlValue(panel, PANEL_TEMPSENSOR) +
+           IntControlValue(panel, PANEL_WATERTEMP) +
            IntControlValue(panel, PANEL_EXTPRESSURESENSORS);
 }
 
-int SampleRate(int panel, int control, int event, void*, int, int)
-{
+int SampleRate(int panel, int control, int event, void*, int, int) {
     if (event == EVENT_RIGHT_CLICK) {
         SamplingPopup();
         return 0;
     }
-    if (event != EVENT_COMMIT)
-        return 0;
+    if (event != EVENT_COMMIT) return 0;
     int rate = IntControlValue(panel, control);
     SetCtrlAttribute(panel, control, ATTR_DIMMED, 1);
     if (rate == 0) {
@@ -103,8 +92,7 @@ int SampleRate(int panel, int control, int event, void*, int, int)
     return 0;
 }
 
-int BurstLength(int panel, int control, int event, void*, int, int)
-{
+int BurstLength(int panel, int control, int event, void*, int, int) {
     if (event == EVENT_KEYPRESS) {
         // A burst ends at least one minute before the next one starts.
         ShowEditing(panel, control, PANEL_SAMPLINGHINT);
@@ -117,8 +105,7 @@ int BurstLength(int panel, int control, int event, void*, int, int)
     return SamplingNumber(panel, control, event, "WL");
 }
 
-int BurstInterval(int panel, int control, int event, void*, int, int)
-{
+int BurstInterval(int panel, int control, int event, void*, int, int) {
     if (event == EVENT_KEYPRESS) {
         ShowEditing(panel, control, PANEL_SAMPLINGHINT);
         int minimum = IntControlValue(panel, PANEL_BURSTLENGTH) + 1;  // 1 with continuous sampling
@@ -130,8 +117,7 @@ int BurstInterval(int panel, int control, int event, void*, int, int)
     return SamplingNumber(panel, control, event, "WI");
 }
 
-int NewFile(int panel, int control, int event, void*, int, int)
-{
+int NewFile(int panel, int control, int event, void*, int, int) {
     if (event == EVENT_KEYPRESS) {
         ShowEditing(panel, control, PANEL_SAMPLINGHINT);
         return 0;
@@ -139,58 +125,45 @@ int NewFile(int panel, int control, int event, void*, int, int)
     return SamplingNumber(panel, control, event, "WF");
 }
 
-int TimeTag(int panel, int control, int event, void*, int, int)
-{
-    if (event == EVENT_COMMIT)
-        WriteAndConfirm(panel, control, "WG", SETTING_SWITCH);
-    else if (event == EVENT_RIGHT_CLICK)
-        SamplingPopup();
+int TimeTag(int panel, int control, int event, void*, int, int) {
+    if (event == EVENT_COMMIT) WriteAndConfirm(panel, control, "WG", SETTING_SWITCH);
+    else if (event == EVENT_RIGHT_CLICK) SamplingPopup();
     return 0;
 }
 
-int PressureSensor(int panel, int control, int event, void*, int, int)
-{
+int PressureSensor(int panel, int control, int event, void*, int, int) {
     return SensorSwitch(panel, control, event, "WE", HELP_PRESSURE_SENSOR);
 }
 
-int TempSensor(int panel, int control, int event, void*, int, int)
-{
+int TempSensor(int panel, int control, int event, void*, int, int) {
     return SensorSwitch(panel, control, event, "WC", HELP_TEMPERATURE_SENSOR);
 }
 
-int WaterTemp(int panel, int control, int event, void*, int, int)
-{
+int WaterTemp(int panel, int control, int event, void*, int, int) {
     return SensorSwitch(panel, control, event, "WW", HELP_WATER_TEMPERATURE);
 }
 
-int ExtPressureSensors(int panel, int control, int event, void*, int, int)
-{
+int ExtPressureSensors(int panel, int control, int event, void*, int, int) {
     switch (event) {
-    case EVENT_COMMIT: {
-        int count = IntControlValue(panel, control);
-        int rate = IntControlValue(panel, PANEL_SAMPLERATE);
-        int devices = NoOfDevice();
-        EndEditing(panel, control, PANEL_EXTSENSORHINT);
-        if (FitsBudget(devices, rate)) {
-            WriteAndConfirm(panel, control, "WX", SETTING_NUMBER);
+        case EVENT_COMMIT: {
+            int count = IntControlValue(panel, control);
+            int rate = IntControlValue(panel, PANEL_SAMPLERATE);
+            int devices = NoOfDevice();
+            EndEditing(panel, control, PANEL_EXTSENSORHINT);
+            if (FitsBudget(devices, rate)) {
+                WriteAndConfirm(panel, control, "WX", SETTING_NUMBER);
+                break;
+            }
+            // The largest count that fits beside the switches that are on (rate is
+            // positive here: a zero rate always fits).
+            int fitting = (kSampleBudget - (devices - count) * rate) / rate;
+            SetCtrlVal(panel, control, fitting < 0 ? 0 : fitting);
+            ShowMessage(MSG_NUMBER_OF_DEVICES);
             break;
         }
-        // The largest count that fits beside the switches that are on (rate is
-        // positive here: a zero rate always fits).
-        int fitting = (kSampleBudget - (devices - count) * rate) / rate;
-        SetCtrlVal(panel, control, fitting < 0 ? 0 : fitting);
-        ShowMessage(MSG_NUMBER_OF_DEVICES);
-        break;
-    }
-    case EVENT_RIGHT_CLICK:
-        ShowHelp(HELP_EXTERNAL_PRESSURE);
-        break;
-    case EVENT_KEYPRESS:
-        ShowEditing(panel, control, PANEL_EXTSENSORHINT);
-        break;
-    case EVENT_LOST_FOCUS:
-        EndEditing(panel, control, PANEL_EXTSENSORHINT);
-        break;
+        case EVENT_RIGHT_CLICK: ShowHelp(HELP_EXTERNAL_PRESSURE); break;
+        case EVENT_KEYPRESS: ShowEditing(panel, control, PANEL_EXTSENSORHINT); break;
+        case EVENT_LOST_FOCUS: EndEditing(panel, control, PANEL_EXTSENSORHINT); break;
     }
     return 0;
 }

@@ -17,8 +17,8 @@ int DaysInMonthOf(int year, int month) {
 
 bool IsValid(const CivilTime& t) {
     return t.year >= 1970 && t.year <= 9999 && t.month >= 1 && t.month <= 12 && t.day >= 1 &&
-           t.day <= DaysInMonthOf(t.year, t.month) && t.hour >= 0 && t.hour < 24 &&
-           t.minute >= 0 && t.minute < 60 && t.second >= 0 && t.second < 60;
+           t.day <= DaysInMonthOf(t.year, t.month) && t.hour >= 0 && t.hour < 24 && t.minute >= 0 &&
+           t.minute < 60 && t.second >= 0 && t.second < 60;
 }
 
 // Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's algorithm).
@@ -81,9 +81,10 @@ bool ParseForm(const std::string& text, int yearWidth, bool withSeconds, CivilTi
     const size_t m = yearWidth + 1;
     const size_t expected = yearWidth + (withSeconds ? 15 : 12);
     if (text.size() != expected) return false;
-    if (!Digits(text, 0, yearWidth, t.year) || !At(text, m - 1, '-') || !Digits(text, m, 2, t.month) ||
-        !At(text, m + 2, '-') || !Digits(text, m + 3, 2, t.day) || !At(text, m + 5, 'T') ||
-        !Digits(text, m + 6, 2, t.hour) || !At(text, m + 8, ':') || !Digits(text, m + 9, 2, t.minute))
+    if (!Digits(text, 0, yearWidth, t.year) || !At(text, m - 1, '-') ||
+        !Digits(text, m, 2, t.month) || !At(text, m + 2, '-') || !Digits(text, m + 3, 2, t.day) ||
+        !At(text, m + 5, 'T') || !Digits(text, m + 6, 2, t.hour) || !At(text, m + 8, ':') ||
+        !Digits(text, m + 9, 2, t.minute))
         return false;
     if (withSeconds && (!At(text, m + 11, ':') || !Digits(text, m + 12, 2, t.second))) return false;
     if (yearWidth == 2) t.year += 2000;
@@ -105,8 +106,8 @@ bool ParseWire(const std::string& text, bool withSeconds, CivilTime& out) {
 std::string FormatIso(const CivilTime& t, bool withSeconds) {
     char buf[40];
     if (withSeconds)
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour,
-                      t.minute, t.second);
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day,
+                      t.hour, t.minute, t.second);
     else
         std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d", t.year, t.month, t.day, t.hour,
                       t.minute);

@@ -57,7 +57,8 @@ std::string WriteSwitch(State& s, const char* head, bool& setting, bool fitted, 
 }
 
 // A number setting kept within [lo, hi].
-std::string WriteNumber(State& s, const char* head, int& setting, int lo, int hi, const std::string& arg) {
+std::string WriteNumber(State& s, const char* head, int& setting, int lo, int hi,
+                        const std::string& arg) {
     int v = 0;
     if (!s.faults.refuse && ParseWireInt(arg, v) && v >= lo && v <= hi) setting = v;
     return Reply(head, setting);
@@ -79,7 +80,8 @@ bool AnswerSetting(State& s, const std::string& command, const std::string& arg,
     // ---- writes ----
     if (command == "WS") {
         int r = 0;
-        if (!f.refuse && ParseWireInt(arg, r) && ValidRate(r) && FitsBudget(s.deviceCount(), r)) s.sampleRate = r;
+        if (!f.refuse && ParseWireInt(arg, r) && ValidRate(r) && FitsBudget(s.deviceCount(), r))
+            s.sampleRate = r;
         reply = Reply("$WS", s.sampleRate);
     } else if (command == "WL") {
         reply = WriteNumber(s, "$WL", s.burstLength, 0, 9999, arg);
@@ -120,14 +122,14 @@ bool AnswerSetting(State& s, const std::string& command, const std::string& arg,
         reply = Reply("$WT", ok ? 1 : 0);
     } else if (command == "WZ") {
         reply = "$WZ," + arg;
-    // ---- outputs ----
+        // ---- outputs ----
     } else if (command == "OL") {
         reply = WriteSwitch(s, "$OL", s.outputLocal, true, false, arg);
     } else if (command == "OB") {
         reply = WriteSwitch(s, "$OB", s.outputBluetooth, true, false, arg);
     } else if (command == "OS") {
         reply = WriteSwitch(s, "$OS", s.outputShore, s.shorePortFitted, false, arg);
-    // ---- reads ----
+        // ---- reads ----
     } else if (command == "RH") {
         reply = "$RH," + s.partNumber;
     } else if (command == "RK") {

@@ -20,16 +20,16 @@ namespace {
 
 std::string Status(const State& s, double now) {
     std::ostringstream out;
-    out << "clock " << FormatIso(s.clockAt(now)) << ", " << s.sampleRate << " Hz, burst " << s.burstLength
-        << "/" << s.burstInterval << " min, devices " << s.deviceCount() << "\n"
+    out << "clock " << FormatIso(s.clockAt(now)) << ", " << s.sampleRate << " Hz, burst "
+        << s.burstLength << "/" << s.burstInterval << " min, devices " << s.deviceCount() << "\n"
         << "outputs local " << s.outputLocal << " bluetooth " << s.outputBluetooth << " shore "
-        << s.outputShore << ", uploading " << s.uploading << ", line " << (s.lineClosed ? "closed" : "open")
-        << "\n"
+        << s.outputShore << ", uploading " << s.uploading << ", line "
+        << (s.lineClosed ? "closed" : "open") << "\n"
         << "active file " << s.flash.activeNumber << " (" << s.flash.active.size() << " bytes), "
         << s.samplePeriods << " sample periods, " << s.bytesQueued << " bytes sent\n";
     char sea[160];
-    std::snprintf(sea, sizeof sea, "sea: eta %+.3f m, depth over sensor %.3f m, battery %.2f V\n", s.etaAt(now),
-                  s.depthAt(now), s.batteryAt(now));
+    std::snprintf(sea, sizeof sea, "sea: eta %+.3f m, depth over sensor %.3f m, battery %.2f V\n",
+                  s.etaAt(now), s.depthAt(now), s.batteryAt(now));
     out << sea << "faults: " << DescribeFaults(s.faults) << "\n";
     return out.str();
 }
@@ -46,9 +46,11 @@ bool ConsoleCommand(Engine& engine, const std::string& line, double now, std::st
     if (verb.empty()) return true;
     if (verb == "quit" || verb == "exit") return false;
     if (verb == "fault") {
-        answer = SetFault(s.faults, arg, &error) ? "faults: " + DescribeFaults(s.faults) + "\n" : error + "\n";
+        answer = SetFault(s.faults, arg, &error) ? "faults: " + DescribeFaults(s.faults) + "\n"
+                                                 : error + "\n";
     } else if (verb == "clear") {
-        answer = ClearFault(s.faults, arg, &error) ? "faults: " + DescribeFaults(s.faults) + "\n" : error + "\n";
+        answer = ClearFault(s.faults, arg, &error) ? "faults: " + DescribeFaults(s.faults) + "\n"
+                                                   : error + "\n";
     } else if (verb == "faults") {
         answer = "faults: " + DescribeFaults(s.faults) + "\n";
     } else if (verb == "status") {

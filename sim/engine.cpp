@@ -49,8 +49,8 @@ struct Engine::Impl {
     long long baseSec = 0;
     double baseNow = 0.0;
     long long next = 0;
-    bool sampling = false;        // the previous sample period was sampled
-    bool streamed = false;        // ... and went out on the line
+    bool sampling = false;           // the previous sample period was sampled
+    bool streamed = false;           // ... and went out on the line
     long long interval = LLONG_MIN;  // the burst interval of that period
     std::string wireLines, flashLines;
 
@@ -60,7 +60,7 @@ struct Engine::Impl {
         size_t block = 0;
         std::vector<int> sendings;  // per block
         bool stallDone = false;
-        bool stalled = false;       // the current block is held back
+        bool stalled = false;  // the current block is held back
         double stallUntil = 0.0;
     } upload;
 
@@ -114,7 +114,8 @@ struct Engine::Impl {
     // Re-plans the samples when the rate or the clock has changed.
     void reschedule(double now) {
         const State& s = state;
-        if (plannedRate == s.sampleRate && baseSec == s.clockBaseSec && baseNow == s.clockBaseNow) return;
+        if (plannedRate == s.sampleRate && baseSec == s.clockBaseSec && baseNow == s.clockBaseNow)
+            return;
         const bool clockSet = baseSec != s.clockBaseSec || baseNow != s.clockBaseNow;
         plannedRate = s.sampleRate;
         rate = std::clamp(s.sampleRate, 1, 1000);
@@ -177,7 +178,8 @@ struct Engine::Impl {
         // A stream that begins (sampling starts, an output is switched on)
         // begins with the date and time, as does every burst interval.
         const bool streamingNow = streaming();
-        const bool tagNow = s.timeTag && (!sampling || iv != interval || (streamingNow && !streamed));
+        const bool tagNow =
+            s.timeTag && (!sampling || iv != interval || (streamingNow && !streamed));
         sampling = true;
         streamed = streamingNow;
         interval = iv;
@@ -192,8 +194,10 @@ struct Engine::Impl {
         wireLines.clear();
         flashLines.clear();
         const double seaT = s.seaTime(t);
-        const double p = AppendSamplePeriod(s, rate, seaT, tagNow ? &civil : nullptr, wireLines, flashLines);
-        if (s.flash.active.size() + flashLines.size() > s.flash.fileLimit) StartNextFile(s, FromSeconds(sec));
+        const double p =
+            AppendSamplePeriod(s, rate, seaT, tagNow ? &civil : nullptr, wireLines, flashLines);
+        if (s.flash.active.size() + flashLines.size() > s.flash.fileLimit)
+            StartNextFile(s, FromSeconds(sec));
         s.flash.active += flashLines;
 
         s.lastSample.time = t;
@@ -299,7 +303,8 @@ struct Engine::Impl {
         }
         if (command == "OI") {
             int number = 0;
-            const std::string* file = ParseWireInt(argument, number) ? FindFile(state, number) : nullptr;
+            const std::string* file =
+                ParseWireInt(argument, number) ? FindFile(state, number) : nullptr;
             reply("$OI," + std::to_string(file ? file->size() : 0), now);
             return;
         }
@@ -309,10 +314,8 @@ struct Engine::Impl {
             return;
         }
         std::string answer;
-        if (AnswerSetting(state, command, argument, now, answer))
-            reply(answer, now);
-        else
-            send(kUnknownLine, now);
+        if (AnswerSetting(state, command, argument, now, answer)) reply(answer, now);
+        else send(kUnknownLine, now);
     }
 
     // ---- upload -------------------------------------------------------------------
@@ -389,7 +392,8 @@ struct Engine::Impl {
         if (upload.stalled) t = std::min(t, upload.stallUntil);
         if (hungUp) t = std::min(t, hangupUntil);
         if (streaming()) {
-            if (plannedRate != state.sampleRate || baseSec != state.clockBaseSec || baseNow != state.clockBaseNow)
+            if (plannedRate != state.sampleRate || baseSec != state.clockBaseSec ||
+                baseNow != state.clockBaseNow)
                 return now;  // re-planning due
             t = std::min(t, slotTime(firstSampledSlot(next)));
         }

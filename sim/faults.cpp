@@ -47,8 +47,10 @@ bool SetFault(Faults& f, const std::string& setting, std::string* error) {
     } else if (name == "drop" || name == "error" || name == "noise" || name == "longline") {
         int n = 1;
         if (hasValue && !ParseInt(value, 1, n)) return Fail(error, bad);
-        (name == "drop" ? f.dropEvery : name == "error" ? f.errorEvery : name == "noise" ? f.noiseEvery
-                                                                                            : f.longLineEvery) = n;
+        (name == "drop"    ? f.dropEvery
+         : name == "error" ? f.errorEvery
+         : name == "noise" ? f.noiseEvery
+                           : f.longLineEvery) = n;
     } else if (name == "badblock") {
         std::set<int> blocks;
         std::stringstream in(hasValue ? value : std::string("1"));

@@ -15,8 +15,8 @@ std::string FileHeader(const State& s, const CivilTime& t) {
     h += buf;
     std::snprintf(buf, sizeof buf, " Serial #,%s\r\n", s.serial.c_str());
     h += buf;
-    std::snprintf(buf, sizeof buf, " Date & Time,%4.4i-%2.2i-%2.2iT%2.2i:%2.2i:%2.2i\r\n", t.year, t.month,
-                  t.day, t.hour, t.minute, t.second);
+    std::snprintf(buf, sizeof buf, " Date & Time,%4.4i-%2.2i-%2.2iT%2.2i:%2.2i:%2.2i\r\n", t.year,
+                  t.month, t.day, t.hour, t.minute, t.second);
     h += buf;
     std::snprintf(buf, sizeof buf, " Sample rate,%i,Hz\r\n", s.sampleRate);
     h += buf;
@@ -26,8 +26,7 @@ std::string FileHeader(const State& s, const CivilTime& t) {
     h += buf;
     if (s.newFileDays != 0)
         std::snprintf(buf, sizeof buf, " NewFileLength,%i,Days.\r\n\r\n", s.newFileDays);
-    else
-        std::snprintf(buf, sizeof buf, " NewFileLength,Continuous\r\n\r\n");
+    else std::snprintf(buf, sizeof buf, " NewFileLength,Continuous\r\n\r\n");
     h += buf;
     return h;
 }
@@ -81,8 +80,8 @@ const std::string* FindFile(State& s, int number) {
             const bool tag = s.timeTag && i % (planned.sampleRate * 60) == 0;
             const CivilTime t = FromSeconds(startSec + i / planned.sampleRate);
             wire.clear();
-            AppendSamplePeriod(s, planned.sampleRate, startSea + double(i) / planned.sampleRate, tag ? &t : nullptr,
-                               wire, bytes);
+            AppendSamplePeriod(s, planned.sampleRate, startSea + double(i) / planned.sampleRate,
+                               tag ? &t : nullptr, wire, bytes);
         }
         s.sampleRate = presentRate;
         card.closed[number] = std::move(bytes);

@@ -45,7 +45,8 @@ void LineRunner::reopenLine(double t) {
     if (t < nextReopenTry_) return;
     nextReopenTry_ = t + 1.0;
     std::string error;
-    const bool ok = options_.pty ? line_.openPty(&error) : line_.openDevice(options_.devicePath, &error);
+    const bool ok =
+        options_.pty ? line_.openPty(&error) : line_.openDevice(options_.devicePath, &error);
     if (!ok) return;
     if (!options_.linkPath.empty()) PointLink(options_.linkPath, line_.path(), &error);
     if (log_) log_->note("line open at " + line_.path(), t);
@@ -154,7 +155,8 @@ void LineRunner::run(const std::atomic<bool>& stop, int wakeFd) {
             timespec pause{0, 50 * 1000 * 1000};
             nanosleep(&pause, nullptr);
         }
-        if (consoleAt >= 0 && (fds[consoleAt].revents & (POLLIN | POLLHUP)) && !readConsole(t)) return;
+        if (consoleAt >= 0 && (fds[consoleAt].revents & (POLLIN | POLLHUP)) && !readConsole(t))
+            return;
         if (wakeAt >= 0 && (fds[wakeAt].revents & POLLIN)) {
             char drain[64];
             while (::read(wakeFd, drain, sizeof drain) > 0) {

@@ -15,10 +15,10 @@
 namespace sim {
 
 struct RunnerOptions {
-    bool pty = true;            // reopen as a new pseudo-terminal, else the device path
-    std::string devicePath;     // the device to reopen
-    std::string linkPath;       // kept pointing at the line's path
-    int consoleFd = -1;         // commands (see console.h); -1 for none
+    bool pty = true;         // reopen as a new pseudo-terminal, else the device path
+    std::string devicePath;  // the device to reopen
+    std::string linkPath;    // kept pointing at the line's path
+    int consoleFd = -1;      // commands (see console.h); -1 for none
     // Told where the line is after it has been opened again (and "" when it
     // has been closed).
     std::function<void(const std::string&)> onLineMoved;
@@ -45,7 +45,7 @@ private:
     WireLog* log_;
     RunnerOptions options_;
     long long startNs_;
-    std::string pending_;   // bytes due but not yet taken by the line
+    std::string pending_;  // bytes due but not yet taken by the line
     std::string console_;
     double nextReopenTry_ = 0.0;
 };

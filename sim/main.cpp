@@ -18,8 +18,8 @@
 #include "sim/engine.h"
 #include "sim/faults.h"
 #include "sim/line_runner.h"
-#include "sim/sea_file.h"
 #include "sim/local_time.h"
+#include "sim/sea_file.h"
 #include "sim/serial_line.h"
 #include "sim/state.h"
 #include "sim/wire_log.h"
@@ -87,7 +87,8 @@ void OnSignal(int) {
 double Number(const char* text, const char* option) {
     char* end = nullptr;
     const double v = std::strtod(text, &end);
-    if (end == text || *end != '\0' || !std::isfinite(v)) Die(std::string("bad number for ") + option + ": " + text);
+    if (end == text || *end != '\0' || !std::isfinite(v))
+        Die(std::string("bad number for ") + option + ": " + text);
     return v;
 }
 
@@ -97,7 +98,6 @@ void Pair(const char* text, const char* option, double& a, double& b) {
     a = Number(std::string(text, comma).c_str(), option);
     b = Number(comma + 1, option);
 }
-
 
 }  // namespace
 
@@ -140,20 +140,24 @@ int main(int argc, char** argv) {
             if (!sim::ParseIso(config.clockStart, t)) Die("bad --clock: " + config.clockStart);
         } else if (a == "--range") {
             config.pressureRange = int(Number(value(), "--range"));
-            if (config.pressureRange != 1 && config.pressureRange != 3 && config.pressureRange != 10)
+            if (config.pressureRange != 1 && config.pressureRange != 3 &&
+                config.pressureRange != 10)
                 Die("--range must be 1, 3 or 10");
         } else if (a == "--rate") {
             config.sampleRate = int(Number(value(), "--rate"));
             const int r = config.sampleRate;
-            if (r != 1 && r != 2 && r != 4 && r != 8 && r != 16 && r != 32) Die("--rate must be 1, 2, 4, 8, 16 or 32");
+            if (r != 1 && r != 2 && r != 4 && r != 8 && r != 16 && r != 32)
+                Die("--rate must be 1, 2, 4, 8, 16 or 32");
         } else if (a == "--external") {
             config.externalSensors = int(Number(value(), "--external"));
-            if (config.externalSensors < 0 || config.externalSensors > 15) Die("--external must be 0 to 15");
+            if (config.externalSensors < 0 || config.externalSensors > 15)
+                Die("--external must be 0 to 15");
         } else if (a == "--stream") {
             config.outputLocal = true;
         } else if (a == "--files") {
             config.preloadedFiles = int(Number(value(), "--files"));
-            if (config.preloadedFiles < 0 || config.preloadedFiles > 999) Die("--files must be 0 to 999");
+            if (config.preloadedFiles < 0 || config.preloadedFiles > 999)
+                Die("--files must be 0 to 999");
         } else if (a == "--depth") {
             config.sea.depth = Number(value(), "--depth");
         } else if (a == "--sensor-height") {
@@ -168,7 +172,8 @@ int main(int argc, char** argv) {
             if (config.sea.peakPeriod <= 0.0) Die("--random-sea wants a peak period above 0");
         } else if (a == "--jonswap") {
             config.sea.peakEnhancement = Number(value(), "--jonswap");
-            if (config.sea.peakEnhancement < 1.0 || config.sea.peakEnhancement > 10.0) Die("--jonswap must be 1 to 10");
+            if (config.sea.peakEnhancement < 1.0 || config.sea.peakEnhancement > 10.0)
+                Die("--jonswap must be 1 to 10");
         } else if (a == "--write-file") {
             seaFilePath = value();
         } else if (a == "--truth") {
@@ -178,7 +183,8 @@ int main(int argc, char** argv) {
         } else if (a == "--burst") {
             double length = 0, interval = 0;
             Pair(value(), "--burst", length, interval);
-            if (length < 0 || length > 9999 || interval < 0 || interval > 9999) Die("--burst wants minutes 0 to 9999");
+            if (length < 0 || length > 9999 || interval < 0 || interval > 9999)
+                Die("--burst wants minutes 0 to 9999");
             config.burstLength = int(length);
             config.burstInterval = int(interval);
         } else if (a == "--seed") {
@@ -188,7 +194,8 @@ int main(int argc, char** argv) {
         }
     }
     const int devices = (config.pressureSensor ? 1 : 0) + 2 + config.externalSensors;
-    if (devices * config.sampleRate > 128) Die("sensors x rate over 128: lower --rate or --external");
+    if (devices * config.sampleRate > 128)
+        Die("sensors x rate over 128: lower --rate or --external");
 
     if (!seaFilePath.empty()) {
         sim::SeaFileOptions options;
@@ -198,7 +205,8 @@ int main(int argc, char** argv) {
         if (!file) Die("cannot write " + seaFilePath);
         std::vector<sim::TrueBurst> truth;
         std::string error;
-        if (!sim::WriteSeaFile(options, file, truthPath.empty() ? nullptr : &truth, &error)) Die(error);
+        if (!sim::WriteSeaFile(options, file, truthPath.empty() ? nullptr : &truth, &error))
+            Die(error);
         file.close();
         if (!file) Die("cannot write " + seaFilePath);
         if (!truthPath.empty()) {
@@ -219,7 +227,8 @@ int main(int argc, char** argv) {
 
     sim::SerialLine line;
     std::string error;
-    if (devicePath.empty() ? !line.openPty(&error) : !line.openDevice(devicePath, &error)) Die(error);
+    if (devicePath.empty() ? !line.openPty(&error) : !line.openDevice(devicePath, &error))
+        Die(error);
     if (!linkPath.empty() && !sim::PointLink(linkPath, line.path(), &error)) Die(error);
 
     sim::WireLog log;
@@ -244,10 +253,8 @@ int main(int argc, char** argv) {
     options.linkPath = linkPath;
     options.consoleFd = STDIN_FILENO;
     options.onLineMoved = [](const std::string& path) {
-        if (path.empty())
-            std::printf("line closed\n");
-        else
-            std::printf("line open at %s\n", path.c_str());
+        if (path.empty()) std::printf("line closed\n");
+        else std::printf("line open at %s\n", path.c_str());
         std::fflush(stdout);
     };
     options.onConsoleAnswer = [](const std::string& answer) {

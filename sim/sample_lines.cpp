@@ -19,7 +19,8 @@ void Emit(const char* line, int length, std::string& wire, std::string& flash) {
 }
 
 // A data line whose value is a number with decimals.
-void EmitNumber(const std::string& head, const std::string& number, std::string& wire, std::string& flash) {
+void EmitNumber(const std::string& head, const std::string& number, std::string& wire,
+                std::string& flash) {
     const std::string line = head + number;
     Emit(line.c_str(), static_cast<int>(line.size()), wire, flash);
 }
@@ -34,17 +35,21 @@ double WaterTemperature(const Sea& sea, double seaT) {
     return 12.40 + 0.60 * tideShare + 0.05 * std::sin(2.0 * std::numbers::pi * seaT / 900.0);
 }
 
-double SensorTemperature(const Sea& sea, double seaT) { return WaterTemperature(sea, seaT - 300.0) + 0.15; }
+double SensorTemperature(const Sea& sea, double seaT) {
+    return WaterTemperature(sea, seaT - 300.0) + 0.15;
+}
 
-double AppendSamplePeriod(const State& s, int rate, double seaT, const CivilTime* tag, std::string& wire,
-                          std::string& flash) {
+double AppendSamplePeriod(const State& s, int rate, double seaT, const CivilTime* tag,
+                          std::string& wire, std::string& flash) {
     char line[64];
     int n = std::snprintf(line, sizeof line, "D1,C0,%d", rate);
     Emit(line, n, wire, flash);
     if (tag) {
-        n = std::snprintf(line, sizeof line, "D1,C8,%04d-%02d-%02d", tag->year, tag->month, tag->day);
+        n = std::snprintf(line, sizeof line, "D1,C8,%04d-%02d-%02d", tag->year, tag->month,
+                          tag->day);
         Emit(line, n, wire, flash);
-        n = std::snprintf(line, sizeof line, "D1,C9,%02d:%02d:%02d", tag->hour, tag->minute, tag->second);
+        n = std::snprintf(line, sizeof line, "D1,C9,%02d:%02d:%02d", tag->hour, tag->minute,
+                          tag->second);
         Emit(line, n, wire, flash);
     }
     double pressure = 0.0;

@@ -17,9 +17,7 @@ long long StartSecond(const State& s) {
 
 }  // namespace
 
-bool InBurstMode(const State& s) {
-    return s.burstLength > 0 && s.burstInterval > s.burstLength;
-}
+bool InBurstMode(const State& s) { return s.burstLength > 0 && s.burstInterval > s.burstLength; }
 
 bool IsSampling(const State& s, long long sec) {
     if (s.delayedStart && sec < StartSecond(s)) return false;

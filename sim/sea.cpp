@@ -60,7 +60,8 @@ void Sea::configure(const SeaConfig& config) {
         const double f = f0 + (i + unit(rng)) * df;
         const double phase = 2.0 * std::numbers::pi * unit(rng);
         const double r = fp / f;
-        const double pm = 5.0 / 16.0 * hs * hs * fp * fp * fp * fp / std::pow(f, 5) * std::exp(-1.25 * r * r * r * r);
+        const double pm = 5.0 / 16.0 * hs * hs * fp * fp * fp * fp / std::pow(f, 5) *
+                          std::exp(-1.25 * r * r * r * r);
         const double sigma = f <= fp ? 0.07 : 0.09;
         const double x = (f - fp) / (sigma * fp);
         const double shaped = gamma == 1.0 ? pm : pm * std::pow(gamma, std::exp(-0.5 * x * x));
@@ -75,7 +76,8 @@ void Sea::configure(const SeaConfig& config) {
 double Sea::tide(double t) const {
     if (config_.tidePeriod <= 0.0) return 0.0;
     return config_.tideAmplitude *
-           std::cos(2.0 * std::numbers::pi * config_.tideSpeed * t / config_.tidePeriod + config_.tidePhase);
+           std::cos(2.0 * std::numbers::pi * config_.tideSpeed * t / config_.tidePeriod +
+                    config_.tidePhase);
 }
 
 double Sea::eta(double t) const {

@@ -6,17 +6,17 @@
 // Pressure head at a sensor z metres above the bed:
 //   head(t) = d + tide(t) + sum_i a_i cosh(k_i z) / cosh(k_i h) cos(omega_i t + phi_i)
 // with d the mean depth over the sensor, h = d + tide(t) + z the water there
-// at that time, and k_i from omega_i^2 = g k_i tanh(k_i h) (Newton). Gauge pressure in bar is head / 9.94846,
-// the program's salt-water factor, so its water depth reads back d + eta's
-// tide and its wave surface, done right, reads back eta.
+// at that time, and k_i from omega_i^2 = g k_i tanh(k_i h) (Newton). Gauge pressure in bar is head
+// / 9.94846, the program's salt-water factor, so its water depth reads back d + eta's tide and its
+// wave surface, done right, reads back eta.
 #pragma once
 
 #include <vector>
 
 namespace sim {
 
-constexpr double kGravity = 9.80665;        // m/s^2
-constexpr double kMetresPerBar = 9.94846;   // salt water, as the program converts
+constexpr double kGravity = 9.80665;       // m/s^2
+constexpr double kMetresPerBar = 9.94846;  // salt water, as the program converts
 
 struct WaveComponent {
     double amplitude = 0.0;  // m
@@ -33,7 +33,7 @@ struct SeaConfig {
     double tideSpeed = 1.0;       // tide time runs this many times faster (demos)
     // Linear components; ignored when randomSea is set.
     std::vector<WaveComponent> waves = {{0.30, 8.0, 0.0}, {0.12, 5.0, 1.3}, {0.05, 3.2, 2.1}};
-    bool randomSea = false;       // a seeded sea of the spectrum below instead
+    bool randomSea = false;          // a seeded sea of the spectrum below instead
     double significantHeight = 1.0;  // Hs, m
     double peakPeriod = 8.0;         // Tp, s
     // JONSWAP peak enhancement gamma (3.3 is typical of a young sea); 1 keeps
@@ -61,7 +61,9 @@ public:
     // Gauge pressure head, m of salt water, at a sensor `lower` metres below
     // the main sensor (0 for the main sensor).
     double pressureHead(double t, double lower = 0.0) const;
-    double pressureBar(double t, double lower = 0.0) const { return pressureHead(t, lower) / kMetresPerBar; }
+    double pressureBar(double t, double lower = 0.0) const {
+        return pressureHead(t, lower) / kMetresPerBar;
+    }
 
     struct Component {
         double amplitude, omega, phase, k;  // k at the mean depth

@@ -41,16 +41,19 @@ double PeakPeriodOf(const SeaConfig& sea) {
 
 }  // namespace
 
-bool WriteSeaFile(const SeaFileOptions& o, std::ostream& file, std::vector<TrueBurst>* truth, std::string* error) {
+bool WriteSeaFile(const SeaFileOptions& o, std::ostream& file, std::vector<TrueBurst>* truth,
+                  std::string* error) {
     auto fail = [&](const std::string& m) {
         if (error) *error = m;
         return false;
     };
     CivilTime start;
-    if (!ParseIso(o.config.clockStart, start)) return fail("bad clock start " + o.config.clockStart);
+    if (!ParseIso(o.config.clockStart, start))
+        return fail("bad clock start " + o.config.clockStart);
     if (!(o.durationSeconds > 0.0) || o.durationSeconds > 400.0 * 86400.0)
         return fail("the duration must be above 0 and at most 400 days");
-    if (o.config.sea.randomSea && !(o.config.sea.peakPeriod > 0.0)) return fail("the peak period must be above 0");
+    if (o.config.sea.randomSea && !(o.config.sea.peakPeriod > 0.0))
+        return fail("the peak period must be above 0");
 
     Config config = o.config;
     config.preloadedFiles = 0;
@@ -78,7 +81,8 @@ bool WriteSeaFile(const SeaFileOptions& o, std::ostream& file, std::vector<TrueB
     auto cutBefore = [&](const CivilTime& civil, size_t periodBytes, bool firstOfSecond) -> bool {
         if (!o.nextFile) return true;
         const long long day = DaysFromCivil(civil.year, civil.month, civil.day);
-        const bool midnight = firstOfSecond && s.newFileDays > 0 && day >= openedDay + s.newFileDays;
+        const bool midnight =
+            firstOfSecond && s.newFileDays > 0 && day >= openedDay + s.newFileDays;
         if (!midnight && written + lines.size() + periodBytes <= o.fileLimit) return true;
         *out << lines;
         lines.clear();
@@ -115,12 +119,14 @@ bool WriteSeaFile(const SeaFileOptions& o, std::ostream& file, std::vector<TrueB
                 // The period's lines first, to know whether they still fit.
                 std::string period;
                 AppendSamplePeriod(s, rate, seaT, tag && j == 0 ? &civil : nullptr, wire, period);
-                if (!cutBefore(civil, period.size(), j == 0)) return fail("cannot write the next file");
+                if (!cutBefore(civil, period.size(), j == 0))
+                    return fail("cannot write the next file");
                 lines += period;
             }
             wire.clear();
             if (!truth) continue;
-            if (sums.open && !bursts && sums.burst.samples >= window) sums.close(*truth, s.sea.config().sensorHeight);
+            if (sums.open && !bursts && sums.burst.samples >= window)
+                sums.close(*truth, s.sea.config().sensorHeight);
             if (!sums.open) {
                 sums = TruthSums{};
                 sums.open = true;
@@ -153,8 +159,9 @@ void WriteTruthCsv(const std::vector<TrueBurst>& truth, std::ostream& out) {
     out << "start,samples,rate,hm0_m,tp_s,depth_m\r\n";
     char buf[160];
     for (const TrueBurst& b : truth) {
-        std::snprintf(buf, sizeof buf, "%s,%ld,%d,%.5f,%.4f,%.5f\r\n", FormatIso(FromSeconds(b.start)).c_str(),
-                      b.samples, b.rate, b.hm0, b.tp, b.depth);
+        std::snprintf(buf, sizeof buf, "%s,%ld,%d,%.5f,%.4f,%.5f\r\n",
+                      FormatIso(FromSeconds(b.start)).c_str(), b.samples, b.rate, b.hm0, b.tp,
+                      b.depth);
         out << buf;
     }
 }
@@ -165,7 +172,8 @@ double TrueHm0Below(const Sea& sea, const TrueBurst& b, double maxFrequency) {
         const double t = b.seaStart + double(i) / b.rate;
         double e = 0.0;
         for (const Sea::Component& c : sea.components())
-            if (c.omega <= 2.0 * std::numbers::pi * maxFrequency) e += c.amplitude * std::cos(c.omega * t + c.phase);
+            if (c.omega <= 2.0 * std::numbers::pi * maxFrequency)
+                e += c.amplitude * std::cos(c.omega * t + c.phase);
         sum += e;
         sumSquares += e * e;
     }

@@ -28,13 +28,13 @@ struct SeaFileOptions {
 };
 
 struct TrueBurst {
-    long long start = 0;      // instrument seconds since 1970 of its first sample
-    double seaStart = 0.0;    // sea time of that sample (0 at the file's start)
+    long long start = 0;    // instrument seconds since 1970 of its first sample
+    double seaStart = 0.0;  // sea time of that sample (0 at the file's start)
     long samples = 0;
     int rate = 0;
-    double hm0 = 0.0;         // 4 x the standard deviation of the waves' surface, all frequencies
-    double tp = 0.0;          // the peak period of the sea asked for
-    double depth = 0.0;       // mean water depth over the bed, tide included
+    double hm0 = 0.0;    // 4 x the standard deviation of the waves' surface, all frequencies
+    double tp = 0.0;     // the peak period of the sea asked for
+    double depth = 0.0;  // mean water depth over the bed, tide included
 };
 
 // Writes the file (header, empty line, data lines, CR LF) and, when `truth`

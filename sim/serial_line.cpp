@@ -86,7 +86,7 @@ void SerialLine::close() {
 }
 
 bool PointLink(const std::string& link, const std::string& target, std::string* error) {
-    struct stat st{};
+    struct stat st {};
     if (lstat(link.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
         errno = EEXIST;
         return Fail(error, link + " exists and is not a symbolic link");

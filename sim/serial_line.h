@@ -22,7 +22,7 @@ public:
     void close();
 
     bool isOpen() const { return fd_ >= 0; }
-    int fd() const { return fd_; }         // non-blocking; read and write here
+    int fd() const { return fd_; }                     // non-blocking; read and write here
     const std::string& path() const { return path_; }  // what the program opens
 
 private:

@@ -22,13 +22,13 @@ struct PreloadedFile {
 };
 
 struct FlashCard {
-    int activeNumber = 1;                 // the file being written
-    std::string active;                   // its bytes so far (header, data lines)
-    long long activeOpenedDay = 0;        // day (since 1970) it was opened
-    std::map<int, std::string> closed;    // closed files by number
-    std::map<int, PreloadedFile> pending; // closed files not made yet
-    size_t fileLimit = 8u << 20;          // a fuller active file is closed, the next opened
-    size_t cardLimit = 256u << 20;        // beyond this the oldest closed files are erased
+    int activeNumber = 1;                  // the file being written
+    std::string active;                    // its bytes so far (header, data lines)
+    long long activeOpenedDay = 0;         // day (since 1970) it was opened
+    std::map<int, std::string> closed;     // closed files by number
+    std::map<int, PreloadedFile> pending;  // closed files not made yet
+    size_t fileLimit = 8u << 20;           // a fuller active file is closed, the next opened
+    size_t cardLimit = 256u << 20;         // beyond this the oldest closed files are erased
 };
 
 struct State {
@@ -38,15 +38,15 @@ struct State {
     std::string serial;
 
     // ---- sampling and sensors ----
-    int sampleRate = 4;        // Hz: 1, 2, 4, 8, 16 or 32
-    int burstLength = 0;       // minutes, 0 continuous
-    int burstInterval = 60;    // minutes from burst start to burst start
-    int newFileDays = 0;       // days between new files (at midnight), 0 never
+    int sampleRate = 4;      // Hz: 1, 2, 4, 8, 16 or 32
+    int burstLength = 0;     // minutes, 0 continuous
+    int burstInterval = 60;  // minutes from burst start to burst start
+    int newFileDays = 0;     // days between new files (at midnight), 0 never
     bool timeTag = true;
     bool pressureSensor = true;
-    bool tempChannel = true;   // temperature channel of the pressure sensor
+    bool tempChannel = true;  // temperature channel of the pressure sensor
     bool waterTemp = true;
-    int externalSensors = 0;   // 0 to 15
+    int externalSensors = 0;  // 0 to 15
     // Optional parts; read replies carry 0 for a part that is not fitted.
     bool tempChannelFitted = true;
     bool waterTempFitted = true;
@@ -69,20 +69,20 @@ struct State {
     Faults faults;
 
     // ---- clock: instrument seconds = clockBaseSec + (now - clockBaseNow) ----
-    bool anchored = false;     // set at the engine's first call
-    double anchorNow = 0.0;    // engine time of that call: sea time 0
+    bool anchored = false;   // set at the engine's first call
+    double anchorNow = 0.0;  // engine time of that call: sea time 0
     long long clockBaseSec = 0;
     double clockBaseNow = 0.0;
 
     // ---- what happened (read by tests and benchmarks) ----
     struct Sample {
-        double time = -1.0;     // engine time of the last sample period
+        double time = -1.0;  // engine time of the last sample period
         double seaTime = 0.0;
         double eta = 0.0;       // true surface elevation, m
         double depth = 0.0;     // true water over the sensor, m
         double pressure = 0.0;  // bar, as sent
     } lastSample;
-    bool lineClosed = false;   // the hang-up fault has closed the line
+    bool lineClosed = false;  // the hang-up fault has closed the line
     bool uploading = false;
     unsigned long long samplePeriods = 0;  // sample periods taken
     unsigned long long bytesQueued = 0;    // bytes handed to the wire
@@ -92,7 +92,8 @@ struct State {
     int deviceCount() const;  // sensors sampled (the budget: count x rate <= 128)
     // Bluetooth output reaches nobody while the transceiver is off.
     bool anyOutput() const {
-        return outputLocal || (outputBluetooth && bluetoothPower) || (outputShore && shorePortFitted);
+        return outputLocal || (outputBluetooth && bluetoothPower) ||
+               (outputShore && shorePortFitted);
     }
     double clockSeconds(double now) const { return double(clockBaseSec) + (now - clockBaseNow); }
     CivilTime clockAt(double now) const;

@@ -20,7 +20,8 @@ void AskForTimelyWakeUps() {
     sched_attr attr{};
     attr.size = sizeof attr;
     if (syscall(SYS_sched_getattr, 0, &attr, sizeof attr, 0) != 0) return;
-    if (attr.sched_policy != SCHED_NORMAL) return;  // another policy (real-time, batch) stays as set
+    if (attr.sched_policy != SCHED_NORMAL)
+        return;  // another policy (real-time, batch) stays as set
     attr.sched_flags = 0;
     attr.sched_runtime = kSliceNs;  // the slice request of the fair scheduler; nice is kept
     syscall(SYS_sched_setattr, 0, &attr, 0);

@@ -13,10 +13,8 @@ void WireQueue::push(std::string bytes, double t) {
         segments_.push_back({start, std::move(bytes)});
     } else {
         // Unpaced: everything pushed at one time leaves together.
-        if (!segments_.empty() && segments_.back().start == t)
-            segments_.back().bytes += bytes;
-        else
-            segments_.push_back({t, std::move(bytes)});
+        if (!segments_.empty() && segments_.back().start == t) segments_.back().bytes += bytes;
+        else segments_.push_back({t, std::move(bytes)});
     }
 }
 

@@ -109,7 +109,8 @@ TEST(AnalysisTide, RangeOfTheBurstMeansWithinACentimetre) {
     double low = 1e9, high = -1e9, trueLow = 1e9, trueHigh = -1e9, sum = 0.0;
     for (size_t i = 0; i < bursts.size(); ++i) {
         low = std::min(low, bursts[i].tide), high = std::max(high, bursts[i].tide);
-        trueLow = std::min(trueLow, f.truth[i].depth), trueHigh = std::max(trueHigh, f.truth[i].depth);
+        trueLow = std::min(trueLow, f.truth[i].depth),
+        trueHigh = std::max(trueHigh, f.truth[i].depth);
         sum += bursts[i].tide;
         EXPECT_NEAR(bursts[i].depth - bursts[i].tide, bursts[0].depth - bursts[0].tide, 1e-9);
     }

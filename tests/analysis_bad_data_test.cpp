@@ -40,7 +40,8 @@ size_t PeriodLine(const std::vector<std::string>& lines, long n) {
 }
 
 // Replaces the value of the pressure line of the periods from..to.
-std::string WithPressure(const std::string& text, long from, long to, const std::function<std::string(long)>& value) {
+std::string WithPressure(const std::string& text, long from, long to,
+                         const std::function<std::string(long)>& value) {
     std::vector<std::string> lines = Lines(text);
     long period = -1;
     for (std::string& l : lines) {
@@ -53,27 +54,32 @@ std::string WithPressure(const std::string& text, long from, long to, const std:
 struct BadFile {
     const char* name;
     std::function<std::string(const std::string&)> damage;
-    unsigned flags;          // every one of these is set on some burst
-    const char* message;     // part of one of the messages
-    size_t bursts;           // bursts the damaged file still gives
+    unsigned flags;       // every one of these is set on some burst
+    const char* message;  // part of one of the messages
+    size_t bursts;        // bursts the damaged file still gives
 };
 
 const BadFile kBadFiles[] = {
     {"truncated_mid_line", [](const std::string& t) { return t.substr(0, t.size() * 3 / 5 + 7); },
      analysis::kFlagShort, "ends in the middle of a burst", 2},
     {"periods_without_pressure",
-     [](const std::string& t) { return WithPressure(t, 1500, 1520, [](long) { return std::string(); }); },
+     [](const std::string& t) {
+         return WithPressure(t, 1500, 1520, [](long) { return std::string(); });
+     },
      analysis::kFlagGap, "flagged", 3},
     {"absurd_values",
      [](const std::string& t) {
-         static const char* kValues[] = {"D1,C1,+9999999.00000\r\n", "D1,C1,nan\r\n", "D1,C1,abc\r\n",
-                                         "D1,C1,-inf\r\n", "D1,C1,\r\n", "D1,C1,1e308\r\n"};
+         static const char* kValues[] = {
+             "D1,C1,+9999999.00000\r\n", "D1,C1,nan\r\n", "D1,C1,abc\r\n",
+             "D1,C1,-inf\r\n",           "D1,C1,\r\n",    "D1,C1,1e308\r\n"};
          return WithPressure(t, 1200, 1212, [](long p) { return std::string(kValues[p % 6]); });
      },
      analysis::kFlagBadValues | analysis::kFlagGap, "unreadable or impossible", 3},
     {"no_pressure_lines",
-     [](const std::string& t) { return WithPressure(t, 0, 1 << 30, [](long) { return std::string(); }); }, 0,
-     "no pressure lines of device 1", 0},
+     [](const std::string& t) {
+         return WithPressure(t, 0, 1 << 30, [](long) { return std::string(); });
+     },
+     0, "no pressure lines of device 1", 0},
     {"clipped_sensor",
      [](const std::string& t) {
          std::vector<std::string> lines = Lines(t);
@@ -86,14 +92,19 @@ const BadFile kBadFiles[] = {
      },
      analysis::kFlagClipped, "flagged", 3},
     {"sensor_in_air",  // a logger read on deck: no water over it, no waves
-     [](const std::string& t) { return WithPressure(t, 0, 1 << 30, [](long p) { return std::string(p % 2 ? "D1,C1,+0.00001\r\n" : "D1,C1,-0.00001\r\n"); }); },
+     [](const std::string& t) {
+         return WithPressure(t, 0, 1 << 30, [](long p) {
+             return std::string(p % 2 ? "D1,C1,+0.00001\r\n" : "D1,C1,-0.00001\r\n");
+         });
+     },
      analysis::kFlagNoWaves | analysis::kFlagSensorAboveSurface, "flagged", 3},
     {"impossible_rates_and_noise",
      [](const std::string& t) {
          std::vector<std::string> lines = Lines(t);
          const size_t at = PeriodLine(lines, 700);
-         lines.insert(lines.begin() + long(at), {"D1,C0,0\r\n", "D1,C0,-4\r\n", std::string(400, 'x') + "\r\n",
-                                                 "\x01\x02\xff\r\n", "D1,C8,2026-02-30\r\n"});
+         lines.insert(lines.begin() + long(at),
+                      {"D1,C0,0\r\n", "D1,C0,-4\r\n", std::string(400, 'x') + "\r\n",
+                       "\x01\x02\xff\r\n", "D1,C8,2026-02-30\r\n"});
          return Join(lines);
      },
      analysis::kFlagShort, "impossible rate", 4},
@@ -106,7 +117,8 @@ void ExpectExportsFinite(const analysis::Result& r) {
     EXPECT_EQ(text.find("nan"), std::string::npos) << text;
     EXPECT_EQ(text.find("inf"), std::string::npos) << text;
     for (const analysis::BurstResult& b : r.sensors[0].bursts) {
-        for (double v : {b.filledPct, b.depth, b.tide, b.hm0, b.tp, b.tpBand, b.tm01, b.tm02, b.width, b.h13, b.hmax, b.tz})
+        for (double v : {b.filledPct, b.depth, b.tide, b.hm0, b.tp, b.tpBand, b.tm01, b.tm02,
+                         b.width, b.h13, b.hmax, b.tz})
             EXPECT_TRUE(std::isfinite(v));
         for (float v : b.spectrum) EXPECT_TRUE(std::isfinite(v));
     }
@@ -132,7 +144,8 @@ TEST_P(AnalysisBadData, FlagsTheBurstsAndSaysWhy) {
     // Holes filled in do not spoil the waves of a burst that is otherwise whole.
     const analysis::Result clean = Analyse(f.text, SettingsFor(kSea));
     for (const analysis::BurstResult& b : r.sensors[0].bursts) {
-        if (b.flags & (analysis::kFlagShort | analysis::kFlagClipped | analysis::kFlagNoWaves)) continue;
+        if (b.flags & (analysis::kFlagShort | analysis::kFlagClipped | analysis::kFlagNoWaves))
+            continue;
         for (const analysis::BurstResult& c : clean.sensors[0].bursts) {
             if (c.startTime != b.startTime) continue;
             EXPECT_NEAR(b.hm0, c.hm0, 0.02 * c.hm0) << analysis::IsoUtc(b.startTime);
@@ -214,18 +227,19 @@ TEST_P(AnalysisHoles, WavesOnlyFromBurstsMostlyMeasured) {
     ExpectExportsFinite(r);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shares, AnalysisHoles,
-                         ::testing::Values(Holes{"holes_1", 1, true, true}, Holes{"holes_10", 10, true, true},
-                                           Holes{"holes_30", 30, false, true}, Holes{"holes_50", 50, false, true},
-                                           Holes{"holes_90", 90, false, false},
-                                           Holes{"holes_99", 99, false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Shares, AnalysisHoles,
+    ::testing::Values(Holes{"holes_1", 1, true, true}, Holes{"holes_10", 10, true, true},
+                      Holes{"holes_30", 30, false, true}, Holes{"holes_50", 50, false, true},
+                      Holes{"holes_90", 90, false, false}, Holes{"holes_99", 99, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The limit of filled samples is a setting: at 40 % a burst with 30 % of
 // holes keeps its waves.
 TEST(AnalysisHolesLimit, IsASetting) {
     const SeaFile f = WriteSea(OptionsFor(kSea));
-    const std::string damaged = WithPressure(f.text, 1024, 1024 + 300, [](long) { return std::string(); });
+    const std::string damaged =
+        WithPressure(f.text, 1024, 1024 + 300, [](long) { return std::string(); });
     analysis::Settings s = SettingsFor(kSea);
     EXPECT_FALSE(Analyse(damaged, s).sensors[0].bursts[1].hasWaves);
     s.maxFilledPct = 40.0;
@@ -280,10 +294,12 @@ TEST(AnalysisBadData, AbsurdSettingsAreReplacedAndSaidSo) {
     s.lowCutHz = std::nan("");
     s.sensors[0].heightAboveBed = -5;
     const analysis::Result r = Analyse(f.text, s);
-    EXPECT_EQ(std::count_if(r.messages.begin(), r.messages.end(),
-                            [](const std::string& m) { return m.find(" cannot be ") != std::string::npos; }),
+    EXPECT_EQ(std::count_if(
+                  r.messages.begin(), r.messages.end(),
+                  [](const std::string& m) { return m.find(" cannot be ") != std::string::npos; }),
               5);
-    EXPECT_NE(r.messages[0].find("the analysis window (s) cannot be 0"), std::string::npos) << r.messages[0];
+    EXPECT_NE(r.messages[0].find("the analysis window (s) cannot be 0"), std::string::npos)
+        << r.messages[0];
     EXPECT_EQ(r.settings.minResponse, 0.1);
     EXPECT_EQ(r.bandCentres.size(), 100u);
     ASSERT_EQ(r.sensors[0].bursts.size(), 2u);  // windows of 1,024 s, the default
@@ -299,8 +315,8 @@ TEST(AnalysisBadData, ScrambledBytesNeverTripTheReader) {
     for (int i = 0; i < 4000; ++i) {
         const size_t at = rng() % text.size();
         switch (rng() % 4) {
-            case 0: text[at] = char(rng() % 256); break;                      // a byte changed
-            case 1: text.erase(at, rng() % 40); break;                        // bytes lost
+            case 0: text[at] = char(rng() % 256); break;  // a byte changed
+            case 1: text.erase(at, rng() % 40); break;    // bytes lost
             case 2: text.insert(at, std::string(rng() % 300, char(rng()))); break;  // noise
             default: text.insert(at, "\nD1,C9,99:99:99\nD1,C0,32\nD1,C8,2026-13-01\n"); break;
         }

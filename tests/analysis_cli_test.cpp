@@ -72,15 +72,17 @@ TEST(CliAnalyzeSeason, DailyFilesGiveTheWholeFilesBurstsInOneCsv) {
     Card card;
     ASSERT_GE(card.days.size(), 3u);  // two midnights, and the instrument's 8 MB limit
     const size_t n = card.days.size();
-    const CliRun whole = RunCli({"analyze", card.dir.file("whole.txt"), "--sensor-height", "10", "--csv",
-                                 card.dir.file("whole.csv")});
+    const CliRun whole = RunCli({"analyze", card.dir.file("whole.txt"), "--sensor-height", "10",
+                                 "--csv", card.dir.file("whole.csv")});
     ASSERT_EQ(whole.status, 0) << whole.err;
-    const CliRun season = RunCli({"analyze", card.dir.file("card"), "--sensor-height", "10", "--csv",
-                                  card.dir.file("season.csv"), "--netcdf", card.dir.file("season.nc")});
+    const CliRun season =
+        RunCli({"analyze", card.dir.file("card"), "--sensor-height", "10", "--csv",
+                card.dir.file("season.csv"), "--netcdf", card.dir.file("season.nc")});
     ASSERT_EQ(season.status, 0) << season.err;
     // The same words as for the one file, about the season, and none about files in order.
     std::string said = whole.err;
-    for (size_t at; (at = said.find(card.dir.file("whole.txt"))) != std::string::npos;) said.replace(at, card.dir.file("whole.txt").size(), "analyze");
+    for (size_t at; (at = said.find(card.dir.file("whole.txt"))) != std::string::npos;)
+        said.replace(at, card.dir.file("whole.txt").size(), "analyze");
     EXPECT_EQ(season.err, said);
     const std::string rows = Slurp(card.dir.file("whole.csv"));
     EXPECT_GT(Lines(rows).size(), 100u);
@@ -94,7 +96,8 @@ TEST(CliAnalyzeSeason, DailyFilesGiveTheWholeFilesBurstsInOneCsv) {
     ASSERT_EQ(out.size(), n + 1) << season.out;
     for (size_t i = 0; i < n; ++i) EXPECT_EQ(out[i].rfind(card.days[i] + ": ", 0), 0u) << out[i];
     EXPECT_EQ(out[n].substr(0, out[n].find(", mean")),
-              "all " + std::to_string(n) + " files: " + std::to_string(Lines(rows).size() - 1) + " bursts");
+              "all " + std::to_string(n) + " files: " + std::to_string(Lines(rows).size() - 1) +
+                  " bursts");
 
     // One CSV a file: the same rows, each burst in the file it begins in.
     std::vector<std::string> args = {"analyze"};
@@ -105,7 +108,8 @@ TEST(CliAnalyzeSeason, DailyFilesGiveTheWholeFilesBurstsInOneCsv) {
     ASSERT_EQ(each.status, 0) << each.err;
     std::vector<std::string> seen;
     for (const std::string& day : card.days) {
-        const std::vector<std::string> lines = Lines(Slurp(card.dir.file("each/" + fs::path(day).stem().string() + ".csv")));
+        const std::vector<std::string> lines =
+            Lines(Slurp(card.dir.file("each/" + fs::path(day).stem().string() + ".csv")));
         ASSERT_FALSE(lines.empty());
         seen.insert(seen.end(), lines.begin() + 1, lines.end());
     }
@@ -125,7 +129,8 @@ TEST(CliAnalyzeSeason, OptionsReachTheAnalysis) {
     Card card;
     const std::string file = card.days[0];
     auto rows = [&](std::vector<std::string> extra) {
-        std::vector<std::string> args = {"analyze", file, "--sensor-height", "10", "--csv", card.dir.file("o.csv")};
+        std::vector<std::string> args = {"analyze", file,    "--sensor-height",
+                                         "10",      "--csv", card.dir.file("o.csv")};
         args.insert(args.end(), extra.begin(), extra.end());
         const CliRun run = RunCli(args);
         EXPECT_EQ(run.status, 0) << run.err;
@@ -134,7 +139,8 @@ TEST(CliAnalyzeSeason, OptionsReachTheAnalysis) {
     const std::vector<std::string> plain = rows({});
     ASSERT_GT(plain.size(), 2u);
     EXPECT_EQ(plain[1].substr(0, 20), "2026-03-05T20:00:00Z");
-    EXPECT_EQ(rows({"--utc-offset", "-3.5"})[1].substr(0, 20), "2026-03-05T23:30:00Z") << "times written in UTC";
+    EXPECT_EQ(rows({"--utc-offset", "-3.5"})[1].substr(0, 20), "2026-03-05T23:30:00Z")
+        << "times written in UTC";
     const std::vector<std::string> external = rows({"--device", "2"});
     ASSERT_EQ(external.size(), plain.size());
     EXPECT_NE(external[1], plain[1]) << "device 2 sits 0.5 m deeper";
@@ -152,12 +158,12 @@ TEST(CliAnalyzeSeason, OptionsReachTheAnalysis) {
 }
 
 TEST(CliAnalyzeSeason, UsageErrorsOfTheNewOptionsExitWithTwo) {
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"analyze", "f.csv", "--device", "17"},
-             {"analyze", "f.csv", "--device", "1.5"},
-             {"analyze", "f.csv", "--utc-offset", "15"},
-             {"analyze", "f.csv", "--utc-offset", "east"},
-             {"analyze", "f.csv", "--atmosphere", "/tmp"}}) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"analyze", "f.csv", "--device", "17"},
+                                               {"analyze", "f.csv", "--device", "1.5"},
+                                               {"analyze", "f.csv", "--utc-offset", "15"},
+                                               {"analyze", "f.csv", "--utc-offset", "east"},
+                                               {"analyze", "f.csv", "--atmosphere", "/tmp"}}) {
         SCOPED_TRACE(args[2] + " " + args[3]);
         const CliRun run = RunCli(args, 30);
         EXPECT_EQ(run.status, 2);
@@ -180,9 +186,7 @@ TEST(CliAnalyzeBatch, NothingToAnalyseExitsWithOneAndWritesNothing) {
     Save(dir.file("header.csv"), header);
     Save(dir.file("temperatures.csv"), temperatures);
     Save(dir.file("binary.bin"), binary);
-    {
-        std::ofstream zeros(dir.file("zeros.bin"), std::ios::binary);
-    }
+    { std::ofstream zeros(dir.file("zeros.bin"), std::ios::binary); }
     fs::resize_file(dir.file("zeros.bin"), 2ull << 30);  // 2 GB of zeros (sparse)
     fs::create_directories(dir.file("nofiles"));
     struct Case {
@@ -201,7 +205,8 @@ TEST(CliAnalyzeBatch, NothingToAnalyseExitsWithOneAndWritesNothing) {
         SCOPED_TRACE(c.inputs.front());
         std::vector<std::string> args = {"analyze"};
         args.insert(args.end(), c.inputs.begin(), c.inputs.end());
-        for (const char* a : {"--sensor-height", "1", "--csv", "out.csv", "--netcdf", "out.nc"}) args.push_back(a);
+        for (const char* a : {"--sensor-height", "1", "--csv", "out.csv", "--netcdf", "out.nc"})
+            args.push_back(a);
         for (std::string& a : args)
             if (a == "out.csv" || a == "out.nc") a = dir.file(a);
         const CliRun run = RunCli(args, 300);
@@ -233,7 +238,8 @@ TEST(CliAnalyzeBatch, SignalsStopEndlessInputsAndLeaveOnlyPartialOutputs) {
         SCOPED_TRACE(c.name);
         const int writer = c.writer ? open(fifo.c_str(), O_RDWR | O_NONBLOCK) : -1;
         const std::string out = dir.file(std::string("out-") + std::to_string(&c - cases.data()));
-        CliProcess cli({"analyze", c.input, "--sensor-height", "1", "--csv", out + ".csv", "--netcdf", out + ".nc"});
+        CliProcess cli({"analyze", c.input, "--sensor-height", "1", "--csv", out + ".csv",
+                        "--netcdf", out + ".nc"});
         // Started: its outputs are there as .partial.
         ASSERT_TRUE(cli.waitFor([&] { return fs::exists(out + ".nc.partial"); }, 60));
         cli.signal(c.signal);

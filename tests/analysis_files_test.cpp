@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -30,7 +29,8 @@ std::string Csv(const analysis::Result& r, size_t sensor = 0) {
 }
 
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
-    for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
+    for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+        text.replace(at, from.size(), to);
     return text;
 }
 
@@ -98,8 +98,10 @@ TEST(AnalysisFiles, ExternalSensorWithItsOwnHeight) {
     ASSERT_EQ(r.sensors[1].bursts.size(), f.truth.size());
     for (size_t i = 0; i < f.truth.size(); ++i) {
         EXPECT_NEAR(r.sensors[1].bursts[i].depth, f.truth[i].depth, 0.01);
-        EXPECT_NEAR(r.sensors[1].bursts[i].depthOverSensor, r.sensors[0].bursts[i].depthOverSensor + 0.5, 0.01);
-        EXPECT_NEAR(r.sensors[1].bursts[i].hm0, r.sensors[0].bursts[i].hm0, 0.03 * r.sensors[0].bursts[i].hm0);
+        EXPECT_NEAR(r.sensors[1].bursts[i].depthOverSensor,
+                    r.sensors[0].bursts[i].depthOverSensor + 0.5, 0.01);
+        EXPECT_NEAR(r.sensors[1].bursts[i].hm0, r.sensors[0].bursts[i].hm0,
+                    0.03 * r.sensors[0].bursts[i].hm0);
     }
 }
 
@@ -118,7 +120,8 @@ TEST(AnalysisFiles, AtmosphereFromTheBarometerOrTheConstant) {
             if (l.rfind("D1,C0,", 0) == 0) ++period;
             if (l.rfind("D1,C1,", 0) == 0) {
                 char buf[40];
-                std::snprintf(buf, sizeof buf, "D1,C1,%+.5f\r", std::atof(l.c_str() + 6) + baro(start + period / 2.0));
+                std::snprintf(buf, sizeof buf, "D1,C1,%+.5f\r",
+                              std::atof(l.c_str() + 6) + baro(start + period / 2.0));
                 l = buf;
             }
             absolute += l + "\n";
@@ -163,29 +166,34 @@ TEST(AnalysisFiles, CsvColumnsAndPandas) {
     const SeaFile f = WriteSea(OptionsFor(kSea));
     const analysis::Result r = Analyse(f.text.substr(0, f.text.size() - 50000), SettingsFor(kSea));
     const std::string csv = Csv(r);
-    EXPECT_EQ(csv.substr(0, csv.find('\n') + 1),
-              "time,depth_m,tide_m,hm0_m,tp_s,tm01_s,tm02_s,h13_m,hmax_m,tz_s,flags,filled_pct\r\n");
+    EXPECT_EQ(
+        csv.substr(0, csv.find('\n') + 1),
+        "time,depth_m,tide_m,hm0_m,tp_s,tm01_s,tm02_s,h13_m,hmax_m,tz_s,flags,filled_pct\r\n");
     // tp_s is the refined peak, not the centre of the peak's band.
     const analysis::BurstResult& first = r.sensors[0].bursts[0];
     char tp[32];
     std::snprintf(tp, sizeof tp, ",%.3f,", first.tp);
-    const std::string row = csv.substr(csv.find('\n') + 1, csv.find('\n', csv.find('\n') + 1) - csv.find('\n'));
+    const std::string row =
+        csv.substr(csv.find('\n') + 1, csv.find('\n', csv.find('\n') + 1) - csv.find('\n'));
     EXPECT_NE(first.tp, first.tpBand);
-    EXPECT_EQ(row.find(tp), row.find(',', row.find(',', row.find(',', row.find(',') + 1) + 1) + 1)) << row;
+    EXPECT_EQ(row.find(tp), row.find(',', row.find(',', row.find(',', row.find(',') + 1) + 1) + 1))
+        << row;
     // The last burst is too short for waves: its wave fields are empty.
     const std::string last = csv.substr(csv.rfind('\n', csv.size() - 2) + 1);
     EXPECT_NE(last.find(",,,,,,,,"), std::string::npos) << last;
     EXPECT_EQ(last.substr(0, 20), "2026-03-05T07:21:04Z") << last;
-    ASSERT_TRUE(HavePython()) << "no Debian python3 with pandas, xarray and netCDF4 (scripts/install-deps.sh installs them)";
+    ASSERT_TRUE(HavePython()) << "no Debian python3 with pandas, xarray and netCDF4 "
+                                 "(scripts/install-deps.sh installs them)";
     TempDir dir("kelvara-analysis");
     std::string error;
     ASSERT_TRUE(analysis::WriteCsvFile(r, 0, dir.file("waves.csv"), &error)) << error;
-    const std::string command = "/usr/bin/python3 -W error -c \"import pandas as pd; d = pd.read_csv('" +
-                                dir.file("waves.csv") +
-                                "'); assert list(d.columns) == ['time','depth_m','tide_m','hm0_m','tp_s','tm01_s',"
-                                "'tm02_s','h13_m','hmax_m','tz_s','flags','filled_pct'], d.columns; assert len(d) == " +
-                                std::to_string(r.sensors[0].bursts.size()) +
-                                "; assert d.hm0_m.notna().sum() == len(d) - 1; assert str(d['flags'].dtype) == 'int64'\"";
+    const std::string command =
+        "/usr/bin/python3 -W error -c \"import pandas as pd; d = pd.read_csv('" +
+        dir.file("waves.csv") +
+        "'); assert list(d.columns) == ['time','depth_m','tide_m','hm0_m','tp_s','tm01_s',"
+        "'tm02_s','h13_m','hmax_m','tz_s','flags','filled_pct'], d.columns; assert len(d) == " +
+        std::to_string(r.sensors[0].bursts.size()) +
+        "; assert d.hm0_m.notna().sum() == len(d) - 1; assert str(d['flags'].dtype) == 'int64'\"";
     EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
@@ -200,17 +208,24 @@ TEST(AnalysisFiles, NetcdfOpensInXarrayWithoutWarnings) {
     EXPECT_EQ(ReadFile(dir.file("waves.nc")).substr(1, 3), "HDF");
     EXPECT_FALSE(analysis::WriteNetcdfFile(r, 0, dir.file("no/such/dir/waves.nc"), &error));
     EXPECT_NE(error.find("cannot write"), std::string::npos);
-    ASSERT_TRUE(HavePython()) << "no Debian python3 with pandas, xarray and netCDF4 (scripts/install-deps.sh installs them)";
+    ASSERT_TRUE(HavePython()) << "no Debian python3 with pandas, xarray and netCDF4 "
+                                 "(scripts/install-deps.sh installs them)";
     const std::string script =
         "import xarray as xr\n"
-        "d = xr.open_dataset('" + dir.file("waves.nc") + "')\n"
-        "assert d.attrs['Conventions'] == 'CF-1.8, ACDD-1.3' and d.attrs['featureType'] == 'timeSeries'\n"
+        "d = xr.open_dataset('" +
+        dir.file("waves.nc") +
+        "')\n"
+        "assert d.attrs['Conventions'] == 'CF-1.8, ACDD-1.3' and d.attrs['featureType'] == "
+        "'timeSeries'\n"
         "assert d.hm0.attrs['standard_name'] == 'sea_surface_wave_significant_height'\n"
-        "assert d.tp.attrs['standard_name'] == 'sea_surface_wave_period_at_variance_spectral_density_maximum'\n"
+        "assert d.tp.attrs['standard_name'] == "
+        "'sea_surface_wave_period_at_variance_spectral_density_maximum'\n"
         "assert d.depth.attrs['standard_name'] == 'sea_floor_depth_below_sea_surface'\n"
         "assert d.spectrum.dims == ('time', 'frequency') and d.spectrum.shape == (3, 97)\n"
         "assert str(d.time.values[0]).startswith('2026-03-05T07:04:00')\n"
-        "assert abs(float(d.hm0[0]) - " + std::to_string(r.sensors[0].bursts[0].hm0) + ") < 1e-6\n"
+        "assert abs(float(d.hm0[0]) - " +
+        std::to_string(r.sensors[0].bursts[0].hm0) +
+        ") < 1e-6\n"
         "m0 = float((d.spectrum[0].where(d.frequency > 0.035).fillna(0)).sum()) * 0.01\n"
         "assert abs(4 * m0 ** 0.5 / float(d.hm0[0]) - 1) < 0.05, m0\n"
         "assert 'f^-4' in d.attrs['high_frequency_tail'] and d.attrs['water'] == 'salt'\n"
@@ -225,10 +240,11 @@ TEST(AnalysisFiles, NetcdfOpensInXarrayWithoutWarnings) {
 // kelvara-sim writes the file and its truth from the command line.
 TEST(AnalysisFiles, SimulatorWritesAFileOfAChosenSea) {
     TempDir dir("kelvara-analysis");
-    const std::string command = std::string(KELVARA_BUILD_DIR) + "/kelvara-sim --write-file " + dir.file("sea.csv") +
-                                " --truth " + dir.file("truth.csv") +
-                                " --clock 2026-03-05T07:04:00 --rate 2 --duration 1024 --random-sea 1.5,10"
-                                " --jonswap 3.3 --depth 8 --sensor-height 2 --tide 0,44712 --burst 0,60";
+    const std::string command =
+        std::string(KELVARA_BUILD_DIR) + "/kelvara-sim --write-file " + dir.file("sea.csv") +
+        " --truth " + dir.file("truth.csv") +
+        " --clock 2026-03-05T07:04:00 --rate 2 --duration 1024 --random-sea 1.5,10"
+        " --jonswap 3.3 --depth 8 --sensor-height 2 --tide 0,44712 --burst 0,60";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const std::string truth = ReadFile(dir.file("truth.csv"));
     EXPECT_EQ(truth.substr(0, truth.find('\n') + 1), "start,samples,rate,hm0_m,tp_s,depth_m\r\n");
@@ -239,8 +255,9 @@ TEST(AnalysisFiles, SimulatorWritesAFileOfAChosenSea) {
     ASSERT_EQ(r.sensors[0].bursts.size(), 1u);
     EXPECT_NEAR(r.sensors[0].bursts[0].hm0, 1.5, 0.15);
     EXPECT_NEAR(r.sensors[0].bursts[0].depth, 10.0, 0.01);
-    EXPECT_NE(std::system((std::string(KELVARA_BUILD_DIR) + "/kelvara-sim --write-file " + dir.file("x") +
-                           " --random-sea 1,0 2>/dev/null").c_str()),
+    EXPECT_NE(std::system((std::string(KELVARA_BUILD_DIR) + "/kelvara-sim --write-file " +
+                           dir.file("x") + " --random-sea 1,0 2>/dev/null")
+                              .c_str()),
               0);
 }
 
@@ -257,8 +274,8 @@ TEST(AnalysisFiles, ProgressCancelAndMissingFile) {
         out << f.text;
     }
     std::vector<double> steps;
-    const analysis::Result whole =
-        analysis::AnalyzeFile(dir.file("sea.csv"), SettingsFor(c), [&](double p) { steps.push_back(p); });
+    const analysis::Result whole = analysis::AnalyzeFile(dir.file("sea.csv"), SettingsFor(c),
+                                                         [&](double p) { steps.push_back(p); });
     ASSERT_GE(steps.size(), 3u);
     EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
     EXPECT_EQ(steps.back(), 1.0);

@@ -101,33 +101,42 @@ TEST(AnalysisNetcdf, CarriesTheStationAndTheDiscoveryAttributes) {
     const analysis::Result r = Analyse(f.text, s);
     const auto& b = r.sensors[0].bursts;
     ASSERT_EQ(b.size(), 3u);
-    const double sensorDepth = (b[0].depthOverSensor + b[1].depthOverSensor + b[2].depthOverSensor) / 3.0;
+    const double sensorDepth =
+        (b[0].depthOverSensor + b[1].depthOverSensor + b[2].depthOverSensor) / 3.0;
     TempDir dir("kelvara-netcdf");
     std::string error;
     ASSERT_TRUE(analysis::WriteNetcdfFile(r, 0, dir.file("waves.nc"), &error)) << error;
-    ASSERT_EQ(std::system("/usr/bin/python3 -c 'import xarray' 2>/dev/null"), 0) << "no python3-xarray";
+    ASSERT_EQ(std::system("/usr/bin/python3 -c 'import xarray' 2>/dev/null"), 0)
+        << "no python3-xarray";
     const std::string script =
         "import xarray as xr, numpy as np\n"
-        "d = xr.open_dataset('" + dir.file("waves.nc") + "')\n"
+        "d = xr.open_dataset('" +
+        dir.file("waves.nc") +
+        "')\n"
         "a = d.attrs\n"
         "assert a['Conventions'] == 'CF-1.8, ACDD-1.3' and a['featureType'] == 'timeSeries'\n"
         "for k in ['title', 'summary', 'history', 'date_created', 'instrument', 'platform']:\n"
         "    assert a[k], k\n"
         "assert 'Walney pier' in a['title'] and 'No position' not in a['summary']\n"
-        "assert a['history'].endswith('kelvara-cli analyze sea.csv --latitude 54.25'), a['history']\n"
+        "assert a['history'].endswith('kelvara-cli analyze sea.csv --latitude 54.25'), "
+        "a['history']\n"
         "assert a['time_coverage_start'] == '2026-03-05T07:04:00Z', a['time_coverage_start']\n"
         "assert a['time_coverage_end'] == '2026-03-05T07:29:36Z', a['time_coverage_end']\n"
         "assert a['time_coverage_duration'] == 'PT1536S'\n"
         "assert a['geospatial_lat_min'] == a['geospatial_lat_max'] == 54.25\n"
         "assert a['geospatial_lon_min'] == a['geospatial_lon_max'] == -3.5\n"
-        "assert a['geospatial_lat_units'] == 'degrees_north' and a['geospatial_lon_units'] == 'degrees_east'\n"
+        "assert a['geospatial_lat_units'] == 'degrees_north' and a['geospatial_lon_units'] == "
+        "'degrees_east'\n"
         "assert a['geospatial_vertical_positive'] == 'down'\n"
-        "assert abs(a['geospatial_vertical_min'] - " + std::to_string(sensorDepth) + ") < 1e-5\n"
+        "assert abs(a['geospatial_vertical_min'] - " +
+        std::to_string(sensorDepth) +
+        ") < 1e-5\n"
         "assert float(d.lat) == 54.25 and d.lat.attrs['standard_name'] == 'latitude'\n"
         "assert float(d.lon) == -3.5 and d.lon.attrs['units'] == 'degrees_east'\n"
         "assert str(d.station_name.values.astype(str)).strip() != ''\n"
         "assert d.station_name.attrs['cf_role'] == 'timeseries_id'\n"
-        "assert abs(float(d.instrument_depth) - a['geospatial_vertical_min']) < 1e-9 and d.instrument_depth.attrs['positive'] == 'down'\n"
+        "assert abs(float(d.instrument_depth) - a['geospatial_vertical_min']) < 1e-9 and "
+        "d.instrument_depth.attrs['positive'] == 'down'\n"
         "assert float(d.sensor_height) == 0.5\n"
         "assert d.time.attrs['bounds'] == 'time_bnds' and d.time_bnds.shape == (3, 2)\n"
         "assert (d.time_bnds[:, 1] - d.time_bnds[:, 0] == np.timedelta64(512, 's')).all()\n"
@@ -141,8 +150,11 @@ TEST(AnalysisNetcdf, CarriesTheStationAndTheDiscoveryAttributes) {
         "assert 'mostly_filled' in d.flags.attrs['flag_meanings']\n"
         "assert 'sensor_above_surface' in d.flags.attrs['flag_meanings']\n"
         "assert float(d.frequency.min()) >= a['low_cut_hz'] and d.spectrum.shape == (3, 97)\n"
-        "assert abs(float(d.tp[0]) - " + std::to_string(b[0].tp) + ") < 1e-6\n"
-        "assert abs(float(d.tp_band[0]) - " + std::to_string(b[0].tpBand) + ") < 1e-6\n";
+        "assert abs(float(d.tp[0]) - " +
+        std::to_string(b[0].tp) +
+        ") < 1e-6\n"
+        "assert abs(float(d.tp_band[0]) - " +
+        std::to_string(b[0].tpBand) + ") < 1e-6\n";
     EXPECT_TRUE(RunPython(dir, script));
 }
 
@@ -155,7 +167,9 @@ TEST(AnalysisNetcdf, WithoutAPositionSaysSo) {
     ASSERT_TRUE(analysis::WriteNetcdfFile(r, 0, dir.file("waves.nc"), &error)) << error;
     const std::string script =
         "import xarray as xr\n"
-        "d = xr.open_dataset('" + dir.file("waves.nc") + "')\n"
+        "d = xr.open_dataset('" +
+        dir.file("waves.nc") +
+        "')\n"
         "assert 'No position was given' in d.attrs['summary'], d.attrs['summary']\n"
         "assert 'lat' not in d.variables and 'geospatial_lat_min' not in d.attrs\n"
         "assert d.hm0.encoding['coordinates'] == 'time station_name'\n"

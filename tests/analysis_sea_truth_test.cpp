@@ -38,8 +38,10 @@ TEST(SeaTruth, JonswapKeepsTheVarianceAndSharpensThePeak) {
     c.peakEnhancement = 3.3;
     const sim::Sea jonswap(c);
     double pmVariance = 0, jVariance = 0, pmLargest = 0, jLargest = 0;
-    for (const auto& x : pm.components()) pmVariance += x.amplitude * x.amplitude / 2, pmLargest = std::max(pmLargest, x.amplitude);
-    for (const auto& x : jonswap.components()) jVariance += x.amplitude * x.amplitude / 2, jLargest = std::max(jLargest, x.amplitude);
+    for (const auto& x : pm.components())
+        pmVariance += x.amplitude * x.amplitude / 2, pmLargest = std::max(pmLargest, x.amplitude);
+    for (const auto& x : jonswap.components())
+        jVariance += x.amplitude * x.amplitude / 2, jLargest = std::max(jLargest, x.amplitude);
     EXPECT_NEAR(jVariance, pmVariance, 1e-12 * pmVariance);
     EXPECT_GT(jLargest, 1.4 * pmLargest);
     for (size_t i = 0; i < pm.components().size(); ++i)  // the same frequencies and phases

@@ -122,7 +122,8 @@ TEST_P(AnalysisSeason, CutFilesInAnyNameOrderGiveTheBurstsOfTheWholeFile) {
         bursts += f.bursts;
         if (f.span.first != std::floor(f.span.first)) cutInsideASecond = true;
         for (const analysis::BurstResult& b : all)
-            if (i > 0 && b.startTime < f.span.first && b.startTime + b.expectedSamples / b.rate > f.span.first)
+            if (i > 0 && b.startTime < f.span.first &&
+                b.startTime + b.expectedSamples / b.rate > f.span.first)
                 burstAcrossABoundary = true;
     }
     EXPECT_EQ(bursts, all.size());
@@ -131,7 +132,8 @@ TEST_P(AnalysisSeason, CutFilesInAnyNameOrderGiveTheBurstsOfTheWholeFile) {
 
     // Each file alone cuts bursts short at its ends: that is what the season mends.
     size_t alone = 0;
-    for (const std::string& name : names) alone += analysis::AnalyzeFile(name, SeasonSettings()).sensors[0].bursts.size();
+    for (const std::string& name : names)
+        alone += analysis::AnalyzeFile(name, SeasonSettings()).sensors[0].bursts.size();
     EXPECT_GT(alone, all.size());
 }
 
@@ -151,14 +153,17 @@ TEST_P(AnalysisSeason, RepeatedAndOverlappingFilesAreSaidAndCountedOnce) {
     // runs on into the next day's file (its data lines, cut at a sample).
     Save(dir.file("again.csv"), pieces[0]);
     size_t day = 1;
-    while (day < pieces.size() && pieces[day].find("Date & Time,2026-03-06T00:00:00") == std::string::npos) ++day;
+    while (day < pieces.size() &&
+           pieces[day].find("Date & Time,2026-03-06T00:00:00") == std::string::npos)
+        ++day;
     ASSERT_LT(day, pieces.size());
     ASSERT_GE(day, 2u);
     const std::string next = pieces[day].substr(pieces[day].find("\r\n\r\n") + 4);
     const size_t cut = next.find("D1,C0,", next.size() / 2);
     Save(dir.file("longer.csv"), pieces[day - 1] + next.substr(0, cut));
 
-    const analysis::Season season = analysis::AnalyzeSeason({dir.path().string()}, SeasonSettings());
+    const analysis::Season season =
+        analysis::AnalyzeSeason({dir.path().string()}, SeasonSettings());
     ExpectSameBursts(season.result, clean.result);
     EXPECT_FALSE(season.unreadable());
     auto find = [&](const std::string& path) -> const analysis::SeasonFile& {
@@ -172,7 +177,9 @@ TEST_P(AnalysisSeason, RepeatedAndOverlappingFilesAreSaidAndCountedOnce) {
     EXPECT_EQ(std::min(again.status, first.status), Status::Analysed);
     EXPECT_EQ(std::max(again.status, first.status), Status::Repeat);
     const analysis::SeasonFile& repeat = again.status == Status::Repeat ? again : first;
-    EXPECT_EQ(repeat.note.rfind("repeats " + (&repeat == &again ? names[0] : dir.file("again.csv")), 0), 0u)
+    EXPECT_EQ(
+        repeat.note.rfind("repeats " + (&repeat == &again ? names[0] : dir.file("again.csv")), 0),
+        0u)
         << repeat.note;
     EXPECT_EQ(repeat.bursts, 0u);
 
@@ -182,7 +189,8 @@ TEST_P(AnalysisSeason, RepeatedAndOverlappingFilesAreSaidAndCountedOnce) {
     EXPECT_EQ(find(names[day - 1]).status, Status::Repeat);
     const analysis::SeasonFile& overlap = find(names[day]);
     EXPECT_EQ(overlap.status, Status::Overlap);
-    EXPECT_EQ(overlap.note.rfind("overlaps " + dir.file("longer.csv") + " from ", 0), 0u) << overlap.note;
+    EXPECT_EQ(overlap.note.rfind("overlaps " + dir.file("longer.csv") + " from ", 0), 0u)
+        << overlap.note;
     EXPECT_GT(overlap.span.repeated, 0);
     EXPECT_GT(overlap.span.periods, 0);
 }
@@ -206,7 +214,8 @@ TEST(AnalysisSeasonFiles, AGapBetweenFilesEndsTheBurst) {
     ASSERT_EQ(spans.size(), 2u);
     bool startsAtFile = false;
     for (const analysis::BurstResult& b : r.sensors[0].bursts) {
-        EXPECT_FALSE(b.startTime < spans[1].first && b.startTime + b.expectedSamples / b.rate > spans[1].first)
+        EXPECT_FALSE(b.startTime < spans[1].first &&
+                     b.startTime + b.expectedSamples / b.rate > spans[1].first)
             << "no burst runs across the gap";
         if (b.startTime == spans[1].first) startsAtFile = true;
     }
@@ -222,7 +231,8 @@ TEST(AnalysisSeasonFiles, WhatCannotBeReadIsNamed) {
     Save(dir.file("card/.hidden"), "D1,C0,4\n");
     Save(dir.file("card/out.csv.partial"), "D1,C0,4\n");
     const analysis::Season s = analysis::AnalyzeSeason(
-        {dir.file("missing.csv"), dir.file("empty"), dir.file("card"), dir.file("card")}, SeasonSettings());
+        {dir.file("missing.csv"), dir.file("empty"), dir.file("card"), dir.file("card")},
+        SeasonSettings());
     ASSERT_EQ(s.files.size(), 4u);
     EXPECT_TRUE(s.unreadable());
     auto note = [&](const std::string& path) {

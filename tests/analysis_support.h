@@ -21,8 +21,8 @@ struct SeaCase {
     int rate;             // Hz
     int burstSamples;     // continuous sampling cut into windows of this many samples
     double hs = 1.0;
-    double gamma = 1.0;   // JONSWAP peak enhancement
-    double tide = 0.5;    // amplitude, m
+    double gamma = 1.0;  // JONSWAP peak enhancement
+    double tide = 0.5;   // amplitude, m
     int bursts = 3;
     double tpBands = 1.0;        // how far the peak may stray, in bands
     double hm0Tolerance = 0.03;  // against the truth of all frequencies
@@ -73,9 +73,11 @@ inline analysis::Settings SettingsFor(const SeaCase& c) {
 }
 
 // Feeds the text in chunks of `chunk` bytes, as a reader of a big file would.
-inline analysis::Result Analyse(const std::string& text, const analysis::Settings& s, size_t chunk = 65536) {
+inline analysis::Result Analyse(const std::string& text, const analysis::Settings& s,
+                                size_t chunk = 65536) {
     analysis::Analyzer a(s);
-    for (size_t at = 0; at < text.size(); at += chunk) a.feed(text.data() + at, std::min(chunk, text.size() - at));
+    for (size_t at = 0; at < text.size(); at += chunk)
+        a.feed(text.data() + at, std::min(chunk, text.size() - at));
     return a.finish();
 }
 

@@ -28,7 +28,8 @@ TEST(AnalysisWindowReport, SaveReportWritesThePdfOfTheTableAndAFailureNamesTheFi
     analysis_test::SeaCase c{"window", 10.0, 0.5, 8.0, 2, 2048};
     c.bursts = 3;
     const std::string sea = dir.file("sea.CSV");
-    std::ofstream(sea, std::ios::binary) << analysis_test::WriteSea(analysis_test::OptionsFor(c)).text;
+    std::ofstream(sea, std::ios::binary)
+        << analysis_test::WriteSea(analysis_test::OptionsFor(c)).text;
 
     headless::AnswerFileSelect(VAL_EXISTING_FILE_SELECTED, sea);
     ASSERT_EQ(h.menu(MENUBAR_FILE_ANALYSE), 0);
@@ -59,7 +60,8 @@ TEST(AnalysisWindowReport, SaveReportWritesThePdfOfTheTableAndAFailureNamesTheFi
         EXPECT_NE(text.find(title), std::string::npos) << title;
     EXPECT_NE(text.find(sea), std::string::npos);
     const double height = WindowSettings(w).sensors.at(0).heightAboveBed;
-    EXPECT_NE(text.find(report::Fixed(height, 2) + " m above the bed"), std::string::npos) << "the window's settings";
+    EXPECT_NE(text.find(report::Fixed(height, 2) + " m above the bed"), std::string::npos)
+        << "the window's settings";
     std::string status;
     GetCtrlVal(w, ANALYSIS_STATUS, &status);
     EXPECT_EQ(status, "Report written");

@@ -2,6 +2,8 @@
 // known sea analysed a chunk per timer tick, shown as the library's own
 // results, cancelled, exported, and refused with a popup when it is bad;
 // the main panel working all along.
+#include "analysis_window/analysis_window.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +14,6 @@
 #include <vector>
 
 #include "analysis/export_csv.h"
-#include "analysis_window/analysis_window.h"
 #include "analysis_window/window_callbacks.h"
 #include "analysis_window/window_ids.h"
 #include "app/startup.h"
@@ -37,7 +38,8 @@ std::string ReadFile(const std::string& path) {
 class AnalysisWindowTest : public ::testing::Test {
 protected:
     AnalysisWindowTest() {
-        const auto uir = std::filesystem::path(KELVARA_UIR_PATH).parent_path() / "AnalysisWindow.uir";
+        const auto uir =
+            std::filesystem::path(KELVARA_UIR_PATH).parent_path() / "AnalysisWindow.uir";
         OverrideResourceFile("AnalysisWindow.uir", uir.string().c_str());
     }
 
@@ -60,7 +62,8 @@ protected:
     }
     // Lets the timer tick until the window's job is done.
     void finish() {
-        for (int i = 0; i < 100000 && analysisWindow.job != AnalysisJob::None; ++i) h.advance(kTick);
+        for (int i = 0; i < 100000 && analysisWindow.job != AnalysisJob::None; ++i)
+            h.advance(kTick);
         ASSERT_EQ(analysisWindow.job, AnalysisJob::None);
     }
     int w() const { return AnalysisWindowPanel(); }
@@ -76,7 +79,8 @@ protected:
     }
     std::vector<double> traceY(int graph, int trace, std::vector<double>* x = nullptr) const {
         std::vector<double> y;
-        EXPECT_EQ(GetGraphTrace(w(), graph, trace, x, &y, nullptr), 0) << ControlName(graph) << " " << trace;
+        EXPECT_EQ(GetGraphTrace(w(), graph, trace, x, &y, nullptr), 0)
+            << ControlName(graph) << " " << trace;
         return y;
     }
     int traces(int graph) const {
@@ -148,7 +152,8 @@ TEST_F(AnalysisWindowTest, AFileFillsTheTableAndPlotsWithTheLibrarysResults) {
     ASSERT_EQ(traces(ANALYSIS_PERIODS), 2);
     ASSERT_EQ(traces(ANALYSIS_TIDE), 1);
     std::vector<double> x;
-    const std::vector<double> hm0 = traceY(ANALYSIS_HEIGHTS, 0, &x), h13 = traceY(ANALYSIS_HEIGHTS, 1);
+    const std::vector<double> hm0 = traceY(ANALYSIS_HEIGHTS, 0, &x),
+                              h13 = traceY(ANALYSIS_HEIGHTS, 1);
     const std::vector<double> tp = traceY(ANALYSIS_PERIODS, 0), tm02 = traceY(ANALYSIS_PERIODS, 1);
     const std::vector<double> tide = traceY(ANALYSIS_TIDE, 0);
     for (size_t i = 0; i < 4; ++i) {
@@ -202,7 +207,8 @@ TEST_F(AnalysisWindowTest, ABurstsSurfaceStopsReadingOnceThatBurstIsDone) {
     ASSERT_EQ(headless::CommitValue(w(), ANALYSIS_BURSTS, 0), 0);
     finish();
     EXPECT_EQ(traces(ANALYSIS_SURFACE), 1);
-    EXPECT_LT(analysisWindow.fileRead, analysisWindow.fileSize / 2) << "the first burst needs the file's start only";
+    EXPECT_LT(analysisWindow.fileRead, analysisWindow.fileSize / 2)
+        << "the first burst needs the file's start only";
 }
 
 TEST_F(AnalysisWindowTest, ProgressAdvancesByTicksCancelStopsAndTheMainPanelKeepsWorking) {
@@ -354,7 +360,8 @@ TEST_F(AnalysisWindowTest, TheStationAndQualityFieldsReachTheAnalysis) {
     const std::string path = writeSea(2);
     open(path);
     finish();
-    EXPECT_TRUE(std::isnan(analysisWindow.result.settings.latitude)) << "no position until one is given";
+    EXPECT_TRUE(std::isnan(analysisWindow.result.settings.latitude))
+        << "no position until one is given";
     EXPECT_TRUE(dimmed(ANALYSIS_LATITUDE));
     EXPECT_TRUE(dimmed(ANALYSIS_LONGITUDE));
     ASSERT_EQ(headless::CommitValue(w(), ANALYSIS_POSITION, 1), 0);
@@ -442,7 +449,8 @@ TEST_F(AnalysisWindowTest, ABadFileGivesAPopupNamingItAndNothingBreaks) {
     ASSERT_EQ(rows(), 2);
     EXPECT_NE(cell(1, 10).find("short"), std::string::npos);
     EXPECT_NE(text(ANALYSIS_MESSAGES).find("cut short"), std::string::npos);
-    for (const headless::Popup& p : headless::Popups()) EXPECT_NE(p.kind, headless::Popup::Message) << p.text;
+    for (const headless::Popup& p : headless::Popups())
+        EXPECT_NE(p.kind, headless::Popup::Message) << p.text;
 }
 
 TEST(TablesAndGraphs, RefuseWhatTheyCannotHold) {
@@ -462,7 +470,8 @@ TEST(TablesAndGraphs, RefuseWhatTheyCannotHold) {
     EXPECT_LT(SetTableRows(p, ANALYSIS_TIDE, {{"a"}}), 0);
     const double x[] = {1, 2}, y[] = {3, 4};
     EXPECT_LT(PlotXY(p, ANALYSIS_BURSTS, x, y, 2, "t", 0), 0);
-    for (int i = 0; i < model::kMaxGraphTraces; ++i) EXPECT_EQ(PlotXY(p, ANALYSIS_TIDE, x, y, 2, "t", 0), i);
+    for (int i = 0; i < model::kMaxGraphTraces; ++i)
+        EXPECT_EQ(PlotXY(p, ANALYSIS_TIDE, x, y, 2, "t", 0), i);
     EXPECT_LT(PlotXY(p, ANALYSIS_TIDE, x, y, 2, "t", 0), 0);
     EXPECT_LT(PlotXY(p, ANALYSIS_TIDE, x, y, -1, "t", 0), 0);
     EXPECT_LT(PlotXY(p, ANALYSIS_TIDE, nullptr, y, 2, "t", 0), 0);

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "link/link.h"
 #include "base/state.h"
+#include "link/link.h"
 #include "sim/embedded.h"
 #include "tests/harness/harness.h"
 

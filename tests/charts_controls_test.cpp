@@ -107,14 +107,16 @@ TEST_F(ChartControlsTest, RawTraceItems) {
 TEST_F(ChartControlsTest, ProcessedModeDimsTheEntriesItDoesNotUse) {
     const int period[] = {PANEL_TRACE1WAVEPERIOD, PANEL_TRACE2WAVEPERIOD, PANEL_TRACE3WAVEPERIOD,
                           PANEL_TRACE4WAVEPERIOD};
-    const int height[] = {PANEL_TRACE1SENSORDEPTH, PANEL_TRACE2SENSORDEPTH,
-                          PANEL_TRACE3SENSORDEPTH, PANEL_TRACE4SENSORDEPTH};
+    const int height[] = {PANEL_TRACE1SENSORDEPTH, PANEL_TRACE2SENSORDEPTH, PANEL_TRACE3SENSORDEPTH,
+                          PANEL_TRACE4SENSORDEPTH};
     const int length[] = {PANEL_WAVELENGTH1, PANEL_WAVELENGTH2, PANEL_WAVELENGTH3,
                           PANEL_WAVELENGTH4};
     struct Case {
         int mode;
         bool periodDimmed, heightDimmed, lengthDimmed;
-    } cases[] = {{2, false, true, true}, {3, false, false, false}, {0, true, true, true},
+    } cases[] = {{2, false, true, true},
+                 {3, false, false, false},
+                 {0, true, true, true},
                  {1, true, true, true}};
     for (int t = 0; t < 4; ++t) {
         for (const Case& c : cases) {
@@ -122,9 +124,12 @@ TEST_F(ChartControlsTest, ProcessedModeDimsTheEntriesItDoesNotUse) {
             h.commit(PANEL_PROCESSEDTRACE1 + t, c.mode);
             EXPECT_EQ(processing.processMode[t], c.mode);
             EXPECT_DOUBLE_EQ(processing.processedPlotValues[t], -5.0);
-            EXPECT_EQ(h.dimmed(period[t]), c.periodDimmed) << "trace " << t + 1 << " mode " << c.mode;
-            EXPECT_EQ(h.dimmed(height[t]), c.heightDimmed) << "trace " << t + 1 << " mode " << c.mode;
-            EXPECT_EQ(h.dimmed(length[t]), c.lengthDimmed) << "trace " << t + 1 << " mode " << c.mode;
+            EXPECT_EQ(h.dimmed(period[t]), c.periodDimmed)
+                << "trace " << t + 1 << " mode " << c.mode;
+            EXPECT_EQ(h.dimmed(height[t]), c.heightDimmed)
+                << "trace " << t + 1 << " mode " << c.mode;
+            EXPECT_EQ(h.dimmed(length[t]), c.lengthDimmed)
+                << "trace " << t + 1 << " mode " << c.mode;
         }
     }
 }
@@ -150,8 +155,8 @@ TEST_F(ChartControlsTest, ProcessingSwitchClearsOnlyWhenSwitchedOn) {
 TEST_F(ChartControlsTest, EntriesStoreTheirSettingAndShowTheHintWhileTyping) {
     const int period[] = {PANEL_TRACE1WAVEPERIOD, PANEL_TRACE2WAVEPERIOD, PANEL_TRACE3WAVEPERIOD,
                           PANEL_TRACE4WAVEPERIOD};
-    const int height[] = {PANEL_TRACE1SENSORDEPTH, PANEL_TRACE2SENSORDEPTH,
-                          PANEL_TRACE3SENSORDEPTH, PANEL_TRACE4SENSORDEPTH};
+    const int height[] = {PANEL_TRACE1SENSORDEPTH, PANEL_TRACE2SENSORDEPTH, PANEL_TRACE3SENSORDEPTH,
+                          PANEL_TRACE4SENSORDEPTH};
     for (int t = 0; t < 4; ++t) {
         h.commit(PANEL_PROCESSEDTRACE1 + t, 3);  // both entries enabled
         h.keyPress(period[t]);

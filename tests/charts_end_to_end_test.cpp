@@ -26,7 +26,8 @@ std::string Series(const std::vector<Pair>& pairs, const char* truthName) {
     std::string out = "  sea time s | " + std::string(truthName) + " m | program m\n";
     char row[96];
     for (const Pair& p : pairs) {
-        std::snprintf(row, sizeof row, "  %10.3f | %10.5f | %10.5f\n", p.seaTime, p.truth, p.program);
+        std::snprintf(row, sizeof row, "  %10.3f | %10.5f | %10.5f\n", p.seaTime, p.truth,
+                      p.program);
         out += row;
     }
     return out;
@@ -98,7 +99,9 @@ TEST_F(EndToEndCharts, WaveSurfaceReadsBackTheSimulatedSea) {
     // The surface: the pressure response factor of any wavelength in that
     // bracket, plus 1 cm for the running mean and the 5-decimal pressures.
     const double z = sea.sensorHeight, depth = sea.depth + sea.sensorHeight;
-    auto response = [&](double l) { return std::cosh(2 * Pi() / l * z) / std::cosh(2 * Pi() / l * depth); };
+    auto response = [&](double l) {
+        return std::cosh(2 * Pi() / l * z) / std::cosh(2 * Pi() / l * depth);
+    };
     double worst = 0.0;
     for (double l : {trueLength - bracket, trueLength + bracket})
         worst = std::max(worst, std::fabs(response(trueLength) / response(l) - 1.0));
@@ -109,11 +112,13 @@ TEST_F(EndToEndCharts, WaveSurfaceReadsBackTheSimulatedSea) {
     double maxError = 0.0, uncorrected = 0.0;
     for (size_t n = 80; n < pairs.size(); ++n) {
         maxError = std::max(maxError, std::fabs(pairs[n].program - pairs[n].truth));
-        uncorrected = std::max(uncorrected, std::fabs(engine.state().sea.pressureHead(pairs[n].seaTime) -
-                                                      pairs[n].truth));
+        uncorrected =
+            std::max(uncorrected,
+                     std::fabs(engine.state().sea.pressureHead(pairs[n].seaTime) - pairs[n].truth));
     }
-    EXPECT_LE(maxError, tolerance) << "wavelength " << length << " m (true " << trueLength
-                                   << " m)\n" << Series(pairs, "true surface");
+    EXPECT_LE(maxError, tolerance)
+        << "wavelength " << length << " m (true " << trueLength << " m)\n"
+        << Series(pairs, "true surface");
     // The correction matters: the pressure alone misses the surface by far more.
     EXPECT_GT(uncorrected, 5 * tolerance);
 }
@@ -135,7 +140,8 @@ TEST_F(EndToEndCharts, TideLevelFollowsTheSimulatedTide) {
     std::vector<Pair> pairs;
     run(engine, 1800.0, [&](const sim::State::Sample& s) {
         const double phase = omega * s.seaTime + sea.tidePhase;
-        const double filtered = std::real(gain * sea.tideAmplitude * std::exp(std::complex<double>(0.0, phase)));
+        const double filtered =
+            std::real(gain * sea.tideAmplitude * std::exp(std::complex<double>(0.0, phase)));
         if (engine.state().samplePeriods % 40 == 0)
             pairs.push_back({s.seaTime, sea.depth + filtered, processing.tide[0].level});
     });

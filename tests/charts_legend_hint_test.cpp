@@ -99,12 +99,15 @@ TEST_F(ChartLegendTest, ATraceWhoseDataNeverComesDrawsNothingAndSaysNoData) {
     for (double v : rawPoints()[0]) EXPECT_TRUE(std::isnan(v)) << "the first, partial period";
     for (size_t n = 1; n < 3; ++n) {
         EXPECT_DOUBLE_EQ(rawPoints()[n][0], 1.0);
-        EXPECT_TRUE(std::isnan(rawPoints()[n][1])) << "point " << n << ": no flat line at the bottom";
+        EXPECT_TRUE(std::isnan(rawPoints()[n][1]))
+            << "point " << n << ": no flat line at the bottom";
         EXPECT_TRUE(std::isnan(rawPoints()[n][2])) << "point " << n;
-        EXPECT_TRUE(std::isnan(processedPoints()[n][2])) << "point " << n << ": nor on the processed chart";
+        EXPECT_TRUE(std::isnan(processedPoints()[n][2]))
+            << "point " << n << ": nor on the processed chart";
     }
     EXPECT_EQ(TraceName(h.panel(), PANEL_CHARTRAWDATA, 1), "Trace 1: Device 1 pressure");
-    EXPECT_EQ(TraceName(h.panel(), PANEL_CHARTRAWDATA, 2), "Trace 2: Device 1 water temperature (no data)");
+    EXPECT_EQ(TraceName(h.panel(), PANEL_CHARTRAWDATA, 2),
+              "Trace 2: Device 1 water temperature (no data)");
     EXPECT_EQ(TraceName(h.panel(), PANEL_CHARTRAWDATA, 3), "Trace 3: Device 2 pressure (no data)");
     EXPECT_EQ(TraceName(h.panel(), PANEL_CHARTPROCESSEDDATA, 3),
               "Trace 3: Device 2 pressure, water depth (no data)");
@@ -165,7 +168,8 @@ TEST_F(ChartLegendTest, ATemperatureTraceBringsTheAxisInDegrees) {
     headless::ChartRightAxisRange(h.panel(), chart, &lo, &hi);
     EXPECT_NEAR(lo, plotLo * 50.0, 1e-9);
     h.commit(PANEL_RAWTRACE4, 0);
-    EXPECT_EQ(headless::ChartRightAxisRange(h.panel(), chart, &lo, &hi), -1) << "no temperature shown";
+    EXPECT_EQ(headless::ChartRightAxisRange(h.panel(), chart, &lo, &hi), -1)
+        << "no temperature shown";
 }
 
 // The time axis's zoom and the double click on the headless face.

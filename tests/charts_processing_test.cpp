@@ -31,8 +31,8 @@ TEST(WaveLength, TenHalvingsOfTheDispersionRelation) {
     struct Case {
         double period, depth, length;
     } cases[] = {
-        {5.0, 10.0, 36.572265625},   {10.0, 10.0, 91.748046875}, {30.0, 5000.0, 999.072265625},
-        {5.0, 0.0, 0.048828125},     {5.0, -3.0, 0.048828125},
+        {5.0, 10.0, 36.572265625}, {10.0, 10.0, 91.748046875}, {30.0, 5000.0, 999.072265625},
+        {5.0, 0.0, 0.048828125},   {5.0, -3.0, 0.048828125},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(WaveLengthFor(c.period, c.depth), c.length)
@@ -45,7 +45,7 @@ TEST_F(ProcessingTest, WaterDepthSaltAndFreshWithPlotDivisor) {
         int fresh, range;
         double depth, plotted;
     } cases[] = {
-        {0, 1, 9.9717393964, 9.9717393964},   {1, 1, 10.2210213544, 10.2210213544},
+        {0, 1, 9.9717393964, 9.9717393964},     {1, 1, 10.2210213544, 10.2210213544},
         {0, 3, 9.9717393964, 9.9717393964 / 3}, {0, 10, 9.9717393964, 0.99717393964},
         {0, 5, 9.9717393964, 0.99717393964},
     };
@@ -147,9 +147,9 @@ TEST_F(ProcessingTest, FractionalAveragingLength) {
 }
 
 TEST_F(ProcessingTest, WaveAveragingSetsTheWavelengthThenCorrectsTheSurface) {
-    start(1, 3, 4);  // trace 2, N = 40
+    start(1, 3, 4);                                    // trace 2, N = 40
     const double bar = 10.0 / kSaltWaterMetresPerBar;  // 10 m over the sensor
-    pressure(bar);                                      // set-up
+    pressure(bar);                                     // set-up
     for (int n = 0; n < 39; ++n) pressure(bar);
     EXPECT_TRUE(h.visible(PANEL_WAVEAVERAGING));
     EXPECT_DOUBLE_EQ(h.doubleVal(PANEL_WAVELENGTH2), 0.0);
@@ -187,7 +187,7 @@ TEST_F(ProcessingTest, WaveSurfaceOverASensorAboveTheSeaBedAndItsBound) {
         double length;  // the wavelength shown (0: not checked)
         bool bounded;
     } cases[] = {
-        {5.0, 4.0, 6.0, 0.5, 36.572265625, false},   // D = 10 m: 1/K about 2.3
+        {5.0, 4.0, 6.0, 0.5, 36.572265625, false},    // D = 10 m: 1/K about 2.3
         {5.0, 0.0, 10.0, -0.4, 36.572265625, false},  // on the sea bed: K = 1 / cosh(k D)
         {1.0, 10.0, 10.0, 0.3, 0.0, true},            // 1/K about 1e18
         {0.25, 1.0, 15.0, -0.3, 0.0, true},           // cosh(k D) beyond the doubles

@@ -18,7 +18,8 @@ TEST_F(RawDataPlotTest, SamplePeriodsPlotCollectedValuesThenStaleMarkers) {
 
     feed("D1,C0,4");
     ASSERT_EQ(rawPoints().size(), 1u);
-    for (double v : rawPoints()[0]) EXPECT_TRUE(std::isnan(v)) << "first period: no value yet, no point";
+    for (double v : rawPoints()[0])
+        EXPECT_TRUE(std::isnan(v)) << "first period: no value yet, no point";
 
     feed({"D1,C1,+1.00234", "D1,C6,+12.5", "D1,C0,4"});
     ASSERT_EQ(rawPoints().size(), 2u);
@@ -53,11 +54,21 @@ TEST_F(RawDataPlotTest, RepetitionsPerSamplePeriod) {
         int seconds;  // points in seconds mode
         int rate;     // streamSampleRate afterwards
     } cases[] = {
-        {"D1,C0,1", 32, 1},  {"D1,C0,4", 8, 4},  {"D1,C0,32", 1, 32}, {"D1,C0,64", 0, 64},
-        {"D1,C0,0", 0, 0},   {"D1,C0,0.5", 0, 0}, {"D1,C0,-4", 0, -4}, {"D1,C0,16", 2, 16},
+        {"D1,C0,1", 32, 1},
+        {"D1,C0,4", 8, 4},
+        {"D1,C0,32", 1, 32},
+        {"D1,C0,64", 0, 64},
+        {"D1,C0,0", 0, 0},
+        {"D1,C0,0.5", 0, 0},
+        {"D1,C0,-4", 0, -4},
+        {"D1,C0,16", 2, 16},
         // Rates that do not divide 32: integer division, the rate truncated.
-        {"D1,C0,3", 10, 3},  {"D1,C0,5", 6, 5},   {"D1,C0,12", 2, 12}, {"D1,C0,33", 0, 33},
-        {"D1,C0,2.9", 16, 2}, {"D1,C0,-3", 0, -3},
+        {"D1,C0,3", 10, 3},
+        {"D1,C0,5", 6, 5},
+        {"D1,C0,12", 2, 12},
+        {"D1,C0,33", 0, 33},
+        {"D1,C0,2.9", 16, 2},
+        {"D1,C0,-3", 0, -3},
     };
     h.commit(PANEL_RAWSTARTSTOP, 1);
     h.commit(PANEL_PROCESSEDSTARTSTOP, 1);
@@ -91,9 +102,9 @@ TEST_F(RawDataPlotTest, NoPlotStillRunsDisplaysAndStaleHandling) {
 
 TEST_F(RawDataPlotTest, ScalingByRangeAndTemperatures) {
     startRawInSamples();
-    h.commit(PANEL_RAWTRACE1, 1);   // (1, 1)
-    h.commit(PANEL_RAWTRACE2, 3);   // (1, 6)
-    h.commit(PANEL_RAWTRACE3, 2);   // (1, 4)
+    h.commit(PANEL_RAWTRACE1, 1);  // (1, 1)
+    h.commit(PANEL_RAWTRACE2, 3);  // (1, 6)
+    h.commit(PANEL_RAWTRACE3, 2);  // (1, 4)
     struct Case {
         int range;
         double pressure;  // plotted value of +1.00234
@@ -178,7 +189,7 @@ TEST_F(RawDataPlotTest, NewRateRestartsProcessingAfterPlottingTheOldValues) {
 
 TEST(DataLineFields, SafeFixedPositionReading) {
     EXPECT_EQ(DataLineInt("D1,C1,+1", 1), 1);
-    EXPECT_EQ(DataLineInt("D1", 4), 0);        // past the end
+    EXPECT_EQ(DataLineInt("D1", 4), 0);  // past the end
     EXPECT_EQ(DataLineInt("D1,C-", 4), 0);
     EXPECT_EQ(DataLineInt("D1,C0, -12x", 6), -12);
     EXPECT_EQ(DataLineInt("D1,C0,99999999999", 6), 2147483647);

@@ -2,23 +2,21 @@
 // nothing and in any order, destinations checked before anything is sent,
 // data on standard output and the rest on standard error, typed JSON, and
 // the shell completion.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <termios.h>
 
-#include <atomic>
-#include <thread>
-
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sim/engine.h"
@@ -36,8 +34,8 @@ const char kClock[] = "2026-03-05T07:04:09";
 std::vector<std::string> Writes(const std::string& log) {
     std::vector<std::string> writes;
     for (const std::string& c : WireLogCommands(log))
-        if (!c.empty() && ((c[0] == 'W' && c.rfind("WZ", 0) != 0) ||
-                           (c[0] == 'O' && c.rfind("OI", 0) != 0)))
+        if (!c.empty() &&
+            ((c[0] == 'W' && c.rfind("WZ", 0) != 0) || (c[0] == 'O' && c.rfind("OI", 0) != 0)))
             writes.push_back(c);
     return writes;
 }
@@ -71,7 +69,9 @@ SimRun AgainstSim(const TempDir& dir, std::vector<std::string> simArgs,
 
 std::string CardFile(int number) { return ::CardFile(number, kClock); }
 
-int Lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+int Lines(const std::string& text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
 
 // A shell command's exit status and standard output.
 std::pair<int, std::string> Shell(const std::string& command) {
@@ -79,7 +79,8 @@ std::pair<int, std::string> Shell(const std::string& command) {
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return {-1, out};
     char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        out.append(buffer, n);
     const int status = pclose(pipe);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
@@ -91,19 +92,31 @@ TEST(CliEndToEnd, SetRefusesAWholeRequestThatBreaksARuleAndWritesNothing) {
         std::vector<std::string> set;
         const char* says;
     } cases[] = {
-        {"rate and device budget", {}, {"rate=32", "external=5"},
+        {"rate and device budget",
+         {},
+         {"rate=32", "external=5"},
          "nothing written: 8 devices at 32 Hz: The total number of Devices selected times the "
          "Sample Rate must be equal to or less than 128"},
-        {"the budget at the rate the instrument holds", {"--rate", "32"}, {"external=2"},
+        {"the budget at the rate the instrument holds",
+         {"--rate", "32"},
+         {"external=2"},
          "nothing written: 5 devices at 32 Hz"},
-        {"burst length and interval", {}, {"burst-length=60"},
+        {"burst length and interval",
+         {},
+         {"burst-length=60"},
          "nothing written: a burst of 60 min every 60 min: a burst ends at least one minute"},
-        {"burst interval shortened under the length", {"--burst", "20,60"}, {"burst-interval=15"},
+        {"burst interval shortened under the length",
+         {"--burst", "20,60"},
+         {"burst-interval=15"},
          "nothing written: a burst of 20 min every 15 min"},
-        {"start time and clock", {}, {"start=2026-03-05T07:04", "time-tag=off"},
+        {"start time and clock",
+         {},
+         {"start=2026-03-05T07:04", "time-tag=off"},
          "nothing written: the start time 2026-03-05T07:04 is not ahead of the instrument's clock "
          "(2026-03-05T07:04:"},
-        {"a port not fitted", {}, {"outputs=local,shore"},
+        {"a port not fitted",
+         {},
+         {"outputs=local,shore"},
          "nothing written: outputs shore=on: not available on this instrument (not fitted)"},
     };
     for (const Case& c : cases) {
@@ -127,17 +140,36 @@ TEST(CliEndToEnd, SetWritesInAnOrderThatKeepsEveryRule) {
         const char* first;  // must be written before
         const char* then;
     } cases[] = {
-        {"a longer burst in a longer interval", {"--burst", "0,10"},
-         {"burst-length=20", "burst-interval=60"}, "WI,60", "WL,20"},
-        {"the same the other way round", {"--burst", "0,10"},
-         {"burst-interval=60", "burst-length=20"}, "WI,60", "WL,20"},
-        {"a shorter interval after a shorter burst", {"--burst", "30,60"},
-         {"burst-interval=20", "burst-length=10"}, "WL,10", "WI,20"},
-        {"more sensors at a lower rate", {"--rate", "32"}, {"external=5", "rate=8"}, "WS,8", "WX,5"},
-        {"a higher rate with fewer sensors", {"--external", "10"}, {"rate=16", "external=2"},
-         "WX,2", "WS,16"},
-        {"the start time before the switch", {}, {"start=2026-04-10T09:30"},
-         "WQ,26-04-10T09:30", "WR,1"},
+        {"a longer burst in a longer interval",
+         {"--burst", "0,10"},
+         {"burst-length=20", "burst-interval=60"},
+         "WI,60",
+         "WL,20"},
+        {"the same the other way round",
+         {"--burst", "0,10"},
+         {"burst-interval=60", "burst-length=20"},
+         "WI,60",
+         "WL,20"},
+        {"a shorter interval after a shorter burst",
+         {"--burst", "30,60"},
+         {"burst-interval=20", "burst-length=10"},
+         "WL,10",
+         "WI,20"},
+        {"more sensors at a lower rate",
+         {"--rate", "32"},
+         {"external=5", "rate=8"},
+         "WS,8",
+         "WX,5"},
+        {"a higher rate with fewer sensors",
+         {"--external", "10"},
+         {"rate=16", "external=2"},
+         "WX,2",
+         "WS,16"},
+        {"the start time before the switch",
+         {},
+         {"start=2026-04-10T09:30"},
+         "WQ,26-04-10T09:30",
+         "WR,1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -157,12 +189,16 @@ TEST(CliEndToEnd, SetWritesInAnOrderThatKeepsEveryRule) {
 TEST(CliEndToEnd, SetNamesWhatWasWrittenWhenTheInstrumentRefusesMidWay) {
     TempDir dir("kelvara-cli-set");
     // The panel holds intervals to 10080 minutes; this instrument takes 9999 at most.
-    const SimRun r = AgainstSim(dir, {}, {"set", "time-tag=off", "burst-interval=10000", "new-file=2"});
+    const SimRun r =
+        AgainstSim(dir, {}, {"set", "time-tag=off", "burst-interval=10000", "new-file=2"});
     EXPECT_EQ(r.run.status, 1);
     EXPECT_NE(r.run.err.find("burst-interval=10000 min: the instrument did not take it"),
-              std::string::npos) << r.run.err;
-    EXPECT_NE(r.run.err.find("; written: time-tag=off; not written: burst-interval=10000, new-file=2\n"),
-              std::string::npos) << r.run.err;
+              std::string::npos)
+        << r.run.err;
+    EXPECT_NE(
+        r.run.err.find("; written: time-tag=off; not written: burst-interval=10000, new-file=2\n"),
+        std::string::npos)
+        << r.run.err;
     EXPECT_EQ(Lines(r.run.err), 1) << r.run.err;
     EXPECT_LT(Position(r.writes, "WG,2"), r.writes.size());
     EXPECT_EQ(Position(r.writes, "WF,2"), r.writes.size()) << "nothing after the refusal";
@@ -172,14 +208,13 @@ TEST(CliEndToEnd, InfoJsonIsTypedForScripts) {
     TempDir dir("kelvara-cli-info");
     const SimRun r = AgainstSim(dir, {}, {"info", "--json"});
     ASSERT_EQ(r.run.status, 0) << r.run.err;
-    {
-        std::ofstream(dir.file("info.json")) << r.run.out;
-    }
+    { std::ofstream(dir.file("info.json")) << r.run.out; }
     const auto [status, out] = Shell(
         "jq -e '(.sample_rate_hz | type) == \"number\" and (.battery_v | type) == \"number\" and "
         "(.clock_minus_computer_s | type) == \"number\" and .time_tag == true and "
         ".output_local == false and .shore_fitted == false and .output_shore == null and "
-        ".device != null' " + dir.file("info.json"));
+        ".device != null' " +
+        dir.file("info.json"));
     EXPECT_EQ(status, 0) << out << "\n" << r.run.out;
 }
 
@@ -253,7 +288,9 @@ TEST(CliEndToEnd, InfoShowsAValueThePanelCannotHoldAsTheInstrumentsTextWithAWarn
     EXPECT_EQ(json.status, 0) << json.err;
     EXPECT_NE(json.out.find("\"sample_rate_hz\": \"999\""), std::string::npos) << json.out;
     EXPECT_NE(json.err.find("the instrument reports Sample rate (Hz) as '999', which the panel "
-                            "cannot hold"), std::string::npos) << json.err;
+                            "cannot hold"),
+              std::string::npos)
+        << json.err;
     const CliRun text = RunCli({"info", line.path()});
     EXPECT_NE(text.out.find("Sample rate (Hz):          999\n"), std::string::npos) << text.out;
 }
@@ -286,7 +323,7 @@ TEST(CliUsage, UploadChecksItsDestinationBeforeOpeningThePort) {
     if (geteuid() != 0) {  // root may write anywhere
         std::filesystem::create_directory(dir.file("locked"));
         std::filesystem::permissions(dir.file("locked"), std::filesystem::perms::owner_read |
-                                                              std::filesystem::perms::owner_exec);
+                                                             std::filesystem::perms::owner_exec);
         const CliRun run = RunCli({"upload", device, "1", "-o", dir.file("locked/f.csv")}, 30);
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.err.find("Permission denied"), std::string::npos) << run.err;
@@ -323,7 +360,8 @@ TEST(CliUsage, ValuesNoInstrumentTakesAreUsageErrorsBeforeAnyPortIsOpened) {
         {{"external=-1"}, "set: external: -1 is outside 0 to 15"},
         {{"new-file=400"}, "set: new-file: 400 is outside 0 to 365"},
         {{"burst-interval=0"}, "set: burst-interval: 0 is outside 1 to 10080"},
-        {{"start=2026-13-45T99:99"}, "set: start: 2026-13-45T99:99 is not a date and time the start fields hold"},
+        {{"start=2026-13-45T99:99"},
+         "set: start: 2026-13-45T99:99 is not a date and time the start fields hold"},
         {{"start=2026-02-30T10:00"}, "set: start: 2026-02-30T10:00 is not a date and time"},
         {{"rate=8", "time-tag=on", "rate=4"}, "set: rate is given twice"},
         {{"outputs=local", "outputs=off"}, "set: outputs is given twice"},
@@ -358,12 +396,15 @@ TEST(CliUsage, HelpInEveryFormAndTheSimulatorsVersion) {
 TEST(CliUsage, BashCompletionOffersCommandsOptionsAndSettings) {
     if (!std::filesystem::exists("/usr/share/bash-completion/bash_completion"))
         GTEST_SKIP() << "bash-completion is not installed (scripts/install-deps.sh)";
-    const std::string script = std::string(KELVARA_SOURCE_DIR) + "/packaging/kelvara-cli.bash-completion";
+    const std::string script =
+        std::string(KELVARA_SOURCE_DIR) + "/packaging/kelvara-cli.bash-completion";
     const auto complete = [&](const std::string& words, int cword) {
-        return Shell("bash -c 'source /usr/share/bash-completion/bash_completion; source " + script +
-                     "; COMP_WORDS=(" + words + "); COMP_CWORD=" + std::to_string(cword) +
-                     "; COMP_LINE=\"" + words + "\"; COMP_POINT=${#COMP_LINE}; _kelvara_cli; "
-                     "printf \"%s\\n\" \"${COMPREPLY[@]}\"' 2>/dev/null").second;
+        return Shell("bash -c 'source /usr/share/bash-completion/bash_completion; source " +
+                     script + "; COMP_WORDS=(" + words + "); COMP_CWORD=" + std::to_string(cword) +
+                     "; COMP_LINE=\"" + words +
+                     "\"; COMP_POINT=${#COMP_LINE}; _kelvara_cli; "
+                     "printf \"%s\\n\" \"${COMPREPLY[@]}\"' 2>/dev/null")
+            .second;
     };
     EXPECT_EQ(complete("kelvara-cli up", 1), "upload\n");
     EXPECT_EQ(complete("kelvara-cli set /dev/ttyUSB0 burst-i", 3), "burst-interval=\n");

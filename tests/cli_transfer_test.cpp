@@ -3,7 +3,6 @@
 // the instrument's death, a recording checked against what the instrument
 // sent; and the usage errors.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
 #include <filesystem>
@@ -28,7 +27,8 @@ std::string CardFile(int number) { return ::CardFile(number, kClock); }
 class CliTransfer : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(std::filesystem::exists(ExecutableDir() / "kelvara-cli")) << "build kelvara-cli";
+        ASSERT_TRUE(std::filesystem::exists(ExecutableDir() / "kelvara-cli"))
+            << "build kelvara-cli";
     }
     TempDir dir{"kelvara-cli"};
 };
@@ -40,7 +40,9 @@ TEST_F(CliTransfer, UploadCopiesTheFileByteForByteThroughDamagedBlocks) {
         int resends;  // at least this many "of,3"
     } cases[] = {
         {"clean", {}, 0},
-        {"blocks 2 and 5 damaged twice each", {"--fault", "badblock=2,5", "--fault", "badblock-repeat=2"}, 4},
+        {"blocks 2 and 5 damaged twice each",
+         {"--fault", "badblock=2,5", "--fault", "badblock-repeat=2"},
+         4},
     };
     const std::string expected = CardFile(1);
     ASSERT_GT(expected.size(), 10000u);
@@ -58,7 +60,8 @@ TEST_F(CliTransfer, UploadCopiesTheFileByteForByteThroughDamagedBlocks) {
         EXPECT_FALSE(std::filesystem::exists(out + ".partial"));
         EXPECT_TRUE(run.out.empty()) << "status goes to standard error";
         EXPECT_NE(run.err.find("file 1: " + std::to_string(expected.size()) + " bytes to " + out),
-                  std::string::npos) << run.err;
+                  std::string::npos)
+            << run.err;
         sim.stop();
         const auto commands = WireLogCommands(log);
         EXPECT_GE(std::count(commands.begin(), commands.end(), "of,3"), c.resends);
@@ -68,8 +71,8 @@ TEST_F(CliTransfer, UploadCopiesTheFileByteForByteThroughDamagedBlocks) {
 TEST_F(CliTransfer, UploadThatCannotCompleteKeepsThePartialFileAndFails) {
     {
         SCOPED_TRACE("a block that stays damaged");
-        SimProcess sim({"--no-pace", "--clock", kClock, "--fault", "badblock=3",
-                        "--fault", "badblock-repeat=100"});
+        SimProcess sim({"--no-pace", "--clock", kClock, "--fault", "badblock=3", "--fault",
+                        "badblock-repeat=100"});
         const std::string out = dir.file("damaged.csv");
         const CliRun run = RunCli({"upload", sim.line(), "1", "-o", out});
         EXPECT_EQ(run.status, 1);
@@ -87,8 +90,9 @@ TEST_F(CliTransfer, UploadThatCannotCompleteKeepsThePartialFileAndFails) {
         const std::string out = dir.file("killed.csv");
         CliProcess cli({"upload", device, "2", "-o", out});
         std::error_code e;
-        ASSERT_TRUE(cli.waitFor([&] { return std::filesystem::file_size(out + ".partial", e) > 20000 && !e; }))
-            << cli.sofar().err;
+        ASSERT_TRUE(cli.waitFor([&] {
+            return std::filesystem::file_size(out + ".partial", e) > 20000 && !e;
+        })) << cli.sofar().err;
         sim.killNow();
         const CliRun run = cli.finish();
         EXPECT_EQ(run.status, 1);
@@ -108,8 +112,9 @@ TEST_F(CliTransfer, CtrlCStopsAnUploadAsTheUsersAbortAndKeepsThePartialFile) {
     const std::string out = dir.file("stopped.csv");
     CliProcess cli({"upload", device, "2", "-o", out});
     std::error_code e;
-    ASSERT_TRUE(cli.waitFor([&] { return std::filesystem::file_size(out + ".partial", e) > 5000 && !e; }))
-        << cli.sofar().err;
+    ASSERT_TRUE(cli.waitFor([&] {
+        return std::filesystem::file_size(out + ".partial", e) > 5000 && !e;
+    })) << cli.sofar().err;
     cli.signal(SIGINT);
     const CliRun run = cli.finish();
     EXPECT_EQ(run.status, 1);
@@ -196,7 +201,8 @@ TEST(CliUsage, MistakesExitWithTwoAndOneLineNamingThem) {
         {{"analyze"}, "no FILE"},
         {{"analyze", "f.csv", "--water", "brackish"}, "--water: say salt or fresh"},
         {{"analyze", "f.csv", "--sensor-height", "-3"}, "--sensor-height: '-3'"},
-        {{"analyze", "f.csv", "--atmosphere", "nowhere.csv"}, "neither a pressure in bar nor a CSV"},
+        {{"analyze", "f.csv", "--atmosphere", "nowhere.csv"},
+         "neither a pressure in bar nor a CSV"},
         {{"analyze", "f.csv", "--k-min", "2"}, "--k-min: '2' is not between 0 and 1"},
         {{"analyze", "f.csv", "--latitude", "91", "--longitude", "3"}, "--latitude: '91'"},
         {{"analyze", "f.csv", "--latitude", "54", "--longitude", "east"}, "--longitude: 'east'"},
@@ -225,17 +231,16 @@ TEST(CliUsage, HelpAndVersionForEverySubcommand) {
         EXPECT_EQ(run.out.rfind(std::string("Usage: kelvara-cli ") + command, 0), 0u) << run.out;
     }
     const CliRun set = RunCli({"set", "--help"}, 30);
-    for (const char* name : {"rate=", "burst-length=", "burst-interval=", "new-file=", "time-tag=",
-                             "pressure=", "temperature=", "water-temperature=", "external=",
-                             "start=", "bluetooth=", "outputs="})
+    for (const char* name :
+         {"rate=", "burst-length=", "burst-interval=", "new-file=", "time-tag=", "pressure=",
+          "temperature=", "water-temperature=", "external=", "start=", "bluetooth=", "outputs="})
         EXPECT_NE(set.out.find(std::string("  ") + name), std::string::npos) << name;
 }
 
 TEST(CliUsage, ADeviceThatCannotBeOpenedIsNamedAndExitsWithOne) {
     const CliRun run = RunCli({"info", "/dev/kelvara-no-such-device"}, 30);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err,
-              "kelvara-cli: /dev/kelvara-no-such-device: No such file or directory\n");
+    EXPECT_EQ(run.err, "kelvara-cli: /dev/kelvara-no-such-device: No such file or directory\n");
 }
 
 }  // namespace
@@ -251,9 +256,10 @@ TEST(CliAnalyze, SummarisesEachFileAndExportsTheBursts) {
         std::ofstream file(dir.file("sea.csv"), std::ios::binary);
         ASSERT_TRUE(sim::WriteSeaFile(options, file, nullptr, nullptr));
     }
-    const CliRun run = RunCli({"analyze", dir.file("sea.csv"), "--sensor-height", "10", "--csv",
-                               dir.file("out.csv"), "--netcdf", dir.file("out.nc"), "--latitude", "54.25",
-                               "--longitude", "-3.5", "--station", "Walney pier", "--max-filled", "20"});
+    const CliRun run =
+        RunCli({"analyze", dir.file("sea.csv"), "--sensor-height", "10", "--csv",
+                dir.file("out.csv"), "--netcdf", dir.file("out.nc"), "--latitude", "54.25",
+                "--longitude", "-3.5", "--station", "Walney pier", "--max-filled", "20"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out.rfind(dir.file("sea.csv") + ": 3 bursts, mean depth 20.", 0), 0u) << run.out;
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1);
@@ -261,16 +267,18 @@ TEST(CliAnalyze, SummarisesEachFileAndExportsTheBursts) {
     std::istringstream csv(Slurp(dir.file("out.csv")));
     std::string header;
     std::getline(csv, header);
-    EXPECT_EQ(header, "time,depth_m,tide_m,hm0_m,tp_s,tm01_s,tm02_s,h13_m,hmax_m,tz_s,flags,filled_pct\r");
+    EXPECT_EQ(header,
+              "time,depth_m,tide_m,hm0_m,tp_s,tm01_s,tm02_s,h13_m,hmax_m,tz_s,flags,filled_pct\r");
     EXPECT_GT(std::filesystem::file_size(dir.file("out.nc")), 0u);
     // The station's options reach the NetCDF; the command line is its history.
-    EXPECT_EQ(std::system(("/usr/bin/python3 -W error -c \"import xarray as xr; d = xr.open_dataset('" +
-                           dir.file("out.nc") +
-                           "'); a = d.attrs; assert float(d.lat) == 54.25 and float(d.lon) == -3.5; "
-                           "assert 'Walney pier' in a['title'] and a['max_filled_pct'] == 20; "
-                           "assert a['history'].endswith('--max-filled 20'), a['history']\"")
-                              .c_str()),
-              0);
+    EXPECT_EQ(
+        std::system(("/usr/bin/python3 -W error -c \"import xarray as xr; d = xr.open_dataset('" +
+                     dir.file("out.nc") +
+                     "'); a = d.attrs; assert float(d.lat) == 54.25 and float(d.lon) == -3.5; "
+                     "assert 'Walney pier' in a['title'] and a['max_filled_pct'] == 20; "
+                     "assert a['history'].endswith('--max-filled 20'), a['history']\"")
+                        .c_str()),
+        0);
 
     const CliRun bed = RunCli({"analyze", dir.file("sea.csv"), dir.file("missing.csv")});
     EXPECT_EQ(bed.status, 1) << "one file could not be read";

@@ -98,11 +98,13 @@ std::vector<std::string> CliWire(const WireCase& c, const TempDir& dir) {
 
 const std::vector<WireCase>& Cases() {
     static const std::vector<WireCase> cases = {
-        {"info", {"info"},
+        {"info",
+         {"info"},
          [](KelvaraHarness& h, const std::string&) {
              PressAndAwait(h, PANEL_COMPCLOCK, PANEL_CLOCKDELTA);
          }},
-        {"set rate and burst length", {"set", "rate=8", "burst-length=5"},
+        {"set rate and burst length",
+         {"set", "rate=8", "burst-length=5"},
          [](KelvaraHarness& h, const std::string&) {
              CommitAndAwait(h, PANEL_SAMPLERATE, 8, PANEL_SAMPLERATE);
              CommitAndAwait(h, PANEL_BURSTLENGTH, 5, PANEL_BURSTLENGTH);
@@ -114,13 +116,15 @@ const std::vector<WireCase>& Cases() {
              CommitAndAwait(h, PANEL_EXTPRESSURESENSORS, 2, PANEL_EXTPRESSURESENSORS);
              CommitAndAwait(h, PANEL_TIMETAG, 0, PANEL_TIMETAG);
          }},
-        {"set outputs and Bluetooth power", {"set", "outputs=local,bluetooth", "bluetooth=off"},
+        {"set outputs and Bluetooth power",
+         {"set", "outputs=local,bluetooth", "bluetooth=off"},
          [](KelvaraHarness& h, const std::string&) {
              CommitAndAwait(h, PANEL_OUTPUTLOCAL, 1, PANEL_OUTPUTLOCAL);
              CommitAndAwait(h, PANEL_OUTPUTBLUE, 1, PANEL_OUTPUTBLUE);
              CommitAndAwait(h, PANEL_BLUEPOWER, 0, PANEL_BLUEPOWER);
          }},
-        {"set the delayed start", {"set", "start=2026-04-10T09:30", "new-file=2"},
+        {"set the delayed start",
+         {"set", "start=2026-04-10T09:30", "new-file=2"},
          [](KelvaraHarness& h, const std::string&) {
              // Typed into the fields, Enter in the last one typed, then the switch.
              SetCtrlVal(h.panel(), PANEL_STARTMONTH, 4);
@@ -131,32 +135,39 @@ const std::vector<WireCase>& Cases() {
              CommitAndAwait(h, PANEL_FILESTARTTIME, 1, PANEL_FILESTARTTIME);
              CommitAndAwait(h, PANEL_NEWFILE, 2, PANEL_NEWFILE);
          }},
-        {"clock sync", {"clock", "sync"},
+        {"clock sync",
+         {"clock", "sync"},
          [](KelvaraHarness& h, const std::string&) {
              PressAndAwait(h, PANEL_SYNCTOPC, PANEL_SETYEAR);
          }},
-        {"clock read", {"clock", "read"},
+        {"clock read",
+         {"clock", "read"},
          [](KelvaraHarness& h, const std::string&) {
              PressAndAwait(h, PANEL_READCLOCK, PANEL_SETYEAR);
          }},
-        {"clock compare", {"clock", "compare"},
+        {"clock compare",
+         {"clock", "compare"},
          [](KelvaraHarness& h, const std::string&) {
              PressAndAwait(h, PANEL_COMPCLOCK, PANEL_CLOCKDELTA);
          }},
         {"files", {"files"}, [](KelvaraHarness&, const std::string&) {}},
-        {"new-file", {"new-file"},
+        {"new-file",
+         {"new-file"},
          [](KelvaraHarness& h, const std::string&) {
              PressAndAwait(h, PANEL_STARTNEWFILE, PANEL_STARTNEWFILE);
          }},
-        {"upload", {"upload", "1", "-o", "DIR/up.csv"},
+        {"upload",
+         {"upload", "1", "-o", "DIR/up.csv"},
          [](KelvaraHarness& h, const std::string& dir) {
              headless::AnswerFileSelect(VAL_NEW_FILE_SELECTED, dir + "/panel.csv");
              SetCtrlVal(h.panel(), PANEL_UPLOADFILENUMBER, 1);
              ASSERT_GE(h.commit(PANEL_UPLOADFILE, 1), 0);
              EXPECT_TRUE(AdvanceUntil(h, [] { return upLoad.upLoadFileOpen != 0; }));
-             EXPECT_TRUE(AdvanceUntil(h, [] { return upLoad.upLoadFileOpen == 0; }, 120));
+             EXPECT_TRUE(AdvanceUntil(
+                 h, [] { return upLoad.upLoadFileOpen == 0; }, 120));
          }},
-        {"record", {"record", "-o", "DIR/rec.csv", "--for", "1"},
+        {"record",
+         {"record", "-o", "DIR/rec.csv", "--for", "1"},
          [](KelvaraHarness& h, const std::string& dir) {
              headless::AnswerFileSelect(VAL_NEW_FILE_SELECTED, dir + "/panel-rec.csv");
              ASSERT_GE(h.menu(MENUBAR_FILE_SAVE), 0);

@@ -38,9 +38,8 @@ TEST_F(BadFilesTest, NothingToPlayEndsQuietly) {
         const char* name;
         std::string contents;
     };
-    const std::string longLines =
-        std::string(10000, 'x') + "\r\n" + "D1,C0,4" + std::string(10000, '7') + "\r\n" +
-        std::string(10000, 'D') + "\n";
+    const std::string longLines = std::string(10000, 'x') + "\r\n" + "D1,C0,4" +
+                                  std::string(10000, '7') + "\r\n" + std::string(10000, 'D') + "\n";
     for (const Case& c : {Case{"empty", ""}, Case{"binary", Binary(200000)},
                           Case{"long lines", longLines}, Case{"only a CR", "\r"}}) {
         SCOPED_TRACE(c.name);
@@ -66,9 +65,10 @@ TEST_F(BadFilesTest, DataAroundDamagePlays) {
     const std::string noEmptyLine = header.substr(0, header.size() - 2);
     const std::string data = DataLines(6, 4);
     const std::string cut = DataLines(3, 4) + "D1,C0,4\r\nD1,C9,00:00:0";
-    const std::string longLine = DataLines(3, 4) + "D1,C1," + std::string(10000, '5') + "\r\n" +
-                                 DataLines(3, 4, "\r\n", 3);
-    const std::string binaryInside = DataLines(3, 4) + Binary(3000) + "\r\n" + DataLines(3, 4, "\r\n", 3);
+    const std::string longLine =
+        DataLines(3, 4) + "D1,C1," + std::string(10000, '5') + "\r\n" + DataLines(3, 4, "\r\n", 3);
+    const std::string binaryInside =
+        DataLines(3, 4) + Binary(3000) + "\r\n" + DataLines(3, 4, "\r\n", 3);
     for (const Case& c : {Case{"header without its empty line", noEmptyLine + data, 5},
                           Case{"cut inside a line", header + cut, 2},
                           Case{"a line of 10,000 characters", header + longLine, 5},
@@ -176,9 +176,9 @@ TEST_F(BadFilesTest, UnfinishedLineAtTheEndIsDroppedWhenPlaybackGoesOn) {
     }
 }
 
-// A 2 GiB file (one byte past the largest int) of which only the start holds data (a sparse file: no 2 GB of
-// writes): the data plays, the progress stays within its scale, and the
-// jumps over the rest neither crash nor hang.
+// A 2 GiB file (one byte past the largest int) of which only the start holds data (a sparse file:
+// no 2 GB of writes): the data plays, the progress stays within its scale, and the jumps over the
+// rest neither crash nor hang.
 TEST_F(BadFilesTest, HugeSparseFilePlaysItsDataAndJumps) {
     const std::string path = dir.file("huge.csv");
     WriteAll(path, FileHeader('1', 4) + DataLines(8, 4));

@@ -16,8 +16,8 @@ TEST_F(FileNumbersTest, ReadAndNewFileCommandsDimTheirControls) {
     h.commit(PANEL_READACTIVEFILE);
     EXPECT_EQ(h.written(), "RP\r\n");
     EXPECT_EQ(awaitingReply, 1);
-    for (int control : {PANEL_ACTIVEFILENUMBER, PANEL_STARTNEWFILE, PANEL_UPLOADFILENUMBER,
-                        PANEL_UPLOADFILE})
+    for (int control :
+         {PANEL_ACTIVEFILENUMBER, PANEL_STARTNEWFILE, PANEL_UPLOADFILENUMBER, PANEL_UPLOADFILE})
         EXPECT_TRUE(h.dimmed(control)) << control;
 
     SetCtrlAttribute(h.panel(), PANEL_STARTNEWFILE, ATTR_DIMMED, 0);

@@ -100,7 +100,8 @@ TEST_F(PlaybackTest, OnePeriodPerTickWhateverTheLineEnd) {
     for (int k = 0; k < 5; ++k) expected.push_back(PeriodTime(k));
     for (const char* eol : {"\r\n", "\n"}) {
         SCOPED_TRACE(eol[0] == '\r' ? "CR LF" : "LF");
-        openNew(eol[0] == '\r' ? "crlf.csv" : "lf.csv", FileHeader('1', 8, eol) + DataLines(5, 8, eol));
+        openNew(eol[0] == '\r' ? "crlf.csv" : "lf.csv",
+                FileHeader('1', 8, eol) + DataLines(5, 8, eol));
         EXPECT_EQ(h.textVal(PANEL_HEADERBOX), HeaderShown(FileHeader('1', 8)));
         EXPECT_EQ(play(6), expected);
         EXPECT_EQ(streamSampleRate, 8);
@@ -188,7 +189,8 @@ TEST_F(PlaybackTest, ForwardNearTheEndThenBack) {
 
 TEST_F(PlaybackTest, ForwardAndBackEachWaitForTheirOwnSamplePeriodLine) {
     std::string file = FileHeader('1', 8);
-    while (file.size() < 200000) file += DataLines(1, 8, "\r\n", static_cast<int>(file.size() / 40));
+    while (file.size() < 200000)
+        file += DataLines(1, 8, "\r\n", static_cast<int>(file.size() / 40));
     openNew("long.csv", file);
     tick();
     h.commit(PANEL_FILEFORWARD);
@@ -295,7 +297,8 @@ TEST_F(PlaybackTest, CloseStopsPlayback) {
     EXPECT_EQ(h.textVal(PANEL_HEADERBOX), "");
     EXPECT_EQ(h.textVal(PANEL_PLAYBACKPATH), "");
     EXPECT_TRUE(h.menuDimmed(MENUBAR_FILE_CLOSE));
-    for (int control : {PANEL_SELECTFILESPEED, PANEL_FILEFORWARD, PANEL_FILEBACK, PANEL_FILEPOSITION})
+    for (int control :
+         {PANEL_SELECTFILESPEED, PANEL_FILEFORWARD, PANEL_FILEBACK, PANEL_FILEPOSITION})
         EXPECT_TRUE(h.dimmed(control));
     EXPECT_EQ(play(1).back(), PeriodTime(0));
 }
@@ -309,7 +312,8 @@ TEST_F(PlaybackTest, PositionSliderShowsThePlaceAndJumpsInWholeSteps) {
     auto step = [&] { return h.intVal(PANEL_FILEPOSITION); };
     // The time of the first sample period at or after `at`.
     std::string file = FileHeader('1', 8);
-    while (file.size() < 200000) file += DataLines(1, 8, "\r\n", static_cast<int>(file.size() / 40));
+    while (file.size() < 200000)
+        file += DataLines(1, 8, "\r\n", static_cast<int>(file.size() / 40));
     auto timeAfter = [&](size_t at) {
         return file.substr(file.find("D1,C9,", file.find("D1,C0", at)) + 6, 8);
     };
@@ -332,7 +336,7 @@ TEST_F(PlaybackTest, PositionSliderShowsThePlaceAndJumpsInWholeSteps) {
     EXPECT_EQ(play(2).back(), timeAfter(2 * 65536));
     EXPECT_EQ(step(), 2);
 
-    h.commit(PANEL_FILEFORWARD);  // waiting for its sample-period line...
+    h.commit(PANEL_FILEFORWARD);      // waiting for its sample-period line...
     h.commit(PANEL_FILEPOSITION, 1);  // ...when the user chooses a place
     EXPECT_EQ(play(2).back(), timeAfter(65536));
     EXPECT_EQ(playback.playbackPosition, 65536);

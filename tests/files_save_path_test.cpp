@@ -41,10 +41,8 @@ TEST_F(SavePathTest, LongestPathIsUsedALongerOneIsRefusedWithAReason) {
         const std::string path = pathOfLength(c.length);
         ASSERT_EQ(path.size(), c.length);
         headless::AnswerFileSelect(VAL_NEW_FILE_SELECTED, path);
-        if (c.upload)
-            requestUpload();
-        else
-            h.menu(MENUBAR_FILE_SAVE);
+        if (c.upload) requestUpload();
+        else h.menu(MENUBAR_FILE_SAVE);
 
         std::error_code tooLongForTheSystem;
         // An upload writes NAME.partial until its copy is whole.

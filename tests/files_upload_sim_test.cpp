@@ -47,14 +47,16 @@ TEST_F(UpLoadSimTest, CopiesTheCardFileThroughDamageAndStalls) {
     };
     for (const Case& c : {
              Case{"clean", [](sim::Faults&) {}},
-             Case{"damaged blocks", [](sim::Faults& f) {
-                  f.badBlocks = {1, 7, 26};
-                  f.badBlockRepeat = 4;  // four bad sendings, then a good one
-              }},
-             Case{"stalled block", [](sim::Faults& f) {
-                  f.stallSeconds = 5.0;  // two watchdog expiries
-                  f.stallBlock = 3;
-              }},
+             Case{"damaged blocks",
+                  [](sim::Faults& f) {
+                      f.badBlocks = {1, 7, 26};
+                      f.badBlockRepeat = 4;  // four bad sendings, then a good one
+                  }},
+             Case{"stalled block",
+                  [](sim::Faults& f) {
+                      f.stallSeconds = 5.0;  // two watchdog expiries
+                      f.stallBlock = 3;
+                  }},
          }) {
         SCOPED_TRACE(c.what);
         headless::ClearPopups();
@@ -75,14 +77,16 @@ TEST_F(UpLoadSimTest, HopelessLinesEndTheTransferWithAStop) {
         void (*fault)(sim::Faults&);
     };
     for (const Case& c : {
-             Case{"fifth bad block", [](sim::Faults& f) {
-                  f.badBlocks = {3};
-                  f.badBlockRepeat = 5;
-              }},
-             Case{"fourth expiry", [](sim::Faults& f) {
-                  f.stallSeconds = 9.0;
-                  f.stallBlock = 3;
-              }},
+             Case{"fifth bad block",
+                  [](sim::Faults& f) {
+                      f.badBlocks = {3};
+                      f.badBlockRepeat = 5;
+                  }},
+             Case{"fourth expiry",
+                  [](sim::Faults& f) {
+                      f.stallSeconds = 9.0;
+                      f.stallBlock = 3;
+                  }},
          }) {
         SCOPED_TRACE(c.what);
         sim->state().faults = sim::Faults{};
@@ -90,7 +94,8 @@ TEST_F(UpLoadSimTest, HopelessLinesEndTheTransferWithAStop) {
         h.written();
         upload();
         EXPECT_NE(h.written().find("of,4\r\n"), std::string::npos);
-        EXPECT_EQ(ReadAll(path + ".partial"), card().closed[2].substr(0, 1024));  // blocks 1 and 2 stay
+        EXPECT_EQ(ReadAll(path + ".partial"),
+                  card().closed[2].substr(0, 1024));  // blocks 1 and 2 stay
         EXPECT_FALSE(std::filesystem::exists(path));
         std::filesystem::remove(path + ".partial");  // not asked about in the next case
         for (int i = 0; i < 200 && linkState != 4; ++i) h.advance(0.1);

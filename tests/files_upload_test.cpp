@@ -225,7 +225,8 @@ TEST_P(UpLoadEndingTest, OnlyAWholeCopyTakesTheChosenName) {
     headless::AnswerConfirm(1);
     deliver("$OI,1500\r");
     ASSERT_TRUE(popupShown("Confirm Save File"));
-    EXPECT_EQ(headless::Popups().back().text, "The file already exist\n Do you want to replace it?");
+    EXPECT_EQ(headless::Popups().back().text,
+              "The file already exist\n Do you want to replace it?");
     ASSERT_TRUE(transferring());
     EXPECT_EQ(h.textVal(PANEL_UPLOADPATH), partial);
     deliver(Block(file.substr(0, 512)));
@@ -249,32 +250,33 @@ TEST_P(UpLoadEndingTest, OnlyAWholeCopyTakesTheChosenName) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryEnding, UpLoadEndingTest,
-    testing::Values(
-        Ending{"Complete",
-               [](UpLoadEndingTest& e, const std::string& file) {
-                   e.deliverBlock(Block(file.substr(512, 512)));
-                   e.deliverBlock(Block(file.substr(1024)) + "$E2!");
-               },
-               nullptr, nullptr},
-        Ending{"LostLink",
-               [](UpLoadEndingTest&, const std::string&) {
-                   headless::VanishPort(KelvaraHarness::kPort, true);
-                   headless::Advance(2.1);
-               },
-               "Failed", "The link to the instrument was lost."},
-        Ending{"FourthTimeOut", [](UpLoadEndingTest&, const std::string&) { headless::Advance(8.1); },
-               "Failed", "The instrument stopped sending."},
-        Ending{"FifthBadBlock",
-               [](UpLoadEndingTest& e, const std::string& file) {
-                   for (int i = 0; i < 5; ++i) e.deliverBlock(BadBlock(file.substr(512, 512)));
-               },
-               "Failed", "The instrument's blocks kept arriving damaged."},
-        Ending{"LengthMismatch",
-               [](UpLoadEndingTest& e, const std::string&) { e.deliverBlock("$E2!"); },
-               "Failed", "The instrument ended the file at another length than it reported."},
-        Ending{"UsersAbort",
-               [](UpLoadEndingTest& e, const std::string&) { e.stop(); },
-               "Aborted", "The upload was stopped."}),
+    testing::Values(Ending{"Complete",
+                           [](UpLoadEndingTest& e, const std::string& file) {
+                               e.deliverBlock(Block(file.substr(512, 512)));
+                               e.deliverBlock(Block(file.substr(1024)) + "$E2!");
+                           },
+                           nullptr, nullptr},
+                    Ending{"LostLink",
+                           [](UpLoadEndingTest&, const std::string&) {
+                               headless::VanishPort(KelvaraHarness::kPort, true);
+                               headless::Advance(2.1);
+                           },
+                           "Failed", "The link to the instrument was lost."},
+                    Ending{"FourthTimeOut",
+                           [](UpLoadEndingTest&, const std::string&) { headless::Advance(8.1); },
+                           "Failed", "The instrument stopped sending."},
+                    Ending{"FifthBadBlock",
+                           [](UpLoadEndingTest& e, const std::string& file) {
+                               for (int i = 0; i < 5; ++i)
+                                   e.deliverBlock(BadBlock(file.substr(512, 512)));
+                           },
+                           "Failed", "The instrument's blocks kept arriving damaged."},
+                    Ending{"LengthMismatch",
+                           [](UpLoadEndingTest& e, const std::string&) { e.deliverBlock("$E2!"); },
+                           "Failed",
+                           "The instrument ended the file at another length than it reported."},
+                    Ending{"UsersAbort", [](UpLoadEndingTest& e, const std::string&) { e.stop(); },
+                           "Aborted", "The upload was stopped."}),
     [](const testing::TestParamInfo<Ending>& info) { return std::string(info.param.what); });
 
 // An incomplete copy left by an earlier upload is replaced only after the
@@ -372,10 +374,8 @@ protected:
         EXPECT_EQ(h.written(), "of,2\r\n");
         if (blockWaiting) h.send(Block(file.substr(512, 512)));
         headless::VanishPort(KelvaraHarness::kPort, true);
-        if (blockWaiting)
-            headless::RunPending();
-        else
-            h.advance(2.1);  // the watchdog's first ask
+        if (blockWaiting) headless::RunPending();
+        else h.advance(2.1);  // the watchdog's first ask
         expectEnded();
         EXPECT_EQ(upLoad.upLoadTimeOuts, blockWaiting ? 0u : 1u);
         const int received = blockWaiting ? 1024 : 512;
@@ -471,7 +471,8 @@ TEST_F(UpLoadTest, NothingButTheTransferReachesTheWireWhateverIsPressed) {
     auto afterAction = [&] {
         for (; popupsSeen < headless::Popups().size(); ++popupsSeen) {
             const auto kind = headless::Popups()[popupsSeen].kind;
-            if (kind == headless::Popup::FileSelect) headless::AnswerFileSelect(VAL_NO_FILE_SELECTED, "");
+            if (kind == headless::Popup::FileSelect)
+                headless::AnswerFileSelect(VAL_NO_FILE_SELECTED, "");
             if (kind == headless::Popup::Confirm) headless::AnswerConfirm(0);
         }
         headless::RunPending();
@@ -480,7 +481,8 @@ TEST_F(UpLoadTest, NothingButTheTransferReachesTheWireWhateverIsPressed) {
     ASSERT_NE(panel, nullptr);
     std::vector<std::pair<int, CtrlCallbackPtr>> controls;
     for (const model::Control& c : panel->controls)
-        if (c.kind != model::Kind::Timer && c.callback != nullptr) controls.emplace_back(c.id, c.callback);
+        if (c.kind != model::Kind::Timer && c.callback != nullptr)
+            controls.emplace_back(c.id, c.callback);
     std::vector<int> menuItems;
     for (const model::Menu& menu : panel->menus)
         for (const model::MenuItem& item : menu.items)
@@ -506,7 +508,7 @@ TEST_F(UpLoadTest, NothingButTheTransferReachesTheWireWhateverIsPressed) {
     }
     EXPECT_EQ(awaitingReply, 0);  // nothing new awaits an answer
     EXPECT_EQ(std::string(lastCommand).rfind("of,", 0), 0u) << lastCommand;
-    ReTryLast();                // the supervisor's re-send
+    ReTryLast();               // the supervisor's re-send
     SendStraight("WZ,2\r\n");  // and its keep-alive probe
     afterAction();
 
@@ -534,7 +536,8 @@ TEST_F(UpLoadTest, StopPressedTwiceStopsOnce) {
     pressStop();
     const std::string stops = h.written();
     size_t count = 0;
-    for (size_t at = stops.find("of,4\r\n"); at != std::string::npos; at = stops.find("of,4\r\n", at + 1))
+    for (size_t at = stops.find("of,4\r\n"); at != std::string::npos;
+         at = stops.find("of,4\r\n", at + 1))
         ++count;
     EXPECT_EQ(count, 2u) << stops;
     EXPECT_EQ(messagePopups(), 1);
@@ -681,7 +684,7 @@ TEST_F(UpLoadTest, CheckBytesAvoidZeroAndTheTerminator) {
         std::vector<unsigned char> data;
         unsigned char high, low;
     };
-    for (const Case& c : {Case{{0x80, 0x80}, 0x01, 0x01},       // 0x0100: low 0x00 sent as 0x01
+    for (const Case& c : {Case{{0x80, 0x80}, 0x01, 0x01},        // 0x0100: low 0x00 sent as 0x01
                           Case{{0xFF, 0xFF, 0x23}, 0x02, 0x22},  // 0x0221: low '!' sent as 0x22
                           Case{{0x21}, 0x01, 0x22},              // high 0x00, low '!'
                           Case{{0x31, 0x32}, 0x01, 0x63}}) {

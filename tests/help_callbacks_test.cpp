@@ -41,7 +41,8 @@ std::string Snapshot(const KelvaraHarness& h) {
           << h.dimmed(c.id) << h.visible(c.id) << ' ' << h.textColor(c.id) << ' '
           << h.textAttr(c.id, ATTR_LABEL_TEXT) << ' ' << enabled << '\n';
     }
-    for (int item : kMenuItems) s << item << ' ' << h.menuDimmed(item) << h.menuChecked(item) << '\n';
+    for (int item : kMenuItems)
+        s << item << ' ' << h.menuDimmed(item) << h.menuChecked(item) << '\n';
     s << comPort << ' ' << linkState << ' ' << lastCommand << ' ' << awaitingReply << ' '
       << retryCount << ' ' << dataLineSeen << ' ' << dataLineThisTick << ' ' << pressureRange << ' '
       << plotSource << ' ' << streamSampleRate << ' ' << rawPlotOn << ' ' << xAxisInSeconds << ' '
@@ -77,10 +78,8 @@ TEST_F(HelpOnControls, EveryTopicIsShownByItsOwnControlsAndMenuItems) {
             SCOPED_TRACE(std::string(row.title) + " shown by item " + std::to_string(item));
             const std::string before = Snapshot(h);
             headless::ClearPopups();
-            if (row.shownBy == help_expected::kControl)
-                h.rightClick(item);
-            else
-                h.menu(item);
+            if (row.shownBy == help_expected::kControl) h.rightClick(item);
+            else h.menu(item);
             ASSERT_EQ(headless::Popups().size(), 1u);
             const auto& popup = headless::Popups()[0];
             EXPECT_EQ(popup.kind, headless::Popup::Message);
@@ -166,7 +165,8 @@ TEST_F(HelpOnControls, WavePeriodKeepsItsValue) {
 }
 
 TEST_F(HelpOnControls, PlaybackForwardBackAndSpeedShowNothing) {
-    for (int control : {PANEL_FILEFORWARD, PANEL_FILEBACK, PANEL_SELECTFILESPEED, PANEL_FILEPOSITION}) {
+    for (int control :
+         {PANEL_FILEFORWARD, PANEL_FILEBACK, PANEL_SELECTFILESPEED, PANEL_FILEPOSITION}) {
         const std::string before = Snapshot(h);
         h.rightClick(control);
         EXPECT_TRUE(headless::Popups().empty()) << "control " << control;

@@ -46,17 +46,16 @@ TEST(HelpCatalogue, TypographicCharactersAreTheirUtf8Bytes) {
     // Only those two characters leave ASCII, and no text carries a CR or a
     // tab: line breaks are single LFs.
     for (int t = 0; t < HELP_TOPIC_COUNT; ++t) {
-        const std::string all =
-            std::string(HelpTitle(HelpTopic(t))) + HelpText(HelpTopic(t));
+        const std::string all = std::string(HelpTitle(HelpTopic(t))) + HelpText(HelpTopic(t));
         std::string rest;
         for (size_t i = 0; i < all.size(); ++i) {
             if (all.compare(i, 3, "\xE2\x80\x99") == 0 || all.compare(i, 3, "\xE2\x80\x93") == 0)
                 i += 2;
-            else
-                rest += all[i];
+            else rest += all[i];
         }
         for (unsigned char c : rest) {
-            EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << "topic " << t << " byte " << int(c);
+            EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F))
+                << "topic " << t << " byte " << int(c);
         }
     }
 }
@@ -70,7 +69,8 @@ TEST(HelpCatalogue, OddSpacingAndSpellingAreKept) {
               std::string::npos);
     // Nothing is formatted into a text: '%' stays as it is.
     EXPECT_NE(std::string(HelpText(HELP_BATTERY_VOLTAGE)).find("100% to 80%"), std::string::npos);
-    EXPECT_STREQ(MessageText(MSG_CONFIRM_SAVE_FILE), "The file already exist\n Do you want to replace it?");
+    EXPECT_STREQ(MessageText(MSG_CONFIRM_SAVE_FILE),
+                 "The file already exist\n Do you want to replace it?");
 }
 
 TEST(HelpCatalogue, UnknownEntriesGiveEmptyTexts) {
@@ -101,9 +101,9 @@ TEST_F(HelpPopups, SharedRoutinesShowTheirTopic) {
         int (*show)();
         HelpTopic topic;
     } cases[] = {
-        {RawTraceSelectPopUp, HELP_TRACE1_4},      {ProcessPressurePopup, HELP_PROCESSING_PRESSURE},
-        {SamplingPopup, HELP_SAMPLING_SETTINGS},   {StartTimePopup, HELP_START_TIME},
-        {DateAndTimePopUp, HELP_DATE_AND_TIME},    {OutputPopUp, HELP_OUTPUT_DATA},
+        {RawTraceSelectPopUp, HELP_TRACE1_4},    {ProcessPressurePopup, HELP_PROCESSING_PRESSURE},
+        {SamplingPopup, HELP_SAMPLING_SETTINGS}, {StartTimePopup, HELP_START_TIME},
+        {DateAndTimePopUp, HELP_DATE_AND_TIME},  {OutputPopUp, HELP_OUTPUT_DATA},
     };
     for (const auto& c : cases) {
         headless::ClearPopups();

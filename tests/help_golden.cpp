@@ -28,7 +28,8 @@ std::string FromCatalogue() {
     for (int t = 0; t < HELP_TOPIC_COUNT; ++t)
         golden += Entry("topic", t, HelpTitle(HelpTopic(t)), HelpText(HelpTopic(t)));
     for (int m = 0; m < MESSAGE_COUNT; ++m)
-        golden += Entry("message", m, MessageTitle(ProgramMessage(m)), MessageText(ProgramMessage(m)));
+        golden +=
+            Entry("message", m, MessageTitle(ProgramMessage(m)), MessageText(ProgramMessage(m)));
     return golden;
 }
 
@@ -39,9 +40,11 @@ Golden Parse(const std::string& file) {
     at = at == std::string::npos ? file.size() : at + 1;
     while (at < file.size()) {
         const size_t eol = file.find('\n', at);
-        const std::string header = file.substr(at, eol == std::string::npos ? std::string::npos : eol - at);
+        const std::string header =
+            file.substr(at, eol == std::string::npos ? std::string::npos : eol - at);
         const size_t colon = header.find(": "), open = header.rfind(" (");
-        const bool topic = header.rfind("== topic ", 0) == 0, message = header.rfind("== message ", 0) == 0;
+        const bool topic = header.rfind("== topic ", 0) == 0,
+                   message = header.rfind("== message ", 0) == 0;
         if (eol == std::string::npos || (!topic && !message) || colon == std::string::npos ||
             open == std::string::npos || open < colon) {
             ADD_FAILURE() << kFile << ": not an entry: " << header;
@@ -50,14 +53,13 @@ Golden Parse(const std::string& file) {
         const std::string title = header.substr(colon + 2, open - colon - 2);
         const size_t length = std::stoul(header.substr(open + 2));
         if (eol + 1 + length >= file.size() || file[eol + 1 + length] != '\n') {
-            ADD_FAILURE() << kFile << ": the text of \"" << title << "\" is not " << length << " bytes";
+            ADD_FAILURE() << kFile << ": the text of \"" << title << "\" is not " << length
+                          << " bytes";
             break;
         }
         const std::string text = file.substr(eol + 1, length);
-        if (topic)
-            golden.topics.emplace_back(title, text);
-        else
-            golden.messages.push_back({ProgramMessage(golden.messages.size()), title, text});
+        if (topic) golden.topics.emplace_back(title, text);
+        else golden.messages.push_back({ProgramMessage(golden.messages.size()), title, text});
         at = eol + 1 + length + 1;
     }
     return golden;

@@ -24,26 +24,26 @@ const char* const kNoText = nullptr;
 
 struct Expect {
     int control;
-    int dimmed;             // 1 dimmed, 0 enabled
-    int value = kAny;       // int value, or the ring index for the sample rate
+    int dimmed;        // 1 dimmed, 0 enabled
+    int value = kAny;  // int value, or the ring index for the sample rate
     const char* text = kNoText;
-    double real = kAny;     // value of a control that holds a double
+    double real = kAny;  // value of a control that holds a double
 };
 
 struct ReplyCase {
-    const char* line;                            // as received, without its CR
-    std::function<void(int panel)> setup;        // control values before the line
+    const char* line;                      // as received, without its CR
+    std::function<void(int panel)> setup;  // control values before the line
     int linkStateBefore;
     std::vector<Expect> expect;
-    int awaitingAfter;                           // awaitingReply before is always 1
-    const char* written;                         // bytes written in reaction
+    int awaitingAfter;    // awaitingReply before is always 1
+    const char* written;  // bytes written in reaction
     int linkStateAfter = kAny;
 };
 
-const int kClockFields[] = {PANEL_SETYEAR, PANEL_SETMONTH, PANEL_SETDAY,
+const int kClockFields[] = {PANEL_SETYEAR, PANEL_SETMONTH,  PANEL_SETDAY,
                             PANEL_SETHOUR, PANEL_SETMINUTE, PANEL_SETSECOND};
-const int kStartFields[] = {PANEL_STARTYEAR, PANEL_STARTMONTH, PANEL_STARTDAY,
-                            PANEL_STARTHOUR, PANEL_STARTMINUTE};
+const int kStartFields[] = {PANEL_STARTYEAR, PANEL_STARTMONTH, PANEL_STARTDAY, PANEL_STARTHOUR,
+                            PANEL_STARTMINUTE};
 
 auto Set(int control, int value) {
     return [=](int panel) { SetCtrlVal(panel, control, value); };
@@ -131,42 +131,84 @@ const ReplyCase kReplyCases[] = {
     {"$RW,2", Set(PANEL_WATERTEMP, 1), 4, {{PANEL_WATERTEMP, 0, 0}}, 0, ""},
     {"$RW,5", Nothing(), 4, {{PANEL_WATERTEMP, 1}}, 1, kLeftPending},
     {"$RO,0", Set(PANEL_OUTPUTSHORE, 1), 4, {{PANEL_OUTPUTSHORE, 1, 0}}, 0, ""},
-    {"$RT,2024-03-05T14:07:09", Nothing(), 4,
-     {{PANEL_SETYEAR, 0, 2024}, {PANEL_SETMONTH, 0, 3}, {PANEL_SETDAY, 0, 5},
-      {PANEL_SETHOUR, 0, 14}, {PANEL_SETMINUTE, 0, 7}, {PANEL_SETSECOND, 0, 9},
-      {PANEL_SYNCTOPC, 0}, {PANEL_SETCLOCK, 0}, {PANEL_READCLOCK, 0}, {PANEL_COMPCLOCK, 0}},
-     0, ""},
+    {"$RT,2024-03-05T14:07:09",
+     Nothing(),
+     4,
+     {{PANEL_SETYEAR, 0, 2024},
+      {PANEL_SETMONTH, 0, 3},
+      {PANEL_SETDAY, 0, 5},
+      {PANEL_SETHOUR, 0, 14},
+      {PANEL_SETMINUTE, 0, 7},
+      {PANEL_SETSECOND, 0, 9},
+      {PANEL_SYNCTOPC, 0},
+      {PANEL_SETCLOCK, 0},
+      {PANEL_READCLOCK, 0},
+      {PANEL_COMPCLOCK, 0}},
+     0,
+     ""},
     {"$RV,16.20", Nothing(), 4, {{PANEL_BATTERYVOLTAGE, 0}, {PANEL_READBATTERY, 0}}, 0, ""},
-    {"$RV,16.80", Nothing(), 4,
-     {{PANEL_BATTERYVOLTAGE, 0, kAny, kNoText, 16.8}, {PANEL_READBATTERY, 0}}, 0, ""},
+    {"$RV,16.80",
+     Nothing(),
+     4,
+     {{PANEL_BATTERYVOLTAGE, 0, kAny, kNoText, 16.8}, {PANEL_READBATTERY, 0}},
+     0,
+     ""},
     // numbers the field cannot hold are refused: the control keeps its value
     // and stays dimmed, and the answer counts as received
-    {"$RV,1e999", SetReal(PANEL_BATTERYVOLTAGE, 15.5), 4,
-     {{PANEL_BATTERYVOLTAGE, 1, kAny, kNoText, 15.5}, {PANEL_READBATTERY, 0}}, 0, ""},
-    {"$RV,-1e999", SetReal(PANEL_BATTERYVOLTAGE, 15.5), 4,
-     {{PANEL_BATTERYVOLTAGE, 1, kAny, kNoText, 15.5}}, 0, ""},
+    {"$RV,1e999",
+     SetReal(PANEL_BATTERYVOLTAGE, 15.5),
+     4,
+     {{PANEL_BATTERYVOLTAGE, 1, kAny, kNoText, 15.5}, {PANEL_READBATTERY, 0}},
+     0,
+     ""},
+    {"$RV,-1e999",
+     SetReal(PANEL_BATTERYVOLTAGE, 15.5),
+     4,
+     {{PANEL_BATTERYVOLTAGE, 1, kAny, kNoText, 15.5}},
+     0,
+     ""},
     {"$RL,99999999999", Set(PANEL_BURSTLENGTH, 30), 4, {{PANEL_BURSTLENGTH, 1, 30}}, 0, ""},
     {"$RL,-5", Set(PANEL_BURSTLENGTH, 30), 4, {{PANEL_BURSTLENGTH, 1, 30}}, 0, ""},
     {"$RI,0", Set(PANEL_BURSTINTERVAL, 60), 4, {{PANEL_BURSTINTERVAL, 1, 60}}, 0, ""},
     {"$RF,366", Set(PANEL_NEWFILE, 7), 4, {{PANEL_NEWFILE, 1, 7}}, 0, ""},
     {"$RP,10000", Nothing(), 4, {{PANEL_ACTIVEFILENUMBER, 1, 1}}, 0, ""},
     {"$WP,-3", Nothing(), 4, {{PANEL_ACTIVEFILENUMBER, 1, 1}}, 0, ""},
-    {"$RT,2024-13-05T14:07:09", Set(PANEL_SETMONTH, 7), 4,
-     {{PANEL_SETMONTH, 1, 7}, {PANEL_SETYEAR, 1}, {PANEL_READCLOCK, 0}}, 0, ""},
+    {"$RT,2024-13-05T14:07:09",
+     Set(PANEL_SETMONTH, 7),
+     4,
+     {{PANEL_SETMONTH, 1, 7}, {PANEL_SETYEAR, 1}, {PANEL_READCLOCK, 0}},
+     0,
+     ""},
     {"$RT,2024-04-31T14:07:09", Set(PANEL_SETDAY, 9), 4, {{PANEL_SETDAY, 1, 9}}, 0, ""},
     {"$RT,2024-03-05T24:00:00", Set(PANEL_SETHOUR, 9), 4, {{PANEL_SETHOUR, 1, 9}}, 0, ""},
-    {"$RT,2024-03-05T14:07:99999999999", Set(PANEL_SETSECOND, 9), 4,
-     {{PANEL_SETSECOND, 1, 9}}, 0, ""},
-    {"$RQ,2024-06-31T10:00", Set(PANEL_STARTDAY, 9), 4,
-     {{PANEL_STARTDAY, 1, 9}, {PANEL_STARTHOUR, 1}}, 0, ""},
+    {"$RT,2024-03-05T14:07:99999999999",
+     Set(PANEL_SETSECOND, 9),
+     4,
+     {{PANEL_SETSECOND, 1, 9}},
+     0,
+     ""},
+    {"$RQ,2024-06-31T10:00",
+     Set(PANEL_STARTDAY, 9),
+     4,
+     {{PANEL_STARTDAY, 1, 9}, {PANEL_STARTHOUR, 1}},
+     0,
+     ""},
     {"$RQ,2099-12-31T23:59", Set(PANEL_STARTYEAR, 2030), 4, {{PANEL_STARTYEAR, 1, 2030}}, 0, ""},
     {"$RQ,2024-06-09T10:60", Set(PANEL_STARTMINUTE, 9), 4, {{PANEL_STARTMINUTE, 1, 9}}, 0, ""},
     // a compare reply while another command waits: compared only when asked
     // for (OnlyTheAwaitedCompareReplyWaitsForThePcSecond)
-    {"$RZ,2024-03-05T10:00:05", [](int) { headless::SetLocalTime(2024, 3, 5, 10, 0, 3.25); }, 4,
-     {{PANEL_CLOCKDELTA, 1}}, 1, kLeftPending},
-    {"$RZ,2024-03-05T25:00:00", SetText(PANEL_CLOCKDELTA, "1.00"), 4,
-     {{PANEL_CLOCKDELTA, 1, kAny, "1.00"}}, 0, ""},
+    {"$RZ,2024-03-05T10:00:05",
+     [](int) { headless::SetLocalTime(2024, 3, 5, 10, 0, 3.25); },
+     4,
+     {{PANEL_CLOCKDELTA, 1}},
+     1,
+     kLeftPending},
+    {"$RZ,2024-03-05T25:00:00",
+     SetText(PANEL_CLOCKDELTA, "1.00"),
+     4,
+     {{PANEL_CLOCKDELTA, 1, kAny, "1.00"}},
+     0,
+     ""},
     {"$RA,1", Nothing(), 4, {}, 1, kLeftPending},
     // other "$" lines are unanswered
     {"$", Nothing(), 4, {}, 1, kLeftPending},
@@ -196,7 +238,8 @@ protected:
 // line after the 0.05 s pause.
 void RunReactionTable(KelvaraHarness& h, const std::function<void(const std::string&)>& receive) {
     for (const ReplyCase& c : kReplyCases) {
-        SCOPED_TRACE(std::string("line ") + c.line + " in state " + std::to_string(c.linkStateBefore));
+        SCOPED_TRACE(std::string("line ") + c.line + " in state " +
+                     std::to_string(c.linkStateBefore));
         DimAllConfig(0);
         c.setup(h.panel());
         SendTracked("RG\r\n");
@@ -216,20 +259,28 @@ void RunReactionTable(KelvaraHarness& h, const std::function<void(const std::str
                                        : h.intVal(e.control);
                 EXPECT_EQ(actual, e.value);
             }
-            if (e.text != kNoText) { EXPECT_EQ(h.textVal(e.control), e.text); }
-            if (e.real != kAny) { EXPECT_DOUBLE_EQ(h.doubleVal(e.control), e.real); }
+            if (e.text != kNoText) {
+                EXPECT_EQ(h.textVal(e.control), e.text);
+            }
+            if (e.real != kAny) {
+                EXPECT_DOUBLE_EQ(h.doubleVal(e.control), e.real);
+            }
         }
         EXPECT_EQ(awaitingReply, c.awaitingAfter);
         // A re-send counts, an answer resets, a line left pending changes nothing.
         const bool resent = std::string(c.written) == kResend;
         EXPECT_EQ(retryCount, c.awaitingAfter ? (resent ? 3 : 2) : 0);
-        if (!resent && c.awaitingAfter) { EXPECT_EQ(headless::Now(), before) << "no pause"; }
+        if (!resent && c.awaitingAfter) {
+            EXPECT_EQ(headless::Now(), before) << "no pause";
+        }
         if (resent) {
             ASSERT_FALSE(headless::Writes(KelvaraHarness::kPort).empty());
             EXPECT_NEAR(headless::Writes(KelvaraHarness::kPort).back().time - before, 0.05, 1e-6);
         }
         EXPECT_EQ(h.written(), c.written);
-        if (c.linkStateAfter != kAny) { EXPECT_EQ(linkState, c.linkStateAfter); }
+        if (c.linkStateAfter != kAny) {
+            EXPECT_EQ(linkState, c.linkStateAfter);
+        }
         EXPECT_STREQ(lastCommand, "RG\r\n");
     }
 }
@@ -539,7 +590,8 @@ TEST_F(Dispatcher, AHungUpPortIsKeptForTheSupervisorToRetry) {
 }
 
 TEST_F(Dispatcher, AfterTheUploadHandOffNothingMoreIsReadOrResent) {
-    for (int c : {PANEL_OUTPUTLOCAL, PANEL_OUTPUTBLUE, PANEL_OUTPUTSHORE}) SetCtrlVal(h.panel(), c, 0);
+    for (int c : {PANEL_OUTPUTLOCAL, PANEL_OUTPUTBLUE, PANEL_OUTPUTSHORE})
+        SetCtrlVal(h.panel(), c, 0);
     SetCtrlVal(h.panel(), PANEL_SAMPLERATE, 8);
     SetCtrlAttribute(h.panel(), PANEL_UPLOADFILENUMBER, ATTR_MAX_VALUE, 10);
     SetCtrlVal(h.panel(), PANEL_UPLOADFILENUMBER, 2);

@@ -19,7 +19,7 @@ constexpr int kPort = KelvaraHarness::kPort;
 class NoInputHoldsThePanel : public ::testing::Test {
 protected:
     void SetUp() override {
-        h.openPort();  // no far end: nothing answers
+        h.openPort();    // no far end: nothing answers
         h.advance(1.0);  // the first tick writes the keep-alive, which waits for its echo
         ASSERT_EQ(awaitingReply, 1);
         ASSERT_STREQ(lastCommand, "WZ,2\r\n");

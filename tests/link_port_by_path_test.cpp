@@ -1,9 +1,8 @@
 // Opening the instrument's port by a typed device path: what is refused and
 // why, what opens, what is remembered for the next run, and the item refusing
 // as the port selector does while the wire is held.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,7 +55,8 @@ TEST(OpenByPath, APathThatCannotBeASerialDeviceIsRefusedWithTheReason) {
         {dir.file("plain/x"), "There is no device at " + dir.file("plain/x") + "."},
         {dir.file("plain"), dir.file("plain") + " is an ordinary file, not a serial device."},
         {folder, folder + " is a folder, not a serial device."},
-        {dir.file("pipe"), dir.file("pipe") + " is not a character device, so it cannot be a serial port."},
+        {dir.file("pipe"),
+         dir.file("pipe") + " is not a character device, so it cannot be a serial port."},
         {"ttyUSB0", "Type the device's full path, beginning with /, for example /dev/ttyUSB0."},
     };
     KelvaraHarness h;
@@ -128,7 +128,8 @@ TEST(OpenByPath, ACharacterDeviceOpensAsIfChosenAndOpensAgainAtTheNextStart) {
     // Typed paths that no longer name a device open nothing, list nothing.
     TempDir dir("kelvara-ports");
     std::ofstream(dir.file("plain")) << "now a file";
-    for (const std::string& gone : {std::string("/dev/kelvara-no-such-device"), dir.file("plain")}) {
+    for (const std::string& gone :
+         {std::string("/dev/kelvara-no-such-device"), dir.file("plain")}) {
         kept["link/lastPort"] = gone;
         KelvaraHarness third(kept);
         EXPECT_EQ(ReopenLastPort(third.panel()), 0) << gone;

@@ -31,7 +31,8 @@ const std::vector<SystemPort> kMachine = {
 };
 
 void Plug(const std::vector<SystemPort>& ports) {
-    for (const SystemPort& p : ports) headless::AddSystemPort(p.device, p.description, p.serialNumber);
+    for (const SystemPort& p : ports)
+        headless::AddSystemPort(p.device, p.description, p.serialNumber);
 }
 
 const Entries kFirstList = {
@@ -77,11 +78,18 @@ TEST(PortList, LabelsStayTheSameAcrossRunsReScanAndAdaptersComingAndGoing) {
     // The next run: the system reports the ports in another order, the FTDI
     // adapter is not plugged in and a new one is.
     KelvaraHarness second(kept);
-    Plug({kMachine[4], {"/dev/ttyUSB2", "USB-Serial Controller D", ""}, kMachine[3], kMachine[1],
+    Plug({kMachine[4],
+          {"/dev/ttyUSB2", "USB-Serial Controller D", ""},
+          kMachine[3],
+          kMachine[1],
           kMachine[0]});
     GetComPortList(second.panel());
     const Entries withoutFtdi = {
-        kFirstList[0], kFirstList[1], kFirstList[2], kFirstList[3], kFirstList[5],
+        kFirstList[0],
+        kFirstList[1],
+        kFirstList[2],
+        kFirstList[3],
+        kFirstList[5],
         {"ttyUSB2 (COM6) - USB-Serial Controller D", 6},  // COM4 stays the FTDI adapter's
     };
     EXPECT_EQ(SelectorEntries(second.panel()), withoutFtdi);
@@ -119,7 +127,10 @@ TEST(PortList, AKeptNumberHoldsAndLinesEditedIntoNonsenseCountForNothing) {
     Plug(kMachine);
     GetComPortList(h.panel());
     const Entries expected = {
-        kFirstList[0], kFirstList[1], kFirstList[2], kFirstList[3],
+        kFirstList[0],
+        kFirstList[1],
+        kFirstList[2],
+        kFirstList[3],
         {"ttyUSB1 (COM4) - CP2102 USB to UART Bridge Controller, serial 0001", 4},
         {"ttyUSB0 (COM9) - FT232R USB UART, serial A6008isP", 9},
     };

@@ -21,14 +21,14 @@ TEST(LineValues, IntegersFractionsAndTextAtFixedPositions) {
         {"$RV,16.20", 4, 16, 16.20, "16.20"},
         {"$OI,  -42xyz", 4, -42, -42.0, "  -42xyz"},
         {"$RX,+7", 4, 7, 7.0, "+7"},
-        {"$RS,", 4, 0, 0.0, ""},            // the value is missing
-        {"$RS", 4, 0, 0.0, ""},             // the line ends before the position
-        {"$R", 18, 0, 0.0, ""},             // far beyond the end
-        {"$RL,abc", 4, 0, 0.0, "abc"},      // no digits
+        {"$RS,", 4, 0, 0.0, ""},        // the value is missing
+        {"$RS", 4, 0, 0.0, ""},         // the line ends before the position
+        {"$R", 18, 0, 0.0, ""},         // far beyond the end
+        {"$RL,abc", 4, 0, 0.0, "abc"},  // no digits
         {"$RV,.5", 4, 0, 0.5, ".5"},
         {"$RV,1e2", 4, 1, 100.0, "1e2"},
-        {"$RV,0x10", 4, 0, 0.0, "0x10"},    // no hexadecimal
-        {"$RV,inf", 4, 0, 0.0, "inf"},      // no infinities from noise
+        {"$RV,0x10", 4, 0, 0.0, "0x10"},  // no hexadecimal
+        {"$RV,inf", 4, 0, 0.0, "inf"},    // no infinities from noise
         {"$RL,99999999999", 4, 2147483647, 99999999999.0, "99999999999"},
         {"$RH,TKLM-031-118C-3-RQS", 18, 3, 3.0, "3-RQS"},
         {"$RH,TKLM-031-118C-10RQS", 18, 10, 10.0, "10RQS"},

@@ -54,9 +54,9 @@ const Situation kSituations[] = {
          headless::DenyPort(kPort, true);
          Choose(h);
      },
-     "No permission to open /dev/ttyS2: add your user to the dialout group (then log in again)", false},
-    {"port chosen, before the first tick",
-     [](KelvaraHarness& h, sim::Engine*&) { Choose(h); },
+     "No permission to open /dev/ttyS2: add your user to the dialout group (then log in again)",
+     false},
+    {"port chosen, before the first tick", [](KelvaraHarness& h, sim::Engine*&) { Choose(h); },
      "Connecting to the instrument on ttyS2", false},
     {"first command written",
      [](KelvaraHarness& h, sim::Engine*&) {

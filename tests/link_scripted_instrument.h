@@ -40,9 +40,9 @@ public:
         };
     }
 
-    bool answering = true;       // false: a port with nothing (alive) behind it
-    double answerDelay = 0.0;    // seconds between a command and its answer
-    double streamPeriod = 0.0;   // > 0: a data line every so many seconds
+    bool answering = true;            // false: a port with nothing (alive) behind it
+    double answerDelay = 0.0;         // seconds between a command and its answer
+    double streamPeriod = 0.0;        // > 0: a data line every so many seconds
     std::map<std::string, int> drop;  // command -> how many times to ignore it
     std::map<std::string, std::string> replies;
     std::vector<std::string> commands;  // every command received, in order

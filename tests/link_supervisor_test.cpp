@@ -24,12 +24,27 @@ const std::vector<std::string> kConfigRead = {
 
 // Controls the configuration read fills and enables (the shore output and the
 // water temperature are reported absent by the scripted instrument and stay dimmed).
-const int kFilledControls[] = {
-    PANEL_PARTNUMBER, PANEL_FIRMWAREVERSION, PANEL_SERIALNUMBER, PANEL_SAMPLERATE,
-    PANEL_BURSTLENGTH, PANEL_BURSTINTERVAL, PANEL_NEWFILE, PANEL_TIMETAG,
-    PANEL_PRESSURESENSOR, PANEL_TEMPSENSOR, PANEL_EXTPRESSURESENSORS, PANEL_FILESTARTTIME,
-    PANEL_SETYEAR, PANEL_SETSECOND, PANEL_READCLOCK, PANEL_OUTPUTLOCAL, PANEL_OUTPUTBLUE,
-    PANEL_BLUEPOWER, PANEL_BATTERYVOLTAGE, PANEL_READBATTERY, PANEL_LINKLED};
+const int kFilledControls[] = {PANEL_PARTNUMBER,
+                               PANEL_FIRMWAREVERSION,
+                               PANEL_SERIALNUMBER,
+                               PANEL_SAMPLERATE,
+                               PANEL_BURSTLENGTH,
+                               PANEL_BURSTINTERVAL,
+                               PANEL_NEWFILE,
+                               PANEL_TIMETAG,
+                               PANEL_PRESSURESENSOR,
+                               PANEL_TEMPSENSOR,
+                               PANEL_EXTPRESSURESENSORS,
+                               PANEL_FILESTARTTIME,
+                               PANEL_SETYEAR,
+                               PANEL_SETSECOND,
+                               PANEL_READCLOCK,
+                               PANEL_OUTPUTLOCAL,
+                               PANEL_OUTPUTBLUE,
+                               PANEL_BLUEPOWER,
+                               PANEL_BATTERYVOLTAGE,
+                               PANEL_READBATTERY,
+                               PANEL_LINKLED};
 
 // Advances the virtual clock in small steps until the condition holds;
 // returns false when it does not within `limit` seconds.
@@ -55,7 +70,8 @@ protected:
     void connect() {
         h.openPort();
         headless::AttachFarEnd(kPort, &instrument);
-        ASSERT_TRUE(AdvanceUntil(h, [&] { return connected(); }, 10.0));
+        ASSERT_TRUE(AdvanceUntil(
+            h, [&] { return connected(); }, 10.0));
     }
     ScriptedInstrument instrument;  // outlives the harness
     KelvaraHarness h;
@@ -66,7 +82,8 @@ TEST(SupervisorRoad, ReadsTheWholeConfigurationFromTheSimulatorThenShowsConnecte
     h.attachSimulator();
     h.openPort();
     double connectedAt = -1.0;
-    ASSERT_TRUE(AdvanceUntil(h, [&] { return h.textVal(PANEL_STATUS) == "Connected"; }, 10.0));
+    ASSERT_TRUE(AdvanceUntil(
+        h, [&] { return h.textVal(PANEL_STATUS) == "Connected"; }, 10.0));
     connectedAt = headless::Now();
 
     const auto& writes = headless::Writes(kPort);
@@ -96,13 +113,15 @@ TEST(SupervisorRoad, ReadsTheWholeConfigurationFromTheSimulatorThenShowsConnecte
 
 TEST_F(Supervisor, ConfigurationReadFillsAndEnablesTheMirroredControls) {
     h.openPort();
-    EXPECT_TRUE(AdvanceUntil(h, [&] { return notConnected(); }, 1.0));  // within one tick
+    EXPECT_TRUE(AdvanceUntil(
+        h, [&] { return notConnected(); }, 1.0));  // within one tick
     EXPECT_EQ(h.textColor(PANEL_STATUS), VAL_RED);
     EXPECT_EQ(h.textColor(PANEL_STATUSCAPTION), VAL_RED);
     for (int c : kFilledControls) EXPECT_TRUE(h.dimmed(c)) << ControlName(c);
 
     headless::AttachFarEnd(kPort, &instrument);
-    ASSERT_TRUE(AdvanceUntil(h, [&] { return connected(); }, 10.0));
+    ASSERT_TRUE(AdvanceUntil(
+        h, [&] { return connected(); }, 10.0));
     for (int c : kFilledControls) EXPECT_FALSE(h.dimmed(c)) << ControlName(c);
     EXPECT_TRUE(h.dimmed(PANEL_OUTPUTSHORE));  // "$RO,0": no shore port
     EXPECT_EQ(h.textVal(PANEL_PARTNUMBER), "TKLM-031-118C-1-RQS");
@@ -152,7 +171,8 @@ TEST_F(Supervisor, AStreamingInstrumentIsNeverProbed) {
         ASSERT_TRUE(connected()) << "second " << s;
     }
     EXPECT_EQ(instrument.count("WZ,2"), probes);
-    ASSERT_TRUE(AdvanceUntil(h, [] { return dataLineThisTick == 1; }, 1.0));
+    ASSERT_TRUE(AdvanceUntil(
+        h, [] { return dataLineThisTick == 1; }, 1.0));
     instrument.streamPeriod = 0.0;  // the stream stops: the next tick forgets it
     h.advance(1.0);
     EXPECT_EQ(dataLineThisTick, 0);
@@ -169,7 +189,9 @@ TEST_F(Supervisor, ASilentHealthyInstrumentIsProbedEverySixSeconds) {
     ASSERT_EQ(writes.size(), 10u);
     for (std::size_t i = 0; i < writes.size(); ++i) {
         EXPECT_EQ(writes[i].bytes, "WZ,2\r\n");
-        if (i > 0) { EXPECT_NEAR(writes[i].time - writes[i - 1].time, 6.0, 0.02); }
+        if (i > 0) {
+            EXPECT_NEAR(writes[i].time - writes[i - 1].time, 6.0, 0.02);
+        }
     }
     EXPECT_EQ(lastCommand, std::string("RP\r\n"));  // the probe leaves lastCommand alone
 }
@@ -180,20 +202,25 @@ TEST_F(Supervisor, AnUnansweredProbeIsSentFourTimesThenThePortIsReopened) {
     const double start = headless::Now();
     // "Not Connected" shows when the port is closed; the next tick reopens it
     // and starts over.
-    ASSERT_TRUE(AdvanceUntil(h, [&] { return notConnected(); }, 15.0));
-    ASSERT_TRUE(AdvanceUntil(h, [&] { return linkState == kLinkReadingConfiguration; }, 1.1));
+    ASSERT_TRUE(AdvanceUntil(
+        h, [&] { return notConnected(); }, 15.0));
+    ASSERT_TRUE(AdvanceUntil(
+        h, [&] { return linkState == kLinkReadingConfiguration; }, 1.1));
     const auto writes = WritesSince(start);
     ASSERT_GE(writes.size(), 5u);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(writes[i].bytes, "WZ,2\r\n");
-        if (i > 0) { EXPECT_NEAR(writes[i].time - writes[i - 1].time, 1.0, 0.02); }
+        if (i > 0) {
+            EXPECT_NEAR(writes[i].time - writes[i - 1].time, 1.0, 0.02);
+        }
     }
     // Tick 5 reopens (0.5 s), tick 6 starts over with the tracked keep-alive.
     EXPECT_NEAR(writes[4].time - writes[3].time, 2.01, 0.02);
     EXPECT_EQ(linkState, 1);
 
     instrument.answering = true;
-    EXPECT_TRUE(AdvanceUntil(h, [&] { return connected(); }, 10.0));
+    EXPECT_TRUE(AdvanceUntil(
+        h, [&] { return connected(); }, 10.0));
 }
 
 TEST_F(Supervisor, AnUnansweredCommandIsResentEachTickAndTheFifthAttemptReopens) {
@@ -204,8 +231,10 @@ TEST_F(Supervisor, AnUnansweredCommandIsResentEachTickAndTheFifthAttemptReopens)
     instrument.drop["RV"] = 5;  // the command and its four re-sends go unanswered
     const double start = headless::Now();
     SendTracked("RV\r\n");  // as the battery read does
-    ASSERT_TRUE(AdvanceUntil(h, [&] { return notConnected(); }, 12.0));
-    ASSERT_TRUE(AdvanceUntil(h, [&] { return linkState == kLinkReadingConfiguration; }, 1.1));
+    ASSERT_TRUE(AdvanceUntil(
+        h, [&] { return notConnected(); }, 12.0));
+    ASSERT_TRUE(AdvanceUntil(
+        h, [&] { return linkState == kLinkReadingConfiguration; }, 1.1));
     const auto writes = WritesSince(start);
     ASSERT_GE(writes.size(), 6u);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(writes[i].bytes, "RV\r\n") << i;  // no probe between
@@ -214,7 +243,8 @@ TEST_F(Supervisor, AnUnansweredCommandIsResentEachTickAndTheFifthAttemptReopens)
     EXPECT_GT(writes[1].time - writes[0].time, 2.5);
     for (int i = 2; i < 5; ++i) EXPECT_NEAR(writes[i].time - writes[i - 1].time, 1.0, 0.02);
     EXPECT_EQ(writes[5].bytes, "WZ,2\r\n");  // the read starts over
-    EXPECT_TRUE(AdvanceUntil(h, [&] { return connected(); }, 10.0));
+    EXPECT_TRUE(AdvanceUntil(
+        h, [&] { return connected(); }, 10.0));
     EXPECT_FALSE(h.dimmed(PANEL_BATTERYVOLTAGE));
 }
 
@@ -241,14 +271,16 @@ TEST_F(Supervisor, ReScanReadsTheConfigurationAgain) {
     h.commit(PANEL_RESCAN);
     EXPECT_EQ(linkState, 0);
     EXPECT_TRUE(notConnected());  // shown at once; the next tick starts the read
-    ASSERT_TRUE(AdvanceUntil(h, [&] { return linkState == kLinkReadingConfiguration; }, 1.1));
+    ASSERT_TRUE(AdvanceUntil(
+        h, [&] { return linkState == kLinkReadingConfiguration; }, 1.1));
     for (int c : kFilledControls) EXPECT_TRUE(h.dimmed(c)) << ControlName(c);
     EXPECT_FALSE(h.visible(PANEL_RESCAN));
     ASSERT_GT(instrument.commands.size(), before);
     EXPECT_EQ(instrument.commands[before], "WZ,2");
 
     instrument.answering = true;
-    EXPECT_TRUE(AdvanceUntil(h, [&] { return connected(); }, 10.0));
+    EXPECT_TRUE(AdvanceUntil(
+        h, [&] { return connected(); }, 10.0));
     h.rightClick(PANEL_RESCAN);
     EXPECT_EQ(linkState, 4);
 }
@@ -256,13 +288,15 @@ TEST_F(Supervisor, ReScanReadsTheConfigurationAgain) {
 TEST_F(Supervisor, AVanishedPortIsRetriedUntilItComesBack) {
     connect();
     headless::VanishPort(kPort, true);  // unplugged
-    ASSERT_TRUE(AdvanceUntil(h, [&] { return notConnected(); }, 15.0));
+    ASSERT_TRUE(AdvanceUntil(
+        h, [&] { return notConnected(); }, 15.0));
     h.advance(30.0);  // writes and reopens fail; nothing crashes
     EXPECT_TRUE(notConnected());
     EXPECT_EQ(comPort, kPort);  // the number is kept for the next attempt
 
     headless::VanishPort(kPort, false);
-    EXPECT_TRUE(AdvanceUntil(h, [&] { return connected(); }, 30.0));
+    EXPECT_TRUE(AdvanceUntil(
+        h, [&] { return connected(); }, 30.0));
     EXPECT_TRUE(headless::PortIsOpen(kPort));
 }
 
@@ -276,12 +310,14 @@ TEST(SupervisorRestart, ASecondStartBeginsWithTheSupervisorAsNew) {
         KelvaraHarness h;
         h.openPort();
         headless::AttachFarEnd(kPort, &instrument);
-        ASSERT_TRUE(AdvanceUntil(h, [&] { return h.textVal(PANEL_STATUS) == "Connected"; }, 10.0));
+        ASSERT_TRUE(AdvanceUntil(
+            h, [&] { return h.textVal(PANEL_STATUS) == "Connected"; }, 10.0));
         instrument.drop["RV"] = 5;
         const double start = headless::Now();
         const int before = instrument.count("RV");  // the configuration read's
         SendTracked("RV\r\n");
-        ASSERT_TRUE(AdvanceUntil(h, [&] { return instrument.count("RV") == before + 2; }, 5.0));
+        ASSERT_TRUE(AdvanceUntil(
+            h, [&] { return instrument.count("RV") == before + 2; }, 5.0));
         const auto writes = WritesSince(start);
         ASSERT_GE(writes.size(), 2u);
         gap = writes[1].time - writes[0].time;

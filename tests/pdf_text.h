@@ -16,4 +16,6 @@ inline std::string CommandOutput(const std::string& command) {
     return out;
 }
 
-inline std::string PdfText(const std::string& path) { return CommandOutput("pdftotext -layout '" + path + "' -"); }
+inline std::string PdfText(const std::string& path) {
+    return CommandOutput("pdftotext -layout '" + path + "' -");
+}

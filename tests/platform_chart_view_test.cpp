@@ -42,8 +42,9 @@ TEST(ChartView, OwnScaleAutoscaleZoomPanAndBack) {
     const Case cases[] = {
         {"own scale at start", [](model::ChartData&) {}, -1.0, 2.0, model::YMode::Own},
         // 0.95 .. 1.05 plus 5 % of 0.1 each side; the hidden trace at -1 is left out.
-        {"autoscale fits the traces shown", [](model::ChartData& d) { model::SetAutoscale(d, true); },
-         0.945, 1.055, model::YMode::Auto},
+        {"autoscale fits the traces shown",
+         [](model::ChartData& d) { model::SetAutoscale(d, true); }, 0.945, 1.055,
+         model::YMode::Auto},
         {"autoscale of a flat line: 1 % about it",
          [](model::ChartData& d) {
              for (auto& p : d.ring) p = {1.0, 1.0, 1.0, 1.0};
@@ -68,8 +69,8 @@ TEST(ChartView, OwnScaleAutoscaleZoomPanAndBack) {
              model::SetAutoscale(d, true);
          },
          -1.0, 2.0, model::YMode::Auto},
-        {"one notch in about the middle", [](model::ChartData& d) { model::ZoomY(d, 0.5, 1); }, -0.7,
-         1.7, model::YMode::User},
+        {"one notch in about the middle", [](model::ChartData& d) { model::ZoomY(d, 0.5, 1); },
+         -0.7, 1.7, model::YMode::User},
         {"one notch in at the bottom edge keeps the bottom",
          [](model::ChartData& d) { model::ZoomY(d, 0.0, 1); }, -1.0, 1.4, model::YMode::User},
         {"one notch out about the middle", [](model::ChartData& d) { model::ZoomY(d, 0.5, -1); },
@@ -181,7 +182,8 @@ TEST(ChartView, TimeAxisZoomShowsTheLatestPointsAndDoubleClickShowsTheScreen) {
     model::ChartData tiny = WaveChart();
     tiny.pointsPerScreen = 5;
     model::ZoomX(tiny, 3);
-    EXPECT_EQ(model::ShownPoints(tiny), 5) << "a screen of fewer points than the fewest zooms no further";
+    EXPECT_EQ(model::ShownPoints(tiny), 5)
+        << "a screen of fewer points than the fewest zooms no further";
 }
 
 // The right-hand axis reads the left one's range times its scale, whatever

@@ -85,8 +85,8 @@ TEST(Events, AModalPopupLetsNoOtherCallbackRun) {
     // Everything waited for the popup's callback to return, then ran in the
     // order it happened: the clicks (at 0 s) before the tick (due at 1 s and
     // 2 s, run once).
-    EXPECT_EQ(order, (std::vector<std::string>{"popup opens", "popup closed", "other", "menu",
-                                               "tick"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"popup opens", "popup closed", "other", "menu", "tick"}));
     ASSERT_EQ(headless::Popups().size(), 1u);
     EXPECT_EQ(headless::Popups()[0].title, "TITLE");
 }
@@ -127,10 +127,9 @@ TEST(Events, UserActionsReachTheirCallbacksOnlyWhenAllowed) {
     EXPECT_EQ(headless::LostFocus(panel, small::COUNT), 0);
     EXPECT_EQ(headless::RightClick(panel, small::BUTTON), 0);  // help still works when dimmed
     EXPECT_EQ(headless::ClosePanel(panel), 0);
-    EXPECT_EQ(small::calls,
-              (std::vector<std::string>{"control 5 event 1", "control 3 event 5",
-                                        "control 3 event 7", "control 1 event 3",
-                                        "panel event 8"}));
+    EXPECT_EQ(small::calls, (std::vector<std::string>{"control 5 event 1", "control 3 event 5",
+                                                      "control 3 event 7", "control 1 event 3",
+                                                      "panel event 8"}));
     int rate = 0;
     GetCtrlVal(panel, small::RATE, &rate);
     EXPECT_EQ(rate, 16);

@@ -38,7 +38,8 @@ TEST(Files, HandlesThatAreNotOpenGiveMinusOne) {
         EXPECT_EQ(SetFilePtr(handle, 0, SEEK_FROM_START), -1);
         EXPECT_EQ(CVI_CloseFile(handle), -1);
     }
-    EXPECT_EQ(CVI_OpenFile("/nonexistent/folder/x.csv", VAL_WRITE_ONLY, VAL_TRUNCATE, VAL_BINARY), -1);
+    EXPECT_EQ(CVI_OpenFile("/nonexistent/folder/x.csv", VAL_WRITE_ONLY, VAL_TRUNCATE, VAL_BINARY),
+              -1);
     const int f = CVI_OpenFile((testing::TempDir() + "twice.csv").c_str(), VAL_WRITE_ONLY,
                                VAL_TRUNCATE, VAL_BINARY);
     EXPECT_EQ(CVI_CloseFile(f), 0);

@@ -3,7 +3,6 @@
 // on the machine's clock, a real terminal's bytes reaching the serial
 // callback, a hung-up line failing its writes, and Ctrl-C ending a wait.
 #include <gtest/gtest.h>
-
 #include <pty.h>
 #include <unistd.h>
 

@@ -50,7 +50,8 @@ struct ScriptedFarEnd : headless::FarEnd {
     }
     std::string Poll(double now) override {
         std::string out;
-        for (; next < script.size() && script[next].first <= now; ++next) out += script[next].second;
+        for (; next < script.size() && script[next].first <= now; ++next)
+            out += script[next].second;
         return out;
     }
     double NextEventTime(double) override {
@@ -67,10 +68,10 @@ TEST(Serial, ComRdTermStopsAtTheCountTheTerminatorOrTheTimeOut) {
         double waited;
     };
     const Case cases[] = {
-        {"abc\rdef\r", 25, "abc", 4, 0.0},   // terminator consumed, not stored
-        {"abcdef\r", 4, "abcd", 3, 0.0},     // count reached first
-        {"\r", 25, "", 0, 0.0},              // empty line
-        {"abc", 25, "abc", 0, 1.0},          // no terminator: the port's time-out
+        {"abc\rdef\r", 25, "abc", 4, 0.0},  // terminator consumed, not stored
+        {"abcdef\r", 4, "abcd", 3, 0.0},    // count reached first
+        {"\r", 25, "", 0, 0.0},             // empty line
+        {"abc", 25, "abc", 0, 1.0},         // no terminator: the port's time-out
         {"", 25, "", 0, 1.0},
     };
     for (const Case& c : cases) {
@@ -158,8 +159,7 @@ TEST(Serial, AReaderThatStopsEarlyIsCalledAgainForTheLinesLeft) {
     InstallComCallback(kPort, LWRS_RXFLAG, 50, '\r', OneLineAtATime::Read, nullptr);
     headless::SendToProgram(kPort, "one\rtwo\rthree\rfour");
     headless::RunPending();
-    EXPECT_EQ(OneLineAtATime::log,
-              (std::vector<std::string>{"one", "click", "two", "three"}));
+    EXPECT_EQ(OneLineAtATime::log, (std::vector<std::string>{"one", "click", "two", "three"}));
     // "four" waits for its CR, which brings the next call.
     headless::SendToProgram(kPort, "\r");
     headless::RunPending();
@@ -316,8 +316,9 @@ TEST(Serial, TheWriteLogKeepsTheLatestWritesAndStopsGrowing) {
     ASSERT_LE(writes.size(), 8192u);
     std::size_t outOfPlace = 0;
     for (std::size_t k = 0; k < writes.size(); ++k)
-        outOfPlace += writes[k].bytes !=
-                      "WR," + std::to_string(written - static_cast<int>(writes.size() - k)) + "\r\n";
+        outOfPlace +=
+            writes[k].bytes !=
+            "WR," + std::to_string(written - static_cast<int>(writes.size() - k)) + "\r\n";
     EXPECT_EQ(outOfPlace, 0u) << "the log is not the latest writes in order";
 
     const std::size_t capacity = writes.capacity();

@@ -50,16 +50,15 @@ inline int SmallPanelCB(int, int event, void*, int, int) {
 }
 
 inline void RegisterNames() {
-    static const NameIdBinding controls[] = {
-        {"Button", BUTTON}, {"Other", OTHER}, {"Count", COUNT}, {"Level", LEVEL},
-        {"Rate", RATE},     {"Note", NOTE},   {"Power", POWER}, {"Volts", VOLTS},
-        {"Chart", CHART},   {"Tick", TICK},   {"Slow", SLOW}};
+    static const NameIdBinding controls[] = {{"Button", BUTTON}, {"Other", OTHER}, {"Count", COUNT},
+                                             {"Level", LEVEL},   {"Rate", RATE},   {"Note", NOTE},
+                                             {"Power", POWER},   {"Volts", VOLTS}, {"Chart", CHART},
+                                             {"Tick", TICK},     {"Slow", SLOW}};
     static const NameIdBinding items[] = {{"Item", ITEM}, {"Check", CHECK}};
-    static const CallbackBinding callbacks[] = {
-        {"SmallControl", SmallControl, nullptr, nullptr},
-        {"SmallTimer", SmallTimer, nullptr, nullptr},
-        {"SmallMenu", nullptr, SmallMenu, nullptr},
-        {"SmallPanelCB", nullptr, nullptr, SmallPanelCB}};
+    static const CallbackBinding callbacks[] = {{"SmallControl", SmallControl, nullptr, nullptr},
+                                                {"SmallTimer", SmallTimer, nullptr, nullptr},
+                                                {"SmallMenu", nullptr, SmallMenu, nullptr},
+                                                {"SmallPanelCB", nullptr, nullptr, SmallPanelCB}};
     RegisterResourceNames(controls, static_cast<int>(std::size(controls)), items,
                           static_cast<int>(std::size(items)), callbacks,
                           static_cast<int>(std::size(callbacks)));

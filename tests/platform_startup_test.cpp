@@ -64,8 +64,8 @@ TEST(Startup, CloseBoxAndExitItemCloseBothFilesThenQuit) {
         SCOPED_TRACE(viaMenu ? "File > Exit" : "close box");
         KelvaraHarness h;
         const std::string folder = testing::TempDir();
-        playbackFile = CVI_OpenFile((folder + "played.csv").c_str(), VAL_READ_WRITE, VAL_TRUNCATE,
-                                    VAL_BINARY);
+        playbackFile =
+            CVI_OpenFile((folder + "played.csv").c_str(), VAL_READ_WRITE, VAL_TRUNCATE, VAL_BINARY);
         recordingFile = CVI_OpenFile((folder + "recorded.csv").c_str(), VAL_WRITE_ONLY,
                                      VAL_TRUNCATE, VAL_BINARY);
         ASSERT_GT(playbackFile, 0);

@@ -57,7 +57,8 @@ TEST(PrintMenu, EachPrintoutCarriesAHeaderLine) {
     ASSERT_FALSE(part.empty());
     h.menu(MENUBAR_FILE_PRINTRAW);
     const std::string live = headless::PrintJobs().back().header;
-    EXPECT_NE(live.find("  Serial # " + serial + "  Part # " + part + "  Raw data"), std::string::npos)
+    EXPECT_NE(live.find("  Serial # " + serial + "  Part # " + part + "  Raw data"),
+              std::string::npos)
         << live;
 
     // Playing a file: the file's name instead of the instrument.

@@ -3,9 +3,8 @@
 // arrived or the time is up (no fixed sleeps).
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>

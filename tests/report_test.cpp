@@ -2,6 +2,8 @@
 // drawing (the daily figures, the quality section, pages that stay on the
 // paper), and the PDF that kelvara-cli writes read back with pdftotext and
 // rendered with pdftoppm.
+#include "report/report.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,7 +16,6 @@
 
 #include "analysis/analysis.h"
 #include "report/daily.h"
-#include "report/report.h"
 #include "tests/analysis_support.h"
 #include "tests/cli_support.h"
 #include "tests/pdf_text.h"
@@ -41,7 +42,8 @@ public:
         check(x, y);
         check(x + w, y + h);
     }
-    void table(double x, double y, double rowHeight, double, const std::vector<pdf::TableColumn>& columns,
+    void table(double x, double y, double rowHeight, double,
+               const std::vector<pdf::TableColumn>& columns,
                const std::vector<std::vector<std::string>>& rows) override {
         double width = 0;
         for (const auto& c : columns) width += c.widthMm;
@@ -57,7 +59,9 @@ public:
     }
     bool finish(std::string*) override { return true; }
 
-    bool has(const std::string& t) const { return std::find(texts.begin(), texts.end(), t) != texts.end(); }
+    bool has(const std::string& t) const {
+        return std::find(texts.begin(), texts.end(), t) != texts.end();
+    }
 
 private:
     void check(double x, double y) {
@@ -68,7 +72,8 @@ private:
 constexpr double kDay = 86400.0;
 constexpr double kMarch5 = 1772668800.0;  // 2026-03-05 00:00 UTC
 
-analysis::BurstResult Burst(double start, double hm0, double tide, unsigned flags = 0, bool waves = true) {
+analysis::BurstResult Burst(double start, double hm0, double tide, unsigned flags = 0,
+                            bool waves = true) {
     analysis::BurstResult b;
     b.startTime = start;
     b.rate = 2;
@@ -99,8 +104,11 @@ TEST(ReportLayout, TheDailyTableGivesEachUtcDaysHm0AndTideRange) {
     analysis::BurstResult filled = Burst(kMarch5 + 12000, 0, 5.0, analysis::kFlagNoWaves, false);
     filled.hasDepth = false;
     std::vector<analysis::BurstResult> bursts = {
-        Burst(kMarch5 + 3600, 1.0, -0.2), Burst(kMarch5 + 7200, 2.0, 0.1),
-        Burst(kMarch5 + 10800, 0, 0.3, analysis::kFlagNoWaves, false), filled, Burst(kMarch5 + kDay - 1, 3.0, 0.0),
+        Burst(kMarch5 + 3600, 1.0, -0.2),
+        Burst(kMarch5 + 7200, 2.0, 0.1),
+        Burst(kMarch5 + 10800, 0, 0.3, analysis::kFlagNoWaves, false),
+        filled,
+        Burst(kMarch5 + kDay - 1, 3.0, 0.0),
         Burst(kMarch5 + kDay, 0, -0.4, analysis::kFlagNoWaves, false),  // the next day, at 00:00
         filled,
     };
@@ -109,8 +117,10 @@ TEST(ReportLayout, TheDailyTableGivesEachUtcDaysHm0AndTideRange) {
     ASSERT_EQ(days.size(), 3u);
     EXPECT_EQ(report::DayCells(days[0]),
               (std::vector<std::string>{"2026-03-05", "5", "1.00", "2.00", "3.00", "0.50"}));
-    EXPECT_EQ(report::DayCells(days[1]), (std::vector<std::string>{"2026-03-06", "1", "–", "–", "–", "0.00"}));
-    EXPECT_EQ(report::DayCells(days[2]), (std::vector<std::string>{"2026-03-07", "1", "–", "–", "–", "–"}));
+    EXPECT_EQ(report::DayCells(days[1]),
+              (std::vector<std::string>{"2026-03-06", "1", "–", "–", "–", "0.00"}));
+    EXPECT_EQ(report::DayCells(days[2]),
+              (std::vector<std::string>{"2026-03-07", "1", "–", "–", "–", "–"}));
 }
 
 TEST(ReportLayout, TheQualitySectionNamesTheFlaggedBurstsAndWhyAndEveryPageStaysOnThePaper) {
@@ -123,15 +133,15 @@ TEST(ReportLayout, TheQualitySectionNamesTheFlaggedBurstsAndWhyAndEveryPageStays
     bursts.push_back(Burst(kMarch5 + 2048, 1, 0));
     bursts.push_back(Burst(kMarch5 + 3072, 1, 0, kFlagShort | kFlagTailHeavy));
     for (int i = 4; i < 2600; ++i)
-        bursts.push_back(Burst(kMarch5 + 1024.0 * i, 1 + 0.5 * std::sin(i / 50.0), 0.3 * std::sin(i / 44.0),
-                               i % 2 ? unsigned(kFlagClipped) : 0u));
+        bursts.push_back(Burst(kMarch5 + 1024.0 * i, 1 + 0.5 * std::sin(i / 50.0),
+                               0.3 * std::sin(i / 44.0), i % 2 ? unsigned(kFlagClipped) : 0u));
     RecordingPages pages;
     report::DrawReport(ResultOf(bursts), {"/data/deployment/sea.CSV"}, pages);
 
     EXPECT_EQ(pages.offPaper, 0);
-    for (const char* title : {report::kReportTitle, report::kHeightsTitle, report::kPeriodsTitle,
-                              report::kDepthTitle, report::kSpectrogramTitle, report::kQualityTitle,
-                              report::kDailyTitle})
+    for (const char* title :
+         {report::kReportTitle, report::kHeightsTitle, report::kPeriodsTitle, report::kDepthTitle,
+          report::kSpectrogramTitle, report::kQualityTitle, report::kDailyTitle})
         EXPECT_TRUE(pages.has(title)) << title;
     EXPECT_TRUE(pages.has("/data/deployment/sea.CSV"));
     EXPECT_TRUE(pages.has("1301 of 2600 bursts are flagged."));
@@ -139,10 +149,12 @@ TEST(ReportLayout, TheQualitySectionNamesTheFlaggedBurstsAndWhyAndEveryPageStays
     EXPECT_TRUE(pages.has("clipped|1298|the pressure sat at its extreme: a sensor at its limit|"));
     EXPECT_TRUE(pages.has("2026-03-05 00:00|2026-03-05 00:17|2|gap|"));
     EXPECT_TRUE(pages.has("2026-03-05 00:51||1|short, tail_heavy|"));
-    EXPECT_TRUE(pages.has("and 1000 more runs of flagged bursts; the CSV export gives every burst's flags."));
+    EXPECT_TRUE(pages.has(
+        "and 1000 more runs of flagged bursts; the CSV export gives every burst's flags."));
     // Thirty-one days, each a row.
     int dayRows = 0;
-    for (const std::string& t : pages.texts) dayRows += std::regex_match(t, std::regex(R"(2026-0[34]-\d\d\|\d+\|.*)"));
+    for (const std::string& t : pages.texts)
+        dayRows += std::regex_match(t, std::regex(R"(2026-0[34]-\d\d\|\d+\|.*)"));
     EXPECT_EQ(dayRows, 31);
     EXPECT_LT(pages.pages, 20);
 }
@@ -152,7 +164,8 @@ std::string WriteSea(const TempDir& dir, const std::string& name, int bursts) {
     analysis_test::SeaCase c{"report", 10.0, 0.5, 8.0, 2, 2048};
     c.bursts = bursts;
     const std::string path = dir.file(name);
-    std::ofstream(path, std::ios::binary) << analysis_test::WriteSea(analysis_test::OptionsFor(c)).text;
+    std::ofstream(path, std::ios::binary)
+        << analysis_test::WriteSea(analysis_test::OptionsFor(c)).text;
     return path;
 }
 
@@ -162,12 +175,13 @@ TEST(ReportPdf, TheCliWritesAPdfWhoseFigureTitlesAndDailyTableReadBack) {
     const std::string pdf = dir.file("report.pdf");
     const CliRun run = RunCli({"report", sea, "-o", pdf, "--sensor-height", "0.5"}, 300);
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, pdf + ": 100 bursts from 2026-03-05 07:04 to 2026-03-06 11:13 (UTC), 1 file\n");
+    EXPECT_EQ(run.out,
+              pdf + ": 100 bursts from 2026-03-05 07:04 to 2026-03-06 11:13 (UTC), 1 file\n");
 
     const std::string text = PdfText(pdf);
-    for (const char* title : {report::kReportTitle, report::kHeightsTitle, report::kPeriodsTitle,
-                              report::kDepthTitle, report::kSpectrogramTitle, report::kQualityTitle,
-                              report::kDailyTitle})
+    for (const char* title :
+         {report::kReportTitle, report::kHeightsTitle, report::kPeriodsTitle, report::kDepthTitle,
+          report::kSpectrogramTitle, report::kQualityTitle, report::kDailyTitle})
         EXPECT_NE(text.find(title), std::string::npos) << title << "\n" << text;
     EXPECT_NE(text.find(sea), std::string::npos);
     // The daily table as the analysis gives it, each row on a line of its own.
@@ -178,8 +192,11 @@ TEST(ReportPdf, TheCliWritesAPdfWhoseFigureTitlesAndDailyTableReadBack) {
     ASSERT_EQ(days.size(), 2u);
     for (const report::DayRow& day : days) {
         std::string pattern;
-        for (const std::string& cell : report::DayCells(day)) pattern += (pattern.empty() ? "" : " +") + cell;
-        EXPECT_TRUE(std::regex_search(text, std::regex("\n *" + pattern + " *\n"))) << pattern << "\n" << text;
+        for (const std::string& cell : report::DayCells(day))
+            pattern += (pattern.empty() ? "" : " +") + cell;
+        EXPECT_TRUE(std::regex_search(text, std::regex("\n *" + pattern + " *\n")))
+            << pattern << "\n"
+            << text;
     }
 
     // Every page renders.
@@ -188,7 +205,8 @@ TEST(ReportPdf, TheCliWritesAPdfWhoseFigureTitlesAndDailyTableReadBack) {
     ASSERT_TRUE(std::regex_search(info, pagesLine, std::regex(R"(Pages: +(\d+))"))) << info;
     const int pageCount = std::stoi(pagesLine[1]);
     EXPECT_GE(pageCount, 5);
-    EXPECT_EQ(std::system(("pdftoppm -r 20 -png '" + pdf + "' '" + dir.file("page") + "'").c_str()), 0);
+    EXPECT_EQ(std::system(("pdftoppm -r 20 -png '" + pdf + "' '" + dir.file("page") + "'").c_str()),
+              0);
     int rendered = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
         rendered += entry.path().extension() == ".png";
@@ -210,9 +228,13 @@ TEST(ReportPdf, TheCliRefusesMistakesWithTwoAndFailuresWithOneLeavingNoReport) {
         {{"report", "-o", pdf}, 2, "no FILE or DIR given"},
         {{"report", sea, "-o", pdf, "--water", "brackish"}, 2, "--water: say salt or fresh"},
         {{"report", sea, "-o", pdf, "--colour"}, 2, "unknown option --colour"},
-        {{"report", dir.file("gone.CSV"), "-o", pdf}, 1, dir.file("gone.CSV") + ": cannot open: No such file or directory"},
+        {{"report", dir.file("gone.CSV"), "-o", pdf},
+         1,
+         dir.file("gone.CSV") + ": cannot open: No such file or directory"},
         {{"report", empty, "-o", pdf}, 1, "no report: no file gave a burst"},
-        {{"report", sea, "-o", dir.file("no-such-folder/report.pdf")}, 1, dir.file("no-such-folder/report.pdf")},
+        {{"report", sea, "-o", dir.file("no-such-folder/report.pdf")},
+         1,
+         dir.file("no-such-folder/report.pdf")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
@@ -226,10 +248,12 @@ TEST(ReportPdf, TheCliRefusesMistakesWithTwoAndFailuresWithOneLeavingNoReport) {
 
     // A directory stands for its stored files, as for analyze: one without
     // data lines is left alone with a note, and the report holds the other.
-    const CliRun both = RunCli({"report", dir.path().string(), "-o", pdf, "--sensor-height", "0.5"}, 120);
+    const CliRun both =
+        RunCli({"report", dir.path().string(), "-o", pdf, "--sensor-height", "0.5"}, 120);
     EXPECT_EQ(both.status, 0);
     EXPECT_NE(both.err.find(empty), std::string::npos) << both.err;
-    EXPECT_EQ(both.out, pdf + ": 3 bursts from 2026-03-05 07:04 to 2026-03-05 07:38 (UTC), 1 file\n");
+    EXPECT_EQ(both.out,
+              pdf + ": 3 bursts from 2026-03-05 07:04 to 2026-03-05 07:38 (UTC), 1 file\n");
     EXPECT_NE(PdfText(pdf).find(report::kDailyTitle), std::string::npos);
 }
 

@@ -14,7 +14,8 @@ inline std::filesystem::path ExecutableDir() {
 // The panel resource of the source tree (the build directory sits inside it),
 // or the copy beside the executable.
 inline std::string KelvaraResourcePath() {
-    for (const auto& candidate : {ExecutableDir() / "../ui/Kelvara.uir", ExecutableDir() / "Kelvara.uir"})
+    for (const auto& candidate :
+         {ExecutableDir() / "../ui/Kelvara.uir", ExecutableDir() / "Kelvara.uir"})
         if (std::filesystem::exists(candidate)) return candidate.string();
     return "Kelvara.uir";
 }

@@ -93,7 +93,8 @@ public:
             const std::string tag = line.substr(space + 1, 3);
             if (tag == "RX ") ++written;
             if (tag == "TX ")
-                chunks_.push_back({std::stod(line.substr(0, space)), written, Unescape(line.substr(space + 4))});
+                chunks_.push_back(
+                    {std::stod(line.substr(0, space)), written, Unescape(line.substr(space + 4))});
         }
     }
     void Receive(const std::string& bytes, double now) override {
@@ -106,7 +107,8 @@ public:
         return bytes;
     }
     double NextEventTime(double) override {
-        return next_ < chunks_.size() && chunks_[next_].after <= written_ ? chunks_[next_].time : 1e300;
+        return next_ < chunks_.size() && chunks_[next_].after <= written_ ? chunks_[next_].time
+                                                                          : 1e300;
     }
     std::string takeSent() { return std::exchange(sent_, ""); }
     bool played() const { return next_ == chunks_.size(); }
@@ -117,7 +119,9 @@ private:
         int after;  // the program's writes before it
         std::string bytes;
     };
-    bool due(double now) const { return chunks_[next_].time <= now && chunks_[next_].after <= written_; }
+    bool due(double now) const {
+        return chunks_[next_].time <= now && chunks_[next_].after <= written_;
+    }
     std::vector<Chunk> chunks_;
     size_t next_ = 0;
     int written_ = 0;
@@ -128,15 +132,18 @@ private:
 // with their values and whether they are dimmed, the popups shown since the
 // last step and the points plotted.
 const int kShown[] = {
-    PANEL_STATUS,          PANEL_PARTNUMBER,     PANEL_SERIALNUMBER,     PANEL_FIRMWAREVERSION,
-    PANEL_BATTERYVOLTAGE,  PANEL_BLUEPOWER,      PANEL_SAMPLERATE,       PANEL_BURSTLENGTH,
-    PANEL_BURSTINTERVAL,   PANEL_NEWFILE,        PANEL_TIMETAG,          PANEL_PRESSURESENSOR,
-    PANEL_TEMPSENSOR,      PANEL_WATERTEMP,      PANEL_EXTPRESSURESENSORS, PANEL_FILESTARTTIME,
-    PANEL_SETYEAR,         PANEL_SETMONTH,       PANEL_SETDAY,           PANEL_SETHOUR,
-    PANEL_SETMINUTE,       PANEL_SETSECOND,      PANEL_OUTPUTLOCAL,      PANEL_OUTPUTBLUE,
-    PANEL_OUTPUTSHORE,     PANEL_OUTPUTDATA,     PANEL_ACTIVEFILENUMBER, PANEL_UPLOADFILENUMBER,
-    PANEL_UPLOADFILE,      PANEL_UPLOADPROGRESS, PANEL_STREAMSAMPLERATE, PANEL_DATEDISPLAY,
-    PANEL_TIMEDISPLAY,     PANEL_RAWVALUE1,      PANEL_RAWVALUE2,        PANEL_RAWVALUE3,
+    PANEL_STATUS,           PANEL_PARTNUMBER,     PANEL_SERIALNUMBER,
+    PANEL_FIRMWAREVERSION,  PANEL_BATTERYVOLTAGE, PANEL_BLUEPOWER,
+    PANEL_SAMPLERATE,       PANEL_BURSTLENGTH,    PANEL_BURSTINTERVAL,
+    PANEL_NEWFILE,          PANEL_TIMETAG,        PANEL_PRESSURESENSOR,
+    PANEL_TEMPSENSOR,       PANEL_WATERTEMP,      PANEL_EXTPRESSURESENSORS,
+    PANEL_FILESTARTTIME,    PANEL_SETYEAR,        PANEL_SETMONTH,
+    PANEL_SETDAY,           PANEL_SETHOUR,        PANEL_SETMINUTE,
+    PANEL_SETSECOND,        PANEL_OUTPUTLOCAL,    PANEL_OUTPUTBLUE,
+    PANEL_OUTPUTSHORE,      PANEL_OUTPUTDATA,     PANEL_ACTIVEFILENUMBER,
+    PANEL_UPLOADFILENUMBER, PANEL_UPLOADFILE,     PANEL_UPLOADPROGRESS,
+    PANEL_STREAMSAMPLERATE, PANEL_DATEDISPLAY,    PANEL_TIMEDISPLAY,
+    PANEL_RAWVALUE1,        PANEL_RAWVALUE2,      PANEL_RAWVALUE3,
     PANEL_RAWVALUE4,
 };
 
@@ -148,10 +155,8 @@ std::string Shown(const KelvaraHarness& h) {
         s << "  " << ControlName(control) << " = ";
         if (GetCtrlVal(h.panel(), control, &text) >= 0)
             s << '"' << sim::WireLog::Escape(text) << '"';
-        else if (GetCtrlVal(h.panel(), control, &number) >= 0)
-            s << number;
-        else
-            s << "(unreadable)";
+        else if (GetCtrlVal(h.panel(), control, &number) >= 0) s << number;
+        else s << "(unreadable)";
         s << (h.dimmed(control) ? " dimmed" : "") << '\n';
     }
     static const char* const kKinds[] = {"message", "confirm", "file select"};
@@ -191,7 +196,8 @@ void Session(KelvaraHarness& h, const std::string& uploadPath, Step step) {
     step("file 1 uploaded");
 
     // The link starts over after an upload: the configuration is read again.
-    for (int i = 0; i < 600 && (h.dimmed(PANEL_SAMPLERATE) || h.textVal(PANEL_STATUS) != "Connected"); ++i)
+    for (int i = 0;
+         i < 600 && (h.dimmed(PANEL_SAMPLERATE) || h.textVal(PANEL_STATUS) != "Connected"); ++i)
         h.advance(0.1);
     step("configuration read again");
 }
@@ -224,7 +230,8 @@ TEST(SessionReplay, WholeSessionSendsAndShowsAsRecorded) {
     headless::AttachFarEnd(KelvaraHarness::kPort, &farEnd);
     std::string transcript;
     Session(h, uploadPath, [&](const std::string& what) {
-        transcript += farEnd.takeSent() + "--- " + what + " (at " + Time(headless::Now()) + ")\n" + Shown(h);
+        transcript +=
+            farEnd.takeSent() + "--- " + what + " (at " + Time(headless::Now()) + ")\n" + Shown(h);
     });
     const std::string upload = FileText(uploadPath);
     transcript += "uploaded file: " + std::to_string(upload.size()) + " bytes, first line \"" +

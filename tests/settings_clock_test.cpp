@@ -9,16 +9,13 @@ class ClockTest : public SettingsTest {
 protected:
     static constexpr int kFields[] = {PANEL_SETYEAR, PANEL_SETMONTH,  PANEL_SETDAY,
                                       PANEL_SETHOUR, PANEL_SETMINUTE, PANEL_SETSECOND};
-    void expectFields(int year, int month, int day, int hour, int minute, int second)
-    {
+    void expectFields(int year, int month, int day, int hour, int minute, int second) {
         const int expected[] = {year, month, day, hour, minute, second};
-        for (int i = 0; i < 6; ++i)
-            EXPECT_EQ(h.intVal(kFields[i]), expected[i]) << i;
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(h.intVal(kFields[i]), expected[i]) << i;
     }
 };
 
-TEST_F(ClockTest, SyncSendsTheNextPcSecondTheMomentItStarts)
-{
+TEST_F(ClockTest, SyncSendsTheNextPcSecondTheMomentItStarts) {
     headless::SetLocalTime(2024, 3, 5, 10, 15, 42.3);
     double before = headless::Now();
 
@@ -30,20 +27,17 @@ TEST_F(ClockTest, SyncSendsTheNextPcSecondTheMomentItStarts)
     EXPECT_NEAR(headless::Writes(kPort)[0].time - before, 0.7, 0.002)
         << "written right after the PC clock turns to 43";
     expectFields(2024, 3, 5, 10, 15, 43);
-    for (int field : kFields)
-        EXPECT_TRUE(h.dimmed(field)) << field;
+    for (int field : kFields) EXPECT_TRUE(h.dimmed(field)) << field;
 }
 
-TEST_F(ClockTest, SyncAcrossMidnightSendsADateThatBelongsToTheTime)
-{
+TEST_F(ClockTest, SyncAcrossMidnightSendsADateThatBelongsToTheTime) {
     headless::SetLocalTime(2024, 12, 31, 23, 59, 59.6);
     h.commit(PANEL_SYNCTOPC);
     EXPECT_EQ(wire(), "WT,25-01-01T00:00:01\r\n");
     expectFields(2025, 1, 1, 0, 0, 1);
 }
 
-TEST_F(ClockTest, SetClockSendsTheFieldsAtOnce)
-{
+TEST_F(ClockTest, SetClockSendsTheFieldsAtOnce) {
     struct Case {
         int year, month, day, hour, minute, second;
         const char* wire;
@@ -55,11 +49,14 @@ TEST_F(ClockTest, SetClockSendsTheFieldsAtOnce)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.wire);
-        for (int field : kFields)
-            SetCtrlAttribute(panel(), field, ATTR_DIMMED, 0);
+        for (int field : kFields) SetCtrlAttribute(panel(), field, ATTR_DIMMED, 0);
         SetCtrlAttribute(panel(), PANEL_SETDAY, ATTR_MAX_VALUE, 31);
-        set({{PANEL_SETYEAR, c.year}, {PANEL_SETMONTH, c.month}, {PANEL_SETDAY, c.day},
-             {PANEL_SETHOUR, c.hour}, {PANEL_SETMINUTE, c.minute}, {PANEL_SETSECOND, c.second}});
+        set({{PANEL_SETYEAR, c.year},
+             {PANEL_SETMONTH, c.month},
+             {PANEL_SETDAY, c.day},
+             {PANEL_SETHOUR, c.hour},
+             {PANEL_SETMINUTE, c.minute},
+             {PANEL_SETSECOND, c.second}});
         double before = headless::Now();
 
         h.commit(PANEL_SETCLOCK);
@@ -68,18 +65,15 @@ TEST_F(ClockTest, SetClockSendsTheFieldsAtOnce)
         EXPECT_STREQ(lastCommand, c.wire);
         EXPECT_DOUBLE_EQ(headless::Writes(kPort).back().time, before);
         expectFields(c.year, c.month, c.day, c.hour, c.minute, c.second);
-        for (int field : kFields)
-            EXPECT_TRUE(h.dimmed(field)) << field;
+        for (int field : kFields) EXPECT_TRUE(h.dimmed(field)) << field;
     }
 }
 
-TEST_F(ClockTest, ReadAndCompareAskAgainOnARetry)
-{
+TEST_F(ClockTest, ReadAndCompareAskAgainOnARetry) {
     h.commit(PANEL_READCLOCK);
     EXPECT_EQ(wire(), "RT\r\n");
     EXPECT_STREQ(lastCommand, "RT\r\n");
-    for (int field : kFields)
-        EXPECT_TRUE(h.dimmed(field)) << field;
+    for (int field : kFields) EXPECT_TRUE(h.dimmed(field)) << field;
 
     awaitingReply = 0;
     h.commit(PANEL_COMPCLOCK);
@@ -89,8 +83,7 @@ TEST_F(ClockTest, ReadAndCompareAskAgainOnARetry)
     EXPECT_TRUE(h.dimmed(PANEL_CLOCKDELTA));
 }
 
-TEST_F(ClockTest, YearAndMonthSetTheDayLimit)
-{
+TEST_F(ClockTest, YearAndMonthSetTheDayLimit) {
     set({{PANEL_SETYEAR, 2024}, {PANEL_SETDAY, 1}});
     h.commit(PANEL_SETMONTH, 2);
     EXPECT_EQ(h.intAttr(PANEL_SETDAY, ATTR_MAX_VALUE), 29);
@@ -101,8 +94,7 @@ TEST_F(ClockTest, YearAndMonthSetTheDayLimit)
     EXPECT_EQ(wire(), "") << "the fields send nothing by themselves";
 }
 
-TEST_F(ClockTest, CompareShowsInstrumentMinusPcTime)
-{
+TEST_F(ClockTest, CompareShowsInstrumentMinusPcTime) {
     struct Case {
         int hour, minute;
         double second;  // PC time when the reply is handled
@@ -112,7 +104,7 @@ TEST_F(ClockTest, CompareShowsInstrumentMinusPcTime)
     const Case cases[] = {
         {10, 0, 3.25, "$RZ,2024-03-05T10:00:05", "1.75"},
         {10, 0, 3.50, "$RZ,2024-03-05T10:00:02", "-1.50"},
-        {10, 59, 59.50, "$RZ,2024-03-05T11:00:00", "0.50"},  // across the hour
+        {10, 59, 59.50, "$RZ,2024-03-05T11:00:00", "0.50"},       // across the hour
         {23, 59, 58.25, "$RZ,2024-03-06T00:00:01", "-86397.25"},  // dates play no part
     };
     for (const Case& c : cases) {

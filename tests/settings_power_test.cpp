@@ -6,16 +6,14 @@ namespace {
 
 class BatteryTest : public SettingsTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         SettingsTest::SetUp();
         // The colours come from the panel resource: red, orange, yellow, light
         // green, then dark green above the highest threshold.
         ASSERT_GE(GetNumericColorRamp(panel(), PANEL_BATTERYVOLTAGE, ramp, &darkGreen, &count), 0);
         ASSERT_EQ(count, 4);
     }
-    int colourAt(double volts)
-    {
+    int colourAt(double volts) {
         SetCtrlVal(panel(), PANEL_BATTERYVOLTAGE, volts);
         return NumericRampColor(panel(), PANEL_BATTERYVOLTAGE);
     }
@@ -24,8 +22,7 @@ protected:
     int count = 0;
 };
 
-TEST_F(BatteryTest, TheBatteryTypeSetsScaleAndThresholdsAndKeepsTheColours)
-{
+TEST_F(BatteryTest, TheBatteryTypeSetsScaleAndThresholdsAndKeepsTheColours) {
     const int red = ramp[0].color, yellow = ramp[2].color;
 
     h.commit(PANEL_BATTERYTYPESELECT, 0);
@@ -56,8 +53,7 @@ TEST_F(BatteryTest, TheBatteryTypeSetsScaleAndThresholdsAndKeepsTheColours)
     EXPECT_EQ(wire(), "") << "a local scale change sends nothing";
 }
 
-TEST_F(BatteryTest, ReadingTheBatteryDimsOnlyTheMeter)
-{
+TEST_F(BatteryTest, ReadingTheBatteryDimsOnlyTheMeter) {
     SetCtrlAttribute(panel(), PANEL_READBATTERY, ATTR_DIMMED, 0);
     double before = headless::Now();
     h.commit(PANEL_READBATTERY);

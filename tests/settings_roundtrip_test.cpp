@@ -14,38 +14,31 @@ namespace {
 
 class SettingsRoundTrip : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         h.attachSimulator();
         h.openPort();
         ASSERT_TRUE(until([] { return linkState == 4; }, 60.0)) << "never connected";
     }
-    bool until(const std::function<bool()>& condition, double seconds)
-    {
+    bool until(const std::function<bool()>& condition, double seconds) {
         for (double waited = 0; waited < seconds; waited += 0.05) {
-            if (condition())
-                return true;
+            if (condition()) return true;
             h.advance(0.05);
         }
         return condition();
     }
-    bool confirmed(int control)
-    {
+    bool confirmed(int control) {
         return until([&] { return !h.dimmed(control) && awaitingReply == 0; }, 5.0);
     }
-    std::string allWritten() const
-    {
+    std::string allWritten() const {
         std::string bytes;
-        for (const auto& w : headless::Writes(KelvaraHarness::kPort))
-            bytes += w.bytes;
+        for (const auto& w : headless::Writes(KelvaraHarness::kPort)) bytes += w.bytes;
         return bytes;
     }
 
     KelvaraHarness h;
 };
 
-TEST_F(SettingsRoundTrip, EachSettingIsEchoedAndTheControlComesBack)
-{
+TEST_F(SettingsRoundTrip, EachSettingIsEchoedAndTheControlComesBack) {
     struct Step {
         int control, value;
         const char* command;
@@ -74,11 +67,10 @@ TEST_F(SettingsRoundTrip, EachSettingIsEchoedAndTheControlComesBack)
     }
 }
 
-TEST_F(SettingsRoundTrip, StartTimeAndClockAreConfirmed)
-{
+TEST_F(SettingsRoundTrip, StartTimeAndClockAreConfirmed) {
     h.commit(PANEL_STARTYEAR, 2031);
-    for (int field : {PANEL_STARTYEAR, PANEL_STARTMONTH, PANEL_STARTDAY, PANEL_STARTHOUR,
-                      PANEL_STARTMINUTE})
+    for (int field :
+         {PANEL_STARTYEAR, PANEL_STARTMONTH, PANEL_STARTDAY, PANEL_STARTHOUR, PANEL_STARTMINUTE})
         EXPECT_TRUE(confirmed(field)) << field;
     EXPECT_EQ(h.intVal(PANEL_STARTYEAR), 2031);
 

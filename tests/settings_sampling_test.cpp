@@ -16,10 +16,9 @@ struct BudgetCase {
 };
 
 const BudgetCase kBudgetCases[] = {
-    {"four devices at 32 Hz fit exactly", 1, 1, 1, 0, 32, PANEL_EXTPRESSURESENSORS, 1,
-     "WX,1\r\n", 1},
-    {"a fifth device at 32 Hz is taken back", 1, 1, 1, 1, 32, PANEL_EXTPRESSURESENSORS, 2, "",
+    {"four devices at 32 Hz fit exactly", 1, 1, 1, 0, 32, PANEL_EXTPRESSURESENSORS, 1, "WX,1\r\n",
      1},
+    {"a fifth device at 32 Hz is taken back", 1, 1, 1, 1, 32, PANEL_EXTPRESSURESENSORS, 2, "", 1},
     {"three devices at 32 Hz", 1, 1, 1, 0, 4, PANEL_SAMPLERATE, 32, "WS,32\r\n", 32},
     {"six devices offered 16 Hz for 32", 1, 1, 1, 3, 8, PANEL_SAMPLERATE, 32, "", 16},
     {"ten devices offered 8 Hz for 16", 1, 1, 1, 7, 4, PANEL_SAMPLERATE, 16, "", 8},
@@ -30,8 +29,8 @@ const BudgetCase kBudgetCases[] = {
     {"pressure sensor as fourth device at 32 Hz", 0, 1, 1, 1, 32, PANEL_PRESSURESENSOR, 1,
      "WE,1\r\n", 1},
     {"water temperature at 16 Hz with eight devices", 1, 1, 0, 6, 16, PANEL_WATERTEMP, 1, "", 0},
-    {"external count cut to what fits at 16 Hz", 1, 0, 1, 0, 16, PANEL_EXTPRESSURESENSORS, 12,
-     "", 6},
+    {"external count cut to what fits at 16 Hz", 1, 0, 1, 0, 16, PANEL_EXTPRESSURESENSORS, 12, "",
+     6},
     // Switching off always lowers the load, even from an over-budget set.
     {"a sensor switched off from an over-budget set", 1, 1, 1, 15, 32, PANEL_TEMPSENSOR, 0,
      "WC,2\r\n", 0},
@@ -41,8 +40,7 @@ void PrintTo(const BudgetCase& c, std::ostream* os) { *os << c.name; }
 
 class DeviceBudget : public SettingsTest, public ::testing::WithParamInterface<BudgetCase> {};
 
-TEST_P(DeviceBudget, AcceptsOrCorrectsTheCommit)
-{
+TEST_P(DeviceBudget, AcceptsOrCorrectsTheCommit) {
     const BudgetCase& c = GetParam();
     set({{PANEL_PRESSURESENSOR, c.pressure},
          {PANEL_TEMPSENSOR, c.temp},
@@ -73,20 +71,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, DeviceBudget, ::testing::ValuesIn(kBudgetCases),
                          [](const auto& info) {
                              std::string name;
                              for (const char* p = info.param.name; *p; ++p)
-                                 if (std::isalnum(static_cast<unsigned char>(*p)))
-                                     name += *p;
+                                 if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
                              return name;
                          });
 
-TEST_F(SettingsTest, NoOfDeviceCountsTheSwitchesAndTheExternalSensors)
-{
-    set({{PANEL_PRESSURESENSOR, 1}, {PANEL_TEMPSENSOR, 0}, {PANEL_WATERTEMP, 1},
+TEST_F(SettingsTest, NoOfDeviceCountsTheSwitchesAndTheExternalSensors) {
+    set({{PANEL_PRESSURESENSOR, 1},
+         {PANEL_TEMPSENSOR, 0},
+         {PANEL_WATERTEMP, 1},
          {PANEL_EXTPRESSURESENSORS, 15}});
     EXPECT_EQ(NoOfDevice(), 17);
 }
 
-TEST_F(SettingsTest, TheBurstLimitsFollowEachOtherOnKeyPresses)
-{
+TEST_F(SettingsTest, TheBurstLimitsFollowEachOtherOnKeyPresses) {
     set({{PANEL_BURSTINTERVAL, 10}, {PANEL_BURSTLENGTH, 0}});
 
     h.keyPress(PANEL_BURSTLENGTH);
@@ -101,15 +98,14 @@ TEST_F(SettingsTest, TheBurstLimitsFollowEachOtherOnKeyPresses)
     EXPECT_EQ(wire(), "") << "typing sends nothing";
 }
 
-TEST_F(SettingsTest, TypingShowsTheHintInRedAndCommitOrLeavingEndsIt)
-{
+TEST_F(SettingsTest, TypingShowsTheHintInRedAndCommitOrLeavingEndsIt) {
     struct Entry {
         int control, hint;
     };
-    for (Entry e : {Entry{PANEL_BURSTLENGTH, PANEL_SAMPLINGHINT},
-                    Entry{PANEL_BURSTINTERVAL, PANEL_SAMPLINGHINT},
-                    Entry{PANEL_NEWFILE, PANEL_SAMPLINGHINT},
-                    Entry{PANEL_EXTPRESSURESENSORS, PANEL_EXTSENSORHINT}}) {
+    for (Entry e :
+         {Entry{PANEL_BURSTLENGTH, PANEL_SAMPLINGHINT},
+          Entry{PANEL_BURSTINTERVAL, PANEL_SAMPLINGHINT}, Entry{PANEL_NEWFILE, PANEL_SAMPLINGHINT},
+          Entry{PANEL_EXTPRESSURESENSORS, PANEL_EXTSENSORHINT}}) {
         SCOPED_TRACE(e.control);
         set(PANEL_BURSTINTERVAL, 30);
         h.keyPress(e.control);
@@ -129,8 +125,7 @@ TEST_F(SettingsTest, TypingShowsTheHintInRedAndCommitOrLeavingEndsIt)
     }
 }
 
-TEST_F(SettingsTest, NumbersGoOutInDecimal)
-{
+TEST_F(SettingsTest, NumbersGoOutInDecimal) {
     set({{PANEL_BURSTLENGTH, 0}, {PANEL_BURSTINTERVAL, 120}});
     h.commit(PANEL_BURSTINTERVAL, 60);
     EXPECT_EQ(wire(), "WI,60\r\n");

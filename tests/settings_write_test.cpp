@@ -12,8 +12,7 @@ struct SwitchCase {
     const char* wire;
 };
 
-TEST_F(SettingsTest, SwitchesGoOutAsOneForOnAndTwoForOffNeverZero)
-{
+TEST_F(SettingsTest, SwitchesGoOutAsOneForOnAndTwoForOffNeverZero) {
     const SwitchCase cases[] = {
         {PANEL_TIMETAG, 0, "WG,2\r\n"},        {PANEL_TIMETAG, 1, "WG,1\r\n"},
         {PANEL_PRESSURESENSOR, 0, "WE,2\r\n"}, {PANEL_TEMPSENSOR, 0, "WC,2\r\n"},
@@ -44,8 +43,7 @@ TEST_F(SettingsTest, SwitchesGoOutAsOneForOnAndTwoForOffNeverZero)
     EXPECT_TRUE(headless::Popups().empty()) << "switching the radio off asks nothing";
 }
 
-TEST_F(SettingsTest, WithoutAPortTheControlWaitsDimmedAndNothingIsWritten)
-{
+TEST_F(SettingsTest, WithoutAPortTheControlWaitsDimmedAndNothingIsWritten) {
     comPort = 0;
     set(PANEL_SAMPLERATE, 1);
     h.commit(PANEL_SAMPLERATE, 8);
@@ -64,8 +62,7 @@ TEST_F(SettingsTest, WithoutAPortTheControlWaitsDimmedAndNothingIsWritten)
 
 // A right click shows the control's help topic and does nothing else: no value
 // read into a command, nothing sent, nothing dimmed.
-TEST_F(SettingsTest, RightClickOnlyShowsHelp)
-{
+TEST_F(SettingsTest, RightClickOnlyShowsHelp) {
     struct HelpCase {
         int control;
         const char* title;
@@ -105,8 +102,11 @@ TEST_F(SettingsTest, RightClickOnlyShowsHelp)
         {PANEL_OUTPUTSHORE, "OUTPUT DATA"},
         {PANEL_OUTPUTDATA, "OUTPUT DATA DISPLAY"},
     };
-    set({{PANEL_SAMPLERATE, 32}, {PANEL_PRESSURESENSOR, 1}, {PANEL_TEMPSENSOR, 1},
-         {PANEL_WATERTEMP, 1}, {PANEL_EXTPRESSURESENSORS, 15}});  // far over the budget
+    set({{PANEL_SAMPLERATE, 32},
+         {PANEL_PRESSURESENSOR, 1},
+         {PANEL_TEMPSENSOR, 1},
+         {PANEL_WATERTEMP, 1},
+         {PANEL_EXTPRESSURESENSORS, 15}});  // far over the budget
     std::snprintf(lastCommand, kLastCommandSize, "RS\r\n");
     awaitingReply = 0;
     double maximumDay = h.doubleAttr(PANEL_STARTDAY, ATTR_MAX_VALUE);
@@ -123,8 +123,7 @@ TEST_F(SettingsTest, RightClickOnlyShowsHelp)
     EXPECT_TRUE(headless::Writes(kPort).empty());
     EXPECT_STREQ(lastCommand, "RS\r\n");
     EXPECT_EQ(awaitingReply, 0);
-    for (const HelpCase& c : cases)
-        EXPECT_FALSE(h.dimmed(c.control)) << c.control;
+    for (const HelpCase& c : cases) EXPECT_FALSE(h.dimmed(c.control)) << c.control;
     EXPECT_EQ(h.intVal(PANEL_SAMPLERATE), 32);
     EXPECT_EQ(h.intVal(PANEL_EXTPRESSURESENSORS), 15);
     EXPECT_EQ(h.doubleAttr(PANEL_STARTDAY, ATTR_MAX_VALUE), maximumDay);

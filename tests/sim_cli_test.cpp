@@ -3,7 +3,6 @@
 // SIGTERM, and --help naming every option. Skipped when the simulator has not
 // been built. Waits are for conditions with generous time-outs.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <fstream>
@@ -59,8 +58,9 @@ TEST(SimCli, HelpNamesEveryOption) {
     if (access(kSim.c_str(), X_OK) != 0) GTEST_SKIP() << kSim << " not built";
     SimProcess sim({"--help"});
     const std::string all = sim.rest();
-    for (const char* option : {"--link", "--device", "--no-pace", "--log", "--fault", "--help", "silence", "drop=N",
-                               "error=N", "badblock", "stall", "noise", "longline", "refuse", "hangup"})
+    for (const char* option :
+         {"--link", "--device", "--no-pace", "--log", "--fault", "--help", "silence", "drop=N",
+          "error=N", "badblock", "stall", "noise", "longline", "refuse", "hangup"})
         EXPECT_NE(all.find(option), std::string::npos) << option;
 }
 

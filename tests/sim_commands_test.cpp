@@ -17,7 +17,7 @@ struct Case {
 // shore port, three closed files on the card.
 const Case kCases[] = {
     {"WS,8", "$WS,8\r"},
-    {"WS,5", "$WS,4\r"},    // not a rate: the kept rate is echoed
+    {"WS,5", "$WS,4\r"},  // not a rate: the kept rate is echoed
     {"WS,64", "$WS,4\r"},
     {"WS,", "$WS,4\r"},
     {"WL,10", "$WL,10\r"},
@@ -137,15 +137,15 @@ TEST(SimCommands, ClockRunsFromWhereItWasSet) {
 }
 
 TEST(SimCommands, DeviceBudgetLimitsRateAndSensors) {
-    SimDriver sim;  // three devices
-    EXPECT_EQ(sim.ask("WS,32"), "$WS,32\r");   // 96
-    EXPECT_EQ(sim.ask("WX,1"), "$WX,1\r");     // 128
-    EXPECT_EQ(sim.ask("WX,2"), "$WX,1\r");     // 160: refused
-    EXPECT_EQ(sim.ask("WE,2"), "$WE,2\r");     // three devices again
-    EXPECT_EQ(sim.ask("WE,1"), "$WE,1\r");     // four: fits
+    SimDriver sim;                            // three devices
+    EXPECT_EQ(sim.ask("WS,32"), "$WS,32\r");  // 96
+    EXPECT_EQ(sim.ask("WX,1"), "$WX,1\r");    // 128
+    EXPECT_EQ(sim.ask("WX,2"), "$WX,1\r");    // 160: refused
+    EXPECT_EQ(sim.ask("WE,2"), "$WE,2\r");    // three devices again
+    EXPECT_EQ(sim.ask("WE,1"), "$WE,1\r");    // four: fits
     EXPECT_EQ(sim.ask("WS,16"), "$WS,16\r");
-    EXPECT_EQ(sim.ask("WX,4"), "$WX,4\r");     // seven at 16 Hz
-    EXPECT_EQ(sim.ask("WS,32"), "$WS,16\r");   // 224: refused
+    EXPECT_EQ(sim.ask("WX,4"), "$WX,4\r");    // seven at 16 Hz
+    EXPECT_EQ(sim.ask("WS,32"), "$WS,16\r");  // 224: refused
 }
 
 TEST(SimCommands, AbsentPartsAnswerZero) {

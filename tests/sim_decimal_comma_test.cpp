@@ -17,7 +17,8 @@ TEST(SimDecimalComma, RepliesAndDataLinesKeepTheDecimalPoint) {
     sim.ask("OL,1");
     int values = 0;
     for (const std::string& line : SplitLines(sim.wait(1.0))) {
-        if (line.rfind("D1,C0,", 0) == 0 || line.rfind("D1,C8", 0) == 0 || line.rfind("D1,C9", 0) == 0)
+        if (line.rfind("D1,C0,", 0) == 0 || line.rfind("D1,C8", 0) == 0 ||
+            line.rfind("D1,C9", 0) == 0)
             continue;  // sample period and time tag: no decimals
         SCOPED_TRACE(line);
         ++values;

@@ -9,7 +9,9 @@
 #include "sim/state.h"
 
 struct SimDriver {
-    explicit SimDriver(const sim::Config& config = sim::Config{}) : engine(config) { engine.poll(0.0); }
+    explicit SimDriver(const sim::Config& config = sim::Config{}) : engine(config) {
+        engine.poll(0.0);
+    }
 
     // Writes a command (CR LF added) at the present time and returns what
     // comes back at once.

@@ -8,7 +8,9 @@
 
 namespace {
 
-void Fault(SimDriver& sim, const std::string& setting) { ASSERT_TRUE(sim::SetFault(sim.state().faults, setting)) << setting; }
+void Fault(SimDriver& sim, const std::string& setting) {
+    ASSERT_TRUE(sim::SetFault(sim.state().faults, setting)) << setting;
+}
 
 TEST(SimFaults, NamesAndValuesAreChecked) {
     sim::Faults f;
@@ -22,7 +24,8 @@ TEST(SimFaults, NamesAndValuesAreChecked) {
     EXPECT_TRUE(sim::SetFault(f, "badblock=2,5"));
     EXPECT_TRUE(sim::SetFault(f, "stall=3.5"));
     EXPECT_TRUE(sim::SetFault(f, "drop"));
-    EXPECT_EQ(sim::DescribeFaults(f), "drop=1 badblock=2,5 badblock-repeat=1 stall=3.5 stall-block=2");
+    EXPECT_EQ(sim::DescribeFaults(f),
+              "drop=1 badblock=2,5 badblock-repeat=1 stall=3.5 stall-block=2");
     EXPECT_TRUE(sim::ClearFault(f, "all"));
     EXPECT_EQ(sim::DescribeFaults(f), "none");
 }

@@ -1,9 +1,8 @@
 // The simulator on a real pseudo-terminal, in real time: the embedded
 // simulator of `kelvara --simulate` and the line runner's hang-up. Waits are
 // for conditions with generous time-outs, never fixed sleeps.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -82,7 +81,8 @@ TEST(SimPty, HangupClosesTheLineAndReopensItAtTheLink) {
     close(fd);
     // The link comes back pointing at a working line.
     std::string answer;
-    while (answer.find("$RS,4\r") == std::string::npos && std::chrono::steady_clock::now() < end + std::chrono::seconds(20)) {
+    while (answer.find("$RS,4\r") == std::string::npos &&
+           std::chrono::steady_clock::now() < end + std::chrono::seconds(20)) {
         fd = OpenRaw(link);
         if (fd < 0) {
             poll(nullptr, 0, 100);

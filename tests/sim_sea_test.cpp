@@ -14,7 +14,8 @@ TEST(SimSea, WaveNumberSolvesTheDispersionRelation) {
         for (double depth : {0.5, 10.0, 20.0, 5000.0}) {
             const double omega = 2 * std::numbers::pi / period;
             const double k = sim::WaveNumber(omega, depth);
-            EXPECT_NEAR(sim::kGravity * k * std::tanh(k * depth), omega * omega, 1e-12 * omega * omega)
+            EXPECT_NEAR(sim::kGravity * k * std::tanh(k * depth), omega * omega,
+                        1e-12 * omega * omega)
                 << period << " s over " << depth << " m";
         }
     // Limits: deep water k = omega^2 / g; shallow water k = omega / sqrt(g h).

@@ -68,10 +68,8 @@ TEST(SimStream, RatesAndSensorsShapeEveryPeriod) {
         bool pressure, temp, water;
         size_t linesPerPeriod;
     } cases[] = {
-        {1, 0, true, true, true, 4},
-        {32, 1, true, true, true, 5},
-        {32, 3, true, false, false, 5},
-        {16, 0, false, false, true, 2},
+        {1, 0, true, true, true, 4},      {32, 1, true, true, true, 5},
+        {32, 3, true, false, false, 5},   {16, 0, false, false, true, 2},
         {2, 15, false, false, false, 16},
     };
     for (const Case& c : cases) {

@@ -14,7 +14,8 @@ namespace {
 // A file of `size` bytes: text lines, as the instrument stores them.
 std::string TextFile(size_t size) {
     std::string f;
-    for (int i = 0; f.size() < size; ++i) f += "D1,C1,+1.00" + std::to_string(100 + i % 900) + "\r\n";
+    for (int i = 0; f.size() < size; ++i)
+        f += "D1,C1,+1.00" + std::to_string(100 + i % 900) + "\r\n";
     f.resize(size);
     return f;
 }
@@ -44,13 +45,13 @@ TEST(SimUpload, CheckBytesAreTheAdjustedSixteenBitSum) {
         std::string data;
         unsigned char high, low;
     } cases[] = {
-        {"", 0x01, 0x01},                                    // 0x0000: both adjusted
+        {"", 0x01, 0x01},  // 0x0000: both adjusted
         {std::string(2, '\0'), 0x01, 0x01},
-        {"\x21", 0x01, 0x22},                                // 0x0021
+        {"\x21", 0x01, 0x22},                                             // 0x0021
         {std::string(33, '\x01') + std::string(32, '\x08'), 0x01, 0x22},  // 0x0121
-        {std::string(0x21, '\xff') + "\x21", 0x22, 0x22},   // 0x20df + 0x21 = 0x2100 -> H 0x21
+        {std::string(0x21, '\xff') + "\x21", 0x22, 0x22},  // 0x20df + 0x21 = 0x2100 -> H 0x21
         {"\x12\x22", 0x01, 0x34},
-        {std::string(512, '\xff'), 0xfe, 0x01},             // 0x1fe00: H 0xfe, L 0x00
+        {std::string(512, '\xff'), 0xfe, 0x01},  // 0x1fe00: H 0xfe, L 0x00
     };
     for (const Case& c : cases) {
         unsigned char h = 0, l = 0;
@@ -178,7 +179,8 @@ TEST(SimUpload, PreloadedFilesCarryTheRecordedHeader) {
     const std::string header =
         " Kelvara Ver,3.07,\r\n Part #,KV-4200-WT-05-1-SS\r\n Serial #,KV10457\r\n"
         " Date & Time,2026-03-02T08:00:00\r\n Sample rate,4,Hz\r\n Burst Length,0,Min.\r\n"
-        " Burst Interval,60,Min.\r\n NewFileLength,Continuous\r\n\r\nD1,C0,4\r\nD1,C8,2026-03-02\r\n"
+        " Burst Interval,60,Min.\r\n "
+        "NewFileLength,Continuous\r\n\r\nD1,C0,4\r\nD1,C8,2026-03-02\r\n"
         "D1,C9,08:00:00\r\nD1,C1,+";
     EXPECT_EQ(file->substr(0, header.size()), header);
     // The pressure range code, 23 characters after the first line's end.

@@ -66,9 +66,9 @@ TEST_F(SoakTest, EightHoursOfStreamingRecordingProbingAndFaults) {
     ASSERT_EQ(recordingOn, 1);
 
     // Each half hour: a fault for its first ten minutes, then a clean stretch.
-    const std::vector<std::string> faults = {"drop=3",   "error=4",   "noise=5", "longline=7",
-                                             "silence",  "refuse",    "drop=1",  "hangup=20",
-                                             "error=1",  "noise=1",   "drop=2",  "silence"};
+    const std::vector<std::string> faults = {"drop=3",  "error=4", "noise=5", "longline=7",
+                                             "silence", "refuse",  "drop=1",  "hangup=20",
+                                             "error=1", "noise=1", "drop=2",  "silence"};
     long residentAfterFirstHour = 0, cardAfterFirstHour = 0, heapAfterFirstHour = 0;
     int connectedAtCleanEnds = 0;
     // KELVARA_SOAK_HOURS makes it longer (to tell a leak from a high-water mark).
@@ -150,17 +150,17 @@ TEST_F(SoakTest, EightHoursOfStreamingRecordingProbingAndFaults) {
     EXPECT_LT(heapGrowth - cardGrowth, 512L * 1024)
         << "heap grew " << heapGrowth << " bytes, the card " << cardGrowth;
     EXPECT_LT(residentAtEnd - cardGrowth, residentAfterFirstHour + 6L * 1024 * 1024)
-        << "resident after one hour " << residentAfterFirstHour << ", at the end "
-        << residentAtEnd;
+        << "resident after one hour " << residentAfterFirstHour << ", at the end " << residentAtEnd;
 #endif
     RecordProperty("resident_after_first_hour", std::to_string(residentAfterFirstHour));
     RecordProperty("resident_at_end", std::to_string(residentAtEnd));
     RecordProperty("recorded_lines", std::to_string(lines));
     std::printf("soak: the simulated card grew %ld KiB, the heap in use %ld KiB\n",
                 cardGrowth / 1024, heapGrowth / 1024);
-    std::printf("soak: %zu lines, %zu bytes recorded; resident %ld KiB after the first hour, "
-                "%ld KiB at the end\n",
-                lines, recorded.size(), residentAfterFirstHour / 1024, residentAtEnd / 1024);
+    std::printf(
+        "soak: %zu lines, %zu bytes recorded; resident %ld KiB after the first hour, "
+        "%ld KiB at the end\n",
+        lines, recorded.size(), residentAfterFirstHour / 1024, residentAtEnd / 1024);
 }
 
 }  // namespace

@@ -10,7 +10,8 @@ class TempDir {
 public:
     // `name` starts the directory's name; a unique ending is added to it.
     explicit TempDir(const std::string& name = "kelvara-files") {
-        std::string pattern = (std::filesystem::temp_directory_path() / (name + "-XXXXXX")).string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / (name + "-XXXXXX")).string();
         if (mkdtemp(pattern.data()) == nullptr) std::abort();
         path_ = pattern;
     }

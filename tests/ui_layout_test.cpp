@@ -55,8 +55,8 @@ TEST(PanelLayout, EveryControlIsSeenWholeAndNoneCoversAnother) {
         for (size_t j = i + 1; j < boxes.size(); ++j) {
             const Box& a = boxes[i];
             const Box& b = boxes[j];
-            const bool apart = a.right <= b.left || b.right <= a.left || a.bottom <= b.top ||
-                               b.bottom <= a.top;
+            const bool apart =
+                a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
             EXPECT_TRUE(apart) << a.name << " covers " << b.name;
         }
 }

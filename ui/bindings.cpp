@@ -17,8 +17,7 @@ const NameIdBinding kMenuItems[] = {KELVARA_MENU_ITEMS(KELVARA_NAME_ID)};
 #define KELVARA_BIND_MENU(fn) {#fn, nullptr, fn, nullptr},
 const CallbackBinding kCallbacks[] = {
     KELVARA_CONTROL_CALLBACKS(KELVARA_BIND_CTRL)
-    KELVARA_MENU_CALLBACKS(KELVARA_BIND_MENU)
-    {"panelCB", nullptr, nullptr, panelCB},
+        KELVARA_MENU_CALLBACKS(KELVARA_BIND_MENU){"panelCB", nullptr, nullptr, panelCB},
 };
 #undef KELVARA_BIND_CTRL
 #undef KELVARA_BIND_MENU

@@ -9,6 +9,8 @@
     void name(int menuBar, int menuItem, void* callbackData, int panel);
 
 // X(name)
+// A table, laid out by hand:
+// clang-format off
 #define KELVARA_CONTROL_CALLBACKS(X)                                              \
     /* link/ */                                                                   \
     X(ComPort) X(ChangeComport) X(ReScan) X(SecondTimer)                          \
@@ -32,7 +34,10 @@
     X(ReadActiveFile) X(StartNewFile) X(UpLoadFile) X(UpLoadTimer)                \
     X(ReadFileTimer) X(SelectFileSpeed) X(FileForward) X(FileBack)                \
     X(OpenFileToPlot) X(RecordingTimer) X(FilePosition)
+// clang-format on
 
+// A table, laid out by hand:
+// clang-format off
 #define KELVARA_MENU_CALLBACKS(X)                                                  \
     /* app/ */ X(ExitKelvara) X(ScaleResizeMenu) X(AboutKelvara)                   \
     /* link/ */ X(OpenDeviceByPath)                                                \
@@ -40,6 +45,7 @@
     X(SaveOutputDataToFile) X(StopOutputDataToFile) X(HelpOnSaveOutput2File)       \
     /* charts/ */ X(PrintAllMenu) X(PrintRawChartMenu) X(PrintProcessMenu)       \
     /* analysis_window/ */ X(AnalyseFile)
+// clang-format on
 
 KELVARA_CONTROL_CALLBACKS(KELVARA_CTRL_CALLBACK)
 KELVARA_MENU_CALLBACKS(KELVARA_MENU_CALLBACK)

@@ -4,6 +4,8 @@
 #pragma once
 
 // X(id, "name in Kelvara.uir")
+// A table, laid out by hand:
+// clang-format off
 #define KELVARA_CONTROLS(X)                                                 \
     /* connection and status */                                             \
     X(PANEL_COMPORT, "ComPort")                                             \
@@ -130,7 +132,10 @@
     X(PANEL_FILEBACK, "FileBack")                                           \
     X(PANEL_FILEPOSITION, "FilePosition")                                   \
     X(PANEL_PLAYBACKEND, "PlaybackEnd")
+// clang-format on
 
+// A table, laid out by hand:
+// clang-format off
 #define KELVARA_MENU_ITEMS(X)                                   \
     X(MENUBAR_FILE_OPEN, "FileOpen")           /* Openfile */   \
     X(MENUBAR_FILE_CLOSE, "FileClose")         /* ClosePlotFile */ \
@@ -146,6 +151,7 @@
     X(MENUBAR_HELP_OPENFILE, "HelpOpenFile")   /* HelpOpenFile2Plot */ \
     X(MENUBAR_HELP_SAVE, "HelpSaveOutput")     /* HelpOnSaveOutput2File */ \
     X(MENUBAR_HELP_ABOUT, "HelpAbout")         /* AboutKelvara */
+// clang-format on
 
 enum KelvaraControlId {
     PANEL_NONE = 0,

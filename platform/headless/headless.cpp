@@ -87,7 +87,7 @@ public:
     std::deque<int> confirmAnswers_;
     std::deque<std::pair<int, std::string>> fileAnswers_;
     std::deque<std::pair<bool, std::string>> promptAnswers_;  // {cancel, text}
-    std::vector<SerialPortEntry> systemPorts_;  // AddSystemPort: by path, unnumbered
+    std::vector<SerialPortEntry> systemPorts_;                // AddSystemPort: by path, unnumbered
     std::vector<std::string> unlistedDevices_;
     std::vector<std::string> unexpected_;
     std::function<void()> whilePopup_;
@@ -157,7 +157,8 @@ public:
             if (runCallbacks) RunDue();
             if (stop && stop()) return;
             double next = nextFarEndTime();
-            if (runCallbacks && !core::CallbackRunning()) next = std::min(next, core::NextDueTime());
+            if (runCallbacks && !core::CallbackRunning())
+                next = std::min(next, core::NextDueTime());
             if (next > target) break;
             if (next <= now_) {
                 // A far end that keeps asking for "now" must not stall time.
@@ -307,8 +308,7 @@ public:
         *failure = SerialOpenFailure::BusyOrGone;
         if ((it == lines_.end() || !it->second.listed) && deviceExists(device))
             it = lines_.try_emplace(portNumber).first;  // its line, under the layer's number
-        else if (it == lines_.end() || !it->second.listed)
-            return nullptr;
+        else if (it == lines_.end() || !it->second.listed) return nullptr;
         if (it->second.held || it->second.gone) return nullptr;
         if (it->second.denied) {
             *failure = SerialOpenFailure::NoPermission;
@@ -403,7 +403,9 @@ int SetAndCommit(int panel, int control, const T& value) {
 }
 
 int CommitValue(int panel, int control, int value) { return SetAndCommit(panel, control, value); }
-int CommitValue(int panel, int control, double value) { return SetAndCommit(panel, control, value); }
+int CommitValue(int panel, int control, double value) {
+    return SetAndCommit(panel, control, value);
+}
 int CommitValue(int panel, int control, const char* text) {
     return SetAndCommit(panel, control, std::string(text ? text : ""));
 }

@@ -38,16 +38,16 @@ void ResetLongestCallbackHold();
 // runs, as a real click or key would. A dimmed or hidden control refuses
 // commits (returns a negative value and calls nothing), as does a ring asked
 // for a value none of its items holds; a dimmed menu item refuses selection.
-int Commit(int panel, int control);                         // value already set
-int CommitValue(int panel, int control, int value);         // set, then commit
+int Commit(int panel, int control);                  // value already set
+int CommitValue(int panel, int control, int value);  // set, then commit
 int CommitValue(int panel, int control, double value);
 int CommitValue(int panel, int control, const char* text);
 int RightClick(int panel, int control);
 int KeyPress(int panel, int control, int key = 'x');
 int LostFocus(int panel, int control);
-int ClosePanel(int panel);                                  // the close box
+int ClosePanel(int panel);  // the close box
 int SelectMenu(int panel, int menuItem);
-int ActiveControl(int panel);                               // keyboard focus
+int ActiveControl(int panel);       // keyboard focus
 int Focus(int panel, int control);  // a click or Tab into a control: it takes the focus
 int HelpKey(int panel);  // F1: the focused control's help; -1 when no control has the focus
 
@@ -55,7 +55,7 @@ int HelpKey(int panel);  // F1: the focused control's help; -1 when no control h
 struct Popup {
     enum Kind { Message, Confirm, FileSelect, Prompt } kind;
     std::string title;
-    std::string text;  // message/confirm/prompt text; FileSelect: the default file pattern
+    std::string text;     // message/confirm/prompt text; FileSelect: the default file pattern
     int buttonLabel = 0;  // FileSelect: VAL_OK_BUTTON, VAL_SAVE_BUTTON, ...
 };
 // Answers, used in order by the next confirm / file popups.
@@ -111,7 +111,7 @@ struct Write {
     std::string bytes;
 };
 const std::vector<Write>& Writes(int portNumber);
-void HoldPort(int portNumber, bool held);    // another program holds it: open fails
+void HoldPort(int portNumber, bool held);  // another program holds it: open fails
 // The user may not open it (not in the device's group): open fails with a
 // permission error.
 void DenyPort(int portNumber, bool denied);

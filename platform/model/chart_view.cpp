@@ -113,7 +113,8 @@ void ZoomX(ChartData& chart, double notches) {
     const int pps = std::max(1, chart.pointsPerScreen);
     const double wanted = ShownPoints(chart) * std::pow(kWheelZoomFactor, notches);
     const int fewest = std::min(pps, kMinShownPoints);
-    const int shown = static_cast<int>(std::lround(std::clamp(wanted, double(fewest), double(pps))));
+    const int shown =
+        static_cast<int>(std::lround(std::clamp(wanted, double(fewest), double(pps))));
     chart.xShown = shown >= pps ? 0 : shown;
 }
 

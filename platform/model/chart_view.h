@@ -51,7 +51,7 @@ void ZoomX(ChartData& chart, double notches);
 // The double click: the whole screen, and the y axis as it was before the
 // user zoomed or panned (autoscale, or the chart's own scale).
 void ResetView(ChartData& chart);
-void SetAutoscale(ChartData& chart, bool on);   // off: the chart's own scale
+void SetAutoscale(ChartData& chart, bool on);  // off: the chart's own scale
 inline bool Autoscale(const ChartData& chart) { return chart.yMode == YMode::Auto; }
 
 }  // namespace model

@@ -94,7 +94,9 @@ struct Face {
     // ---- values kept between runs (platform/settings_store.h) ----------------------
     // No store by default: nothing is found, nothing is kept.
     virtual bool loadSetting(const std::string& /*key*/, std::string* /*value*/) { return false; }
-    virtual bool saveSetting(const std::string& /*key*/, const std::string& /*value*/) { return false; }
+    virtual bool saveSetting(const std::string& /*key*/, const std::string& /*value*/) {
+        return false;
+    }
     // Where the values are kept, for the user ("" when nowhere).
     virtual std::string settingsLocation() { return {}; }
 };

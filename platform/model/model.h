@@ -13,7 +13,23 @@
 
 namespace model {
 
-enum class Kind { Ring, Numeric, Switch, Button, Toggle, Text, TextBox, Meter, StripChart, Timer, Led, Label, Table, Graph, Slider };
+enum class Kind {
+    Ring,
+    Numeric,
+    Switch,
+    Button,
+    Toggle,
+    Text,
+    TextBox,
+    Meter,
+    StripChart,
+    Timer,
+    Led,
+    Label,
+    Table,
+    Graph,
+    Slider
+};
 
 struct RingItem {
     std::string label;
@@ -49,7 +65,7 @@ struct ChartData {
     std::string hint;  // shown across the plot while not empty
     YMode yMode = YMode::Own;
     double userLo = 0.0, userHi = 0.0;  // the range of YMode::User
-    bool userFromAuto = false;           // the user range began from autoscale
+    bool userFromAuto = false;          // the user range began from autoscale
     // The time axis zoomed by the user: the last xShown points fill the plot
     // (0: the whole screen of pointsPerScreen points).
     int xShown = 0;
@@ -92,9 +108,9 @@ struct Control {
     // resource gave limits other than both 0, or the program set one.
     bool hasRange = false;
     int precision = 0;
-    std::vector<RingItem> items;  // rings
-    int ringIndex = -1;           // rings: selected item, -1 none
-    std::string onText, offText;  // switches, toggles
+    std::vector<RingItem> items;                  // rings
+    int ringIndex = -1;                           // rings: selected item, -1 none
+    std::string onText, offText;                  // switches, toggles
     int onColor = 0x00CC00, offColor = 0x404040;  // leds
 
     std::vector<ColorMapEntry> ramp;  // meters

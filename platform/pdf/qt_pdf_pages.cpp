@@ -41,10 +41,10 @@ bool EnsureGuiApplication(std::string* error) {
     const std::string locale = std::setlocale(LC_ALL, nullptr);
     // Its start-up notes (no runtime directory and the like) are no news to
     // the user of a command line: they are dropped, its later warnings not.
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&,
-                                                                const QString& message) {
-        if (type == QtFatalMsg) std::fputs(qPrintable(message + '\n'), stderr);
-    });
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext&, const QString& message) {
+            if (type == QtFatalMsg) std::fputs(qPrintable(message + '\n'), stderr);
+        });
     new QGuiApplication(argc, argv);  // lives until the process ends, as the Qt face's does
     qInstallMessageHandler(previous);
     std::setlocale(LC_ALL, locale.c_str());
@@ -90,7 +90,9 @@ public:
         QString s = QString::fromStdString(text);
         if (maxWidthMm > 0) s = metrics.elidedText(s, Qt::ElideRight, maxWidthMm * pxPerMm_);
         const double width = metrics.horizontalAdvance(s);
-        const double shift = style.align == Align::Left ? 0 : style.align == Align::Centre ? width / 2 : width;
+        const double shift = style.align == Align::Left     ? 0
+                             : style.align == Align::Centre ? width / 2
+                                                            : width;
         painter_.save();
         painter_.translate(x * pxPerMm_, y * pxPerMm_);
         if (style.vertical) painter_.rotate(-90);
@@ -107,7 +109,8 @@ public:
         painter_.setPen(pen);
         painter_.setBrush(Qt::NoBrush);
         QPainterPath path(QPointF(points[0].x * pxPerMm_, points[0].y * pxPerMm_));
-        for (size_t i = 1; i < points.size(); ++i) path.lineTo(points[i].x * pxPerMm_, points[i].y * pxPerMm_);
+        for (size_t i = 1; i < points.size(); ++i)
+            path.lineTo(points[i].x * pxPerMm_, points[i].y * pxPerMm_);
         painter_.drawPath(path);
     }
 
@@ -116,7 +119,8 @@ public:
                           ToQColor(colour));
     }
 
-    void table(double x, double y, double rowHeightMm, double sizePt, const std::vector<TableColumn>& columns,
+    void table(double x, double y, double rowHeightMm, double sizePt,
+               const std::vector<TableColumn>& columns,
                const std::vector<std::vector<std::string>>& rows) override {
         const double padding = 1.0;
         const double baseline = rowHeightMm * 0.72;
@@ -133,7 +137,8 @@ public:
                 style.sizePt = sizePt;
                 style.bold = bold;
                 style.align = c.align;
-                if (i < cells.size()) text(at, top + baseline, cells[i], style, c.widthMm - 2 * padding);
+                if (i < cells.size())
+                    text(at, top + baseline, cells[i], style, c.widthMm - 2 * padding);
                 left += c.widthMm;
             }
         };
@@ -143,7 +148,8 @@ public:
         polyline({{x, y + rowHeightMm}, {x + width, y + rowHeightMm}}, 0.25, Colour{});
         for (size_t r = 0; r < rows.size(); ++r) {
             const double top = y + rowHeightMm * double(r + 1);
-            if (r % 2 == 1) fillRect(x, top, width, rowHeightMm, Colour{242, 242, 242});  // banded, for the eye
+            if (r % 2 == 1)
+                fillRect(x, top, width, rowHeightMm, Colour{242, 242, 242});  // banded, for the eye
             row(top, rows[r], false);
         }
     }
@@ -180,7 +186,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Pages> OpenPdf(const std::string& path, const std::string& title, std::string* error) {
+std::unique_ptr<Pages> OpenPdf(const std::string& path, const std::string& title,
+                               std::string* error) {
     if (!EnsureGuiApplication(error)) return nullptr;
     auto pages = std::make_unique<QtPdfPages>(path, title);
     if (!pages->opened(error)) return nullptr;

@@ -32,7 +32,8 @@ QRect StripChartWidget::plotRect() const {
     const int right = data && data->rightScale != 0.0
                           ? fm.horizontalAdvance(QStringLiteral("-0000.0")) + lineH + 10
                           : 12;
-    return QRect(left, top, std::max(10, width() - left - right), std::max(10, height() - top - bottom));
+    return QRect(left, top, std::max(10, width() - left - right),
+                 std::max(10, height() - top - bottom));
 }
 
 template <typename Operation>
@@ -52,13 +53,14 @@ void StripChartWidget::buildAutoscaleButton() {
     button->setCheckable(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setAutoRaise(false);
-    button->setToolTip(QStringLiteral(
-        "Fit the y axis to the traces on screen.\n"
-        "Mouse wheel: zoom the y axis about the pointer; drag: move it;\n"
-        "Shift + wheel: zoom the time axis;\n"
-        "double-click: the whole screen, and autoscale again if it was on."));
-    connect(button, &QToolButton::toggled, this,
-            [this](bool on) { changeView([on](model::ChartData& d) { model::SetAutoscale(d, on); }); });
+    button->setToolTip(
+        QStringLiteral("Fit the y axis to the traces on screen.\n"
+                       "Mouse wheel: zoom the y axis about the pointer; drag: move it;\n"
+                       "Shift + wheel: zoom the time axis;\n"
+                       "double-click: the whole screen, and autoscale again if it was on."));
+    connect(button, &QToolButton::toggled, this, [this](bool on) {
+        changeView([on](model::ChartData& d) { model::SetAutoscale(d, on); });
+    });
     autoscaleButton_ = button;
 }
 

@@ -42,7 +42,9 @@ namespace {
 
 const auto kClockStart = std::chrono::steady_clock::now();
 
-QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString Q(const std::string& s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 // Set when the panel should close itself right after it is first shown
 // (start-up measurements): KELVARA_EXIT_AFTER_SHOW=1.
@@ -100,7 +102,8 @@ public:
     // ---- time ----
     double now() override { return Now(); }
 
-    void localTime(int* year, int* month, int* day, int* hour, int* minute, double* second) override {
+    void localTime(int* year, int* month, int* day, int* hour, int* minute,
+                   double* second) override {
         const QDateTime t = QDateTime::currentDateTime();
         const QDate d = t.date();
         const QTime tm = t.time();
@@ -245,7 +248,8 @@ public:
         dialog.setNameFilters(NameFilters(fileSpec, typeList));
         FitFileDialog(dialog);
         const QString pattern = Q(fileSpec);
-        if (!pattern.isEmpty() && !pattern.contains(QLatin1Char('*')) && !pattern.contains(QLatin1Char('?')))
+        if (!pattern.isEmpty() && !pattern.contains(QLatin1Char('*')) &&
+            !pattern.contains(QLatin1Char('?')))
             dialog.selectFile(pattern);
         for (;;) {
             if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
@@ -262,8 +266,8 @@ public:
 
     // ---- printing ----
     int print(const model::Panel& panel, int control, const std::string& fileName,
-              int scaleToPrintArea, int /*area*/, int interactive, int areaHeight,
-              int areaWidth, const std::string& header) override {
+              int scaleToPrintArea, int /*area*/, int interactive, int areaHeight, int areaWidth,
+              const std::string& header) override {
         PanelWindow* w = window(panel.handle);
         QWidget* widget = w ? w->controlWidget(control) : nullptr;
         if (!widget) return -1;
@@ -275,10 +279,8 @@ public:
     void waitCursor(bool on) override {
         if (on == waitCursorOn_) return;
         waitCursorOn_ = on;
-        if (on)
-            QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-        else
-            QApplication::restoreOverrideCursor();
+        if (on) QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        else QApplication::restoreOverrideCursor();
     }
 
     // ---- serial ----
@@ -289,8 +291,8 @@ public:
     }
 
     std::unique_ptr<SerialDevice> openSerial(int portNumber, const std::string& device,
-                                             long baudRate, int parity, int dataBits,
-                                             int stopBits, SerialOpenFailure* failure) override {
+                                             long baudRate, int parity, int dataBits, int stopBits,
+                                             SerialOpenFailure* failure) override {
         *failure = SerialOpenFailure::BusyOrGone;
         if (device.empty()) return nullptr;
         auto d = std::make_unique<QtSerialDevice>(portNumber);

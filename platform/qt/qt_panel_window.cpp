@@ -27,8 +27,8 @@
 #include "platform/qt/qt_face_internal.h"
 #include "platform/qt/qt_strip_chart.h"
 #include "platform/qt/qt_table.h"
-#include "platform/qt/qt_xy_graph.h"
 #include "platform/qt/qt_widgets.h"
+#include "platform/qt/qt_xy_graph.h"
 
 namespace qtface {
 
@@ -46,7 +46,9 @@ constexpr const char* kControlProperty = "kelvaraControl";
 constexpr qint64 kBatchIntervalMs = 50;
 
 QColor Rgb(int rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb & 0xFFFFFF)); }
-QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString Q(const std::string& s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 bool CaptionAbove(Kind k) {
     return k == Kind::Ring || k == Kind::Numeric || k == Kind::Switch || k == Kind::Text ||
@@ -55,7 +57,8 @@ bool CaptionAbove(Kind k) {
 
 int ClampInt(double v) {
     if (!(v == v)) return 0;
-    return static_cast<int>(std::clamp(v, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+    return static_cast<int>(
+        std::clamp(v, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
 }
 
 // The design rectangle scaled, edges rounded so neighbours stay neighbours.
@@ -98,7 +101,9 @@ private:
 };
 
 PanelWindow::PanelWindow(const model::Panel& panel)
-    : handle_(panel.handle), designWidth_(panel.designWidth), designHeight_(panel.designHeight),
+    : handle_(panel.handle),
+      designWidth_(panel.designWidth),
+      designHeight_(panel.designHeight),
       scaleContents_(panel.scaleContents) {
     setObjectName(Q(panel.name));
     contents_ = new ContentsWidget(this);
@@ -141,7 +146,8 @@ double PanelWindow::smallestReadableScale() const {
     auto needs = [&](double pixels, int designPixels) {
         if (designPixels > 0) scale = std::max(scale, pixels / designPixels);
     };
-    for (const auto& [frame, r] : frames_) needs(fm.horizontalAdvance(frame->title()) + 24, r.width());
+    for (const auto& [frame, r] : frames_)
+        needs(fm.horizontalAdvance(frame->title()) + 24, r.width());
     for (const auto& [id, v] : views_) {
         if (v.caption) {
             needs(line, v.kind == Kind::Led ? v.design.height() : kCaptionHeight);
@@ -149,12 +155,16 @@ double PanelWindow::smallestReadableScale() const {
                   v.kind == Kind::Led ? 220 : v.design.width() + 8);
         }
         switch (v.kind) {
-            case Kind::Button: case Kind::Toggle:
+            case Kind::Button:
+            case Kind::Toggle:
                 if (auto* b = qobject_cast<QPushButton*>(v.widget))
                     needs(fm.horizontalAdvance(b->text()) + 12, v.design.width());
                 needs(line + 4, v.design.height());
                 break;
-            case Kind::Ring: case Kind::Numeric: case Kind::Text: case Kind::Switch:
+            case Kind::Ring:
+            case Kind::Numeric:
+            case Kind::Text:
+            case Kind::Switch:
             case Kind::Meter:
                 needs(line + 4, v.design.height());  // a line inside the control's frame
                 break;
@@ -230,93 +240,94 @@ void PanelWindow::buildControl(const model::Control& c) {
     v.kind = c.kind;
     v.design = QRect(c.left, c.top, c.width, c.height);
     switch (c.kind) {
-    case Kind::Ring: {
-        auto* w = new QComboBox(contents_);
-        w->setFocusPolicy(Qt::StrongFocus);
-        v.widget = w;
-        break;
-    }
-    case Kind::Numeric:
-        if (c.isDouble) {
-            auto* w = new QDoubleSpinBox(contents_);
-            w->setKeyboardTracking(false);
+        case Kind::Ring: {
+            auto* w = new QComboBox(contents_);
+            w->setFocusPolicy(Qt::StrongFocus);
             v.widget = w;
-        } else {
-            auto* w = new QSpinBox(contents_);
-            w->setKeyboardTracking(false);
+            break;
+        }
+        case Kind::Numeric:
+            if (c.isDouble) {
+                auto* w = new QDoubleSpinBox(contents_);
+                w->setKeyboardTracking(false);
+                v.widget = w;
+            } else {
+                auto* w = new QSpinBox(contents_);
+                w->setKeyboardTracking(false);
+                v.widget = w;
+            }
+            if (c.indicator) {
+                auto* s = static_cast<QAbstractSpinBox*>(v.widget);
+                s->setReadOnly(true);
+                s->setButtonSymbols(QAbstractSpinBox::NoButtons);
+                s->setFocusPolicy(Qt::NoFocus);
+            }
+            static_cast<QAbstractSpinBox*>(v.widget)->setCorrectionMode(
+                QAbstractSpinBox::CorrectToNearestValue);
+            v.entry = !c.indicator;
+            break;
+        case Kind::Switch: v.widget = new SwitchWidget(contents_); break;
+        case Kind::Button: v.widget = new QPushButton(contents_); break;
+        case Kind::Toggle: {
+            auto* w = new QPushButton(contents_);
+            w->setCheckable(true);
             v.widget = w;
+            break;
         }
-        if (c.indicator) {
-            auto* s = static_cast<QAbstractSpinBox*>(v.widget);
-            s->setReadOnly(true);
-            s->setButtonSymbols(QAbstractSpinBox::NoButtons);
-            s->setFocusPolicy(Qt::NoFocus);
+        case Kind::Text: {
+            auto* w = new QLineEdit(contents_);
+            w->setReadOnly(c.indicator);
+            if (c.indicator) w->setFocusPolicy(Qt::ClickFocus);
+            v.widget = w;
+            v.entry = !c.indicator;
+            break;
         }
-        static_cast<QAbstractSpinBox*>(v.widget)->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
-        v.entry = !c.indicator;
-        break;
-    case Kind::Switch: v.widget = new SwitchWidget(contents_); break;
-    case Kind::Button: v.widget = new QPushButton(contents_); break;
-    case Kind::Toggle: {
-        auto* w = new QPushButton(contents_);
-        w->setCheckable(true);
-        v.widget = w;
-        break;
-    }
-    case Kind::Text: {
-        auto* w = new QLineEdit(contents_);
-        w->setReadOnly(c.indicator);
-        if (c.indicator) w->setFocusPolicy(Qt::ClickFocus);
-        v.widget = w;
-        v.entry = !c.indicator;
-        break;
-    }
-    case Kind::TextBox: {
-        auto* w = new QPlainTextEdit(contents_);
-        w->setReadOnly(!c.callback);
-        w->setLineWrapMode(QPlainTextEdit::NoWrap);
-        QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        w->document()->setDefaultFont(mono);
-        v.widget = w;
-        break;
-    }
-    case Kind::Meter: v.widget = new MeterWidget(contents_); break;
-    case Kind::StripChart: {
-        const int panel = handle_, id = c.id;
-        v.widget = new StripChartWidget(
-            [panel, id]() -> model::ChartData* {
-                model::Control* ctl = model::FindControl(panel, id);
-                return ctl ? &ctl->chart : nullptr;
-            },
-            contents_);
-        break;
-    }
-    case Kind::Led: v.widget = new LedWidget(contents_); break;
-    case Kind::Slider: {
-        auto* w = new QSlider(Qt::Horizontal, contents_);
-        w->setFocusPolicy(Qt::StrongFocus);
-        w->setPageStep(1);
-        v.widget = w;
-        break;
-    }
-    case Kind::Label: {
-        auto* w = new QLabel(contents_);
-        w->setTextFormat(Qt::PlainText);
-        v.widget = w;
-        break;
-    }
-    case Kind::Table: v.widget = new TableWidget(contents_); break;
-    case Kind::Graph: {
-        const int panel = handle_, id = c.id;
-        v.widget = new XYGraphWidget(
-            [panel, id]() -> const model::GraphData* {
-                const model::Control* ctl = model::FindControl(panel, id);
-                return ctl ? &ctl->graph : nullptr;
-            },
-            contents_);
-        break;
-    }
-    case Kind::Timer: return;
+        case Kind::TextBox: {
+            auto* w = new QPlainTextEdit(contents_);
+            w->setReadOnly(!c.callback);
+            w->setLineWrapMode(QPlainTextEdit::NoWrap);
+            QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+            w->document()->setDefaultFont(mono);
+            v.widget = w;
+            break;
+        }
+        case Kind::Meter: v.widget = new MeterWidget(contents_); break;
+        case Kind::StripChart: {
+            const int panel = handle_, id = c.id;
+            v.widget = new StripChartWidget(
+                [panel, id]() -> model::ChartData* {
+                    model::Control* ctl = model::FindControl(panel, id);
+                    return ctl ? &ctl->chart : nullptr;
+                },
+                contents_);
+            break;
+        }
+        case Kind::Led: v.widget = new LedWidget(contents_); break;
+        case Kind::Slider: {
+            auto* w = new QSlider(Qt::Horizontal, contents_);
+            w->setFocusPolicy(Qt::StrongFocus);
+            w->setPageStep(1);
+            v.widget = w;
+            break;
+        }
+        case Kind::Label: {
+            auto* w = new QLabel(contents_);
+            w->setTextFormat(Qt::PlainText);
+            v.widget = w;
+            break;
+        }
+        case Kind::Table: v.widget = new TableWidget(contents_); break;
+        case Kind::Graph: {
+            const int panel = handle_, id = c.id;
+            v.widget = new XYGraphWidget(
+                [panel, id]() -> const model::GraphData* {
+                    const model::Control* ctl = model::FindControl(panel, id);
+                    return ctl ? &ctl->graph : nullptr;
+                },
+                contents_);
+            break;
+        }
+        case Kind::Timer: return;
     }
     v.widget->setObjectName(Q(c.name));
     v.widget->setProperty(kPanelProperty, handle_);
@@ -348,75 +359,78 @@ void PanelWindow::connectInput(View& view, const model::Control& c) {
     const int id = view.id;
     QWidget* w = view.widget;
     switch (c.kind) {
-    case Kind::Ring: {
-        auto* combo = static_cast<QComboBox*>(w);
-        connect(combo, &QComboBox::activated, this, [this, id](int index) {
-            const model::Control* ctl = model::FindControl(handle_, id);
-            if (!ctl || index < 0 || index >= static_cast<int>(ctl->items.size())) return;
-            if (index == ctl->ringIndex) return;  // the same item again: no change
-            core::UserSetValue(handle_, id, ctl->items[index].value);
-            post(id, EVENT_COMMIT);
-        });
-        break;
-    }
-    case Kind::Numeric:
-        if (c.indicator) break;
-        if (c.isDouble) {
-            connect(static_cast<QDoubleSpinBox*>(w), &QDoubleSpinBox::valueChanged, this,
-                    [this, id](double v) {
-                        core::UserSetValue(handle_, id, v);
-                        post(id, EVENT_COMMIT);
-                    });
-        } else {
-            connect(static_cast<QSpinBox*>(w), &QSpinBox::valueChanged, this, [this, id](int v) {
-                core::UserSetValue(handle_, id, v);
+        case Kind::Ring: {
+            auto* combo = static_cast<QComboBox*>(w);
+            connect(combo, &QComboBox::activated, this, [this, id](int index) {
+                const model::Control* ctl = model::FindControl(handle_, id);
+                if (!ctl || index < 0 || index >= static_cast<int>(ctl->items.size())) return;
+                if (index == ctl->ringIndex) return;  // the same item again: no change
+                core::UserSetValue(handle_, id, ctl->items[index].value);
                 post(id, EVENT_COMMIT);
             });
+            break;
         }
-        break;
-    case Kind::Switch:
-        static_cast<SwitchWidget*>(w)->onUserToggle = [this, id](bool on) {
-            core::UserSetValue(handle_, id, on ? 1 : 0);
-            post(id, EVENT_COMMIT);
-        };
-        break;
-    case Kind::Toggle:
-        connect(static_cast<QPushButton*>(w), &QPushButton::clicked, this, [this, id](bool checked) {
-            core::UserSetValue(handle_, id, checked ? 1 : 0);
-            // The button's text follows its state at once (an upload button
-            // that is on says it stops the upload), not only when the program
-            // next sets its value.
-            if (const model::Control* ctl = model::FindControl(handle_, id)) applyControl(*ctl);
-            post(id, EVENT_COMMIT);
-        });
-        break;
-    case Kind::Button:
-        connect(static_cast<QPushButton*>(w), &QPushButton::clicked, this,
-                [this, id] { post(id, EVENT_COMMIT); });
-        break;
-    case Kind::Slider: {
-        // One commit for one move of the user's: a drag commits where the
-        // handle is let go (nothing while it moves), a key or a click on the
-        // track commits the step it made. The program's own moves of the
-        // handle are made with the signals blocked (applyControl).
-        auto* slider = static_cast<QSlider*>(w);
-        auto commit = [this, id, slider] {
-            core::UserSetValue(handle_, id, slider->value());
-            post(id, EVENT_COMMIT);
-        };
-        connect(slider, &QSlider::valueChanged, this, [slider, commit] {
-            if (!slider->isSliderDown()) commit();
-        });
-        connect(slider, &QSlider::sliderReleased, this, commit);
-        break;
-    }
-    case Kind::Table:
-        static_cast<TableWidget*>(w)->onUserSelect = [this, id](int row) {
-            core::UserSetValue(handle_, id, row);
-            post(id, EVENT_COMMIT);
-        };
-        break;
-    default: break;  // right clicks, keys and focus: eventFilter
+        case Kind::Numeric:
+            if (c.indicator) break;
+            if (c.isDouble) {
+                connect(static_cast<QDoubleSpinBox*>(w), &QDoubleSpinBox::valueChanged, this,
+                        [this, id](double v) {
+                            core::UserSetValue(handle_, id, v);
+                            post(id, EVENT_COMMIT);
+                        });
+            } else {
+                connect(static_cast<QSpinBox*>(w), &QSpinBox::valueChanged, this,
+                        [this, id](int v) {
+                            core::UserSetValue(handle_, id, v);
+                            post(id, EVENT_COMMIT);
+                        });
+            }
+            break;
+        case Kind::Switch:
+            static_cast<SwitchWidget*>(w)->onUserToggle = [this, id](bool on) {
+                core::UserSetValue(handle_, id, on ? 1 : 0);
+                post(id, EVENT_COMMIT);
+            };
+            break;
+        case Kind::Toggle:
+            connect(static_cast<QPushButton*>(w), &QPushButton::clicked, this,
+                    [this, id](bool checked) {
+                        core::UserSetValue(handle_, id, checked ? 1 : 0);
+                        // The button's text follows its state at once (an upload button
+                        // that is on says it stops the upload), not only when the program
+                        // next sets its value.
+                        if (const model::Control* ctl = model::FindControl(handle_, id))
+                            applyControl(*ctl);
+                        post(id, EVENT_COMMIT);
+                    });
+            break;
+        case Kind::Button:
+            connect(static_cast<QPushButton*>(w), &QPushButton::clicked, this,
+                    [this, id] { post(id, EVENT_COMMIT); });
+            break;
+        case Kind::Slider: {
+            // One commit for one move of the user's: a drag commits where the
+            // handle is let go (nothing while it moves), a key or a click on the
+            // track commits the step it made. The program's own moves of the
+            // handle are made with the signals blocked (applyControl).
+            auto* slider = static_cast<QSlider*>(w);
+            auto commit = [this, id, slider] {
+                core::UserSetValue(handle_, id, slider->value());
+                post(id, EVENT_COMMIT);
+            };
+            connect(slider, &QSlider::valueChanged, this, [slider, commit] {
+                if (!slider->isSliderDown()) commit();
+            });
+            connect(slider, &QSlider::sliderReleased, this, commit);
+            break;
+        }
+        case Kind::Table:
+            static_cast<TableWidget*>(w)->onUserSelect = [this, id](int row) {
+                core::UserSetValue(handle_, id, row);
+                post(id, EVENT_COMMIT);
+            };
+            break;
+        default: break;  // right clicks, keys and focus: eventFilter
     }
 }
 
@@ -448,7 +462,8 @@ void PanelWindow::commitEntry(View& view) {
             if (d->value() != (ctl->isDouble ? ctl->doubleValue : ctl->intValue))
                 core::UserSetValue(handle_, view.id, d->value());
         } else if (auto* i = qobject_cast<QSpinBox*>(spin)) {
-            if (ctl->isDouble || i->value() != ctl->intValue) core::UserSetValue(handle_, view.id, i->value());
+            if (ctl->isDouble || i->value() != ctl->intValue)
+                core::UserSetValue(handle_, view.id, i->value());
         }
     } else if (auto* edit = qobject_cast<QLineEdit*>(view.widget)) {
         const std::string text = edit->text().toStdString();
@@ -469,83 +484,83 @@ void PanelWindow::showValueInEffect(View& view) {
             d->setValue(ctl->isDouble ? ctl->doubleValue : ctl->intValue);
         else if (auto* i = qobject_cast<QSpinBox*>(view.widget))
             i->setValue(ctl->isDouble ? ClampInt(std::round(ctl->doubleValue)) : ctl->intValue);
-        else if (auto* edit = qobject_cast<QLineEdit*>(view.widget))
-            edit->setText(Q(ctl->text));
+        else if (auto* edit = qobject_cast<QLineEdit*>(view.widget)) edit->setText(Q(ctl->text));
     }
 }
 
 bool PanelWindow::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: {
-        auto* me = static_cast<QMouseEvent*>(event);
-        if (me->button() != Qt::RightButton) break;
-        View* v = viewOf(watched);
-        if (!v) break;
-        // Also on a dimmed control: its help is useful while it waits.
-        post(v->id, EVENT_RIGHT_CLICK);
-        return true;
-    }
-    case QEvent::ContextMenu:
-        if (viewOf(watched)) return true;  // the right click is the control's help
-        break;
-    case QEvent::Wheel: {
-        // Scrolling past a ring or a numeric must not change a setting of the
-        // instrument: the wheel steps a control only once it has the focus.
-        View* v = viewOf(watched);
-        if (v && (v->kind == Kind::Ring || v->kind == Kind::Numeric || v->kind == Kind::Slider) &&
-            !v->widget->hasFocus() &&
-            !v->widget->isAncestorOf(QApplication::focusWidget()))
-            return true;
-        break;
-    }
-    case QEvent::KeyPress: {
-        if (watched != QApplication::focusWidget()) break;  // once, at the focus widget
-        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
-            // F1 is the help of the control with the focus, as its right click.
-            auto* widget = qobject_cast<QWidget*>(watched);
-            if (!widget || !isAncestorOf(widget)) break;  // another window's
-            if (core::UserAskedForHelp(handle_)) ScheduleProcessing();
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            auto* me = static_cast<QMouseEvent*>(event);
+            if (me->button() != Qt::RightButton) break;
+            View* v = viewOf(watched);
+            if (!v) break;
+            // Also on a dimmed control: its help is useful while it waits.
+            post(v->id, EVENT_RIGHT_CLICK);
             return true;
         }
-        View* v = viewOf(watched);
-        if (!v || !v->entry || !v->widget->isEnabled()) break;
-        auto* ke = static_cast<QKeyEvent*>(event);
-        const int key = ke->key();
-        if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Shift ||
-            key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta)
+        case QEvent::ContextMenu:
+            if (viewOf(watched)) return true;  // the right click is the control's help
             break;
-        post(v->id, EVENT_KEYPRESS, key);
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            commitEntry(*v);
+        case QEvent::Wheel: {
+            // Scrolling past a ring or a numeric must not change a setting of the
+            // instrument: the wheel steps a control only once it has the focus.
+            View* v = viewOf(watched);
+            if (v &&
+                (v->kind == Kind::Ring || v->kind == Kind::Numeric || v->kind == Kind::Slider) &&
+                !v->widget->hasFocus() && !v->widget->isAncestorOf(QApplication::focusWidget()))
+                return true;
+            break;
+        }
+        case QEvent::KeyPress: {
+            if (watched != QApplication::focusWidget()) break;  // once, at the focus widget
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+                // F1 is the help of the control with the focus, as its right click.
+                auto* widget = qobject_cast<QWidget*>(watched);
+                if (!widget || !isAncestorOf(widget)) break;  // another window's
+                if (core::UserAskedForHelp(handle_)) ScheduleProcessing();
+                return true;
+            }
+            View* v = viewOf(watched);
+            if (!v || !v->entry || !v->widget->isEnabled()) break;
+            auto* ke = static_cast<QKeyEvent*>(event);
+            const int key = ke->key();
+            if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Shift ||
+                key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta)
+                break;
+            post(v->id, EVENT_KEYPRESS, key);
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                commitEntry(*v);
+                return true;
+            }
+            break;
+        }
+        case QEvent::FocusOut: {
+            View* v = viewOf(watched);
+            if (!v || !v->entry) break;
+            // A spin box takes what was typed as its value when it loses the
+            // focus, and would report it: only Enter commits, so the widget
+            // handles the event here with its signals blocked.
+            {
+                const QSignalBlocker block(watched);
+                static_cast<QObject*>(watched)->event(event);
+            }
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            // Another window or a popup took the focus: the user is still in the
+            // entry and finds the typed text there on coming back.
+            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+                return true;
+            showValueInEffect(*v);
+            post(v->id, EVENT_LOST_FOCUS);
             return true;
         }
-        break;
-    }
-    case QEvent::FocusOut: {
-        View* v = viewOf(watched);
-        if (!v || !v->entry) break;
-        // A spin box takes what was typed as its value when it loses the
-        // focus, and would report it: only Enter commits, so the widget
-        // handles the event here with its signals blocked.
-        {
-            const QSignalBlocker block(watched);
-            static_cast<QObject*>(watched)->event(event);
+        case QEvent::FocusIn: {
+            View* v = viewOf(watched);
+            if (v) core::UserSetFocus(handle_, v->id);
+            break;
         }
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        // Another window or a popup took the focus: the user is still in the
-        // entry and finds the typed text there on coming back.
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return true;
-        showValueInEffect(*v);
-        post(v->id, EVENT_LOST_FOCUS);
-        return true;
-    }
-    case QEvent::FocusIn: {
-        View* v = viewOf(watched);
-        if (v) core::UserSetFocus(handle_, v->id);
-        break;
-    }
-    default: break;
+        default: break;
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -617,8 +632,8 @@ void PanelWindow::placeView(const View& v) {
     if (v.kind == Kind::Led)
         v.caption->setGeometry(Scaled(QRect(d.right() + 6, d.top(), 220, d.height()), sx_, sy_));
     else
-        v.caption->setGeometry(
-            Scaled(QRect(d.left(), d.top() - kCaptionHeight, d.width() + 8, kCaptionHeight), sx_, sy_));
+        v.caption->setGeometry(Scaled(
+            QRect(d.left(), d.top() - kCaptionHeight, d.width() + 8, kCaptionHeight), sx_, sy_));
 }
 
 void PanelWindow::applyControl(const model::Control& c) {
@@ -658,8 +673,7 @@ void PanelWindow::flushDisplays() {
         auto it = views_.find(id);
         if (it == views_.end() || !it->second.pending) continue;
         it->second.pending = false;
-        if (it->second.kind == Kind::StripChart)
-            it->second.widget->update();
+        if (it->second.kind == Kind::StripChart) it->second.widget->update();
         else if (const model::Control* c = model::FindControl(handle_, id))
             showControl(it->second, *c);
     }
@@ -675,96 +689,102 @@ void PanelWindow::showControl(View& v, const model::Control& c) {
     }
     SetTextColor(w, c.textColor);
     switch (c.kind) {
-    case Kind::Ring: {
-        auto* combo = static_cast<QComboBox*>(w);
-        bool same = v.items.size() == c.items.size();
-        for (std::size_t i = 0; same && i < c.items.size(); ++i)
-            same = v.items[i].label == c.items[i].label && v.items[i].value == c.items[i].value;
-        if (!same) {
-            combo->clear();
-            for (const model::RingItem& item : c.items) combo->addItem(Q(item.label), item.value);
-            v.items = c.items;
+        case Kind::Ring: {
+            auto* combo = static_cast<QComboBox*>(w);
+            bool same = v.items.size() == c.items.size();
+            for (std::size_t i = 0; same && i < c.items.size(); ++i)
+                same = v.items[i].label == c.items[i].label && v.items[i].value == c.items[i].value;
+            if (!same) {
+                combo->clear();
+                for (const model::RingItem& item : c.items)
+                    combo->addItem(Q(item.label), item.value);
+                v.items = c.items;
+            }
+            const int index = c.ringIndex >= 0 && c.ringIndex < combo->count() ? c.ringIndex : -1;
+            if (combo->currentIndex() != index) combo->setCurrentIndex(index);
+            break;
         }
-        const int index = c.ringIndex >= 0 && c.ringIndex < combo->count() ? c.ringIndex : -1;
-        if (combo->currentIndex() != index) combo->setCurrentIndex(index);
-        break;
-    }
-    case Kind::Numeric: {
-        // The model's range rule (min == max pins the value, no range takes
-        // any value), so the spin box never holds what the model does not.
-        double lo = -std::numeric_limits<double>::max(), hi = std::numeric_limits<double>::max();
-        model::NumericRange(c, &lo, &hi);
-        // Ranges and decimals are set only when they change: setting them
-        // re-formats the text and repaints, once per value on a display.
-        if (auto* d = qobject_cast<QDoubleSpinBox*>(w)) {
-            const int decimals = std::clamp(c.precision, 0, 12);
-            if (d->decimals() != decimals) d->setDecimals(decimals);
-            if (d->minimum() != lo || d->maximum() != hi) d->setRange(lo, hi);
-            const double value = c.isDouble ? c.doubleValue : c.intValue;
-            if (d->value() != value) d->setValue(value);
-        } else if (auto* s = qobject_cast<QSpinBox*>(w)) {
-            if (s->minimum() != ClampInt(lo) || s->maximum() != ClampInt(hi))
-                s->setRange(ClampInt(lo), ClampInt(hi));
-            const int value = c.isDouble ? ClampInt(std::round(c.doubleValue)) : c.intValue;
-            if (s->value() != value) s->setValue(value);
+        case Kind::Numeric: {
+            // The model's range rule (min == max pins the value, no range takes
+            // any value), so the spin box never holds what the model does not.
+            double lo = -std::numeric_limits<double>::max(),
+                   hi = std::numeric_limits<double>::max();
+            model::NumericRange(c, &lo, &hi);
+            // Ranges and decimals are set only when they change: setting them
+            // re-formats the text and repaints, once per value on a display.
+            if (auto* d = qobject_cast<QDoubleSpinBox*>(w)) {
+                const int decimals = std::clamp(c.precision, 0, 12);
+                if (d->decimals() != decimals) d->setDecimals(decimals);
+                if (d->minimum() != lo || d->maximum() != hi) d->setRange(lo, hi);
+                const double value = c.isDouble ? c.doubleValue : c.intValue;
+                if (d->value() != value) d->setValue(value);
+            } else if (auto* s = qobject_cast<QSpinBox*>(w)) {
+                if (s->minimum() != ClampInt(lo) || s->maximum() != ClampInt(hi))
+                    s->setRange(ClampInt(lo), ClampInt(hi));
+                const int value = c.isDouble ? ClampInt(std::round(c.doubleValue)) : c.intValue;
+                if (s->value() != value) s->setValue(value);
+            }
+            break;
         }
-        break;
-    }
-    case Kind::Switch: {
-        auto* s = static_cast<SwitchWidget*>(w);
-        const bool plain = c.onText.empty() && c.offText.empty();
-        s->setTexts(plain ? QStringLiteral("On") : Q(c.onText), plain ? QStringLiteral("Off") : Q(c.offText));
-        s->setOn(c.intValue != 0);
-        break;
-    }
-    case Kind::Button: static_cast<QPushButton*>(w)->setText(Q(c.label)); break;
-    case Kind::Toggle: {
-        auto* b = static_cast<QPushButton*>(w);
-        const bool on = c.intValue != 0;
-        b->setChecked(on);
-        const std::string& text = on ? c.onText : c.offText;
-        b->setText(Q(text.empty() ? c.label : text));
-        break;
-    }
-    case Kind::Text: {
-        auto* e = static_cast<QLineEdit*>(w);
-        const QString text = Q(c.text);
-        if (e->text() != text) e->setText(text);
-        break;
-    }
-    case Kind::TextBox: {
-        auto* e = static_cast<QPlainTextEdit*>(w);
-        const QString text = Q(c.text);
-        if (e->toPlainText() != text) e->setPlainText(text);
-        break;
-    }
-    case Kind::Meter:
-        static_cast<MeterWidget*>(w)->setValue(c.isDouble ? c.doubleValue : c.intValue, c.minValue,
-                                               c.maxValue, c.precision,
-                                               NumericRampColor(handle_, c.id));
-        break;
-    case Kind::StripChart: static_cast<StripChartWidget*>(w)->settingsChanged(); break;
-    case Kind::Led: static_cast<LedWidget*>(w)->setState(c.intValue != 0, c.onColor, c.offColor); break;
-    case Kind::Table: static_cast<TableWidget*>(w)->apply(c.table, c.intValue); break;
-    case Kind::Graph: w->update(); break;
-    case Kind::Slider: {
-        auto* slider = static_cast<QSlider*>(w);
-        double lo = 0, hi = 0;
-        model::NumericRange(c, &lo, &hi);
-        const QSignalBlocker block(slider);
-        if (slider->minimum() != ClampInt(lo) || slider->maximum() != ClampInt(hi))
-            slider->setRange(ClampInt(lo), ClampInt(hi));
-        // The handle under the user's finger is not moved from under it.
-        if (!slider->isSliderDown() && slider->value() != c.intValue) slider->setValue(c.intValue);
-        break;
-    }
-    case Kind::Label: {
-        auto* l = static_cast<QLabel*>(w);
-        const QString text = Q(c.text.empty() ? c.label : c.text);
-        if (l->text() != text) l->setText(text);
-        break;
-    }
-    case Kind::Timer: break;
+        case Kind::Switch: {
+            auto* s = static_cast<SwitchWidget*>(w);
+            const bool plain = c.onText.empty() && c.offText.empty();
+            s->setTexts(plain ? QStringLiteral("On") : Q(c.onText),
+                        plain ? QStringLiteral("Off") : Q(c.offText));
+            s->setOn(c.intValue != 0);
+            break;
+        }
+        case Kind::Button: static_cast<QPushButton*>(w)->setText(Q(c.label)); break;
+        case Kind::Toggle: {
+            auto* b = static_cast<QPushButton*>(w);
+            const bool on = c.intValue != 0;
+            b->setChecked(on);
+            const std::string& text = on ? c.onText : c.offText;
+            b->setText(Q(text.empty() ? c.label : text));
+            break;
+        }
+        case Kind::Text: {
+            auto* e = static_cast<QLineEdit*>(w);
+            const QString text = Q(c.text);
+            if (e->text() != text) e->setText(text);
+            break;
+        }
+        case Kind::TextBox: {
+            auto* e = static_cast<QPlainTextEdit*>(w);
+            const QString text = Q(c.text);
+            if (e->toPlainText() != text) e->setPlainText(text);
+            break;
+        }
+        case Kind::Meter:
+            static_cast<MeterWidget*>(w)->setValue(c.isDouble ? c.doubleValue : c.intValue,
+                                                   c.minValue, c.maxValue, c.precision,
+                                                   NumericRampColor(handle_, c.id));
+            break;
+        case Kind::StripChart: static_cast<StripChartWidget*>(w)->settingsChanged(); break;
+        case Kind::Led:
+            static_cast<LedWidget*>(w)->setState(c.intValue != 0, c.onColor, c.offColor);
+            break;
+        case Kind::Table: static_cast<TableWidget*>(w)->apply(c.table, c.intValue); break;
+        case Kind::Graph: w->update(); break;
+        case Kind::Slider: {
+            auto* slider = static_cast<QSlider*>(w);
+            double lo = 0, hi = 0;
+            model::NumericRange(c, &lo, &hi);
+            const QSignalBlocker block(slider);
+            if (slider->minimum() != ClampInt(lo) || slider->maximum() != ClampInt(hi))
+                slider->setRange(ClampInt(lo), ClampInt(hi));
+            // The handle under the user's finger is not moved from under it.
+            if (!slider->isSliderDown() && slider->value() != c.intValue)
+                slider->setValue(c.intValue);
+            break;
+        }
+        case Kind::Label: {
+            auto* l = static_cast<QLabel*>(w);
+            const QString text = Q(c.text.empty() ? c.label : c.text);
+            if (l->text() != text) l->setText(text);
+            break;
+        }
+        case Kind::Timer: break;
     }
     // Dimmed: greyed and deaf to input (right clicks still reach eventFilter).
     setAvailable(v, !c.dimmed, c.visible);

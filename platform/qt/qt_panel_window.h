@@ -8,8 +8,8 @@
 
 #include <QElapsedTimer>
 #include <QMainWindow>
-#include <QTimer>
 #include <QPointer>
+#include <QTimer>
 #include <map>
 #include <vector>
 
@@ -70,13 +70,13 @@ private:
     struct View {
         int id = 0;
         model::Kind kind = model::Kind::Label;
-        QRect design;           // left, top, width, height in design pixels
+        QRect design;  // left, top, width, height in design pixels
         QWidget* widget = nullptr;
         QLabel* caption = nullptr;
-        bool entry = false;     // numeric or text the user types into
+        bool entry = false;                  // numeric or text the user types into
         std::vector<model::RingItem> items;  // rings: items as last shown
-        bool display = false;   // takes no input: its values may wait for the batch
-        bool pending = false;   // a value waits for the next batch
+        bool display = false;                // takes no input: its values may wait for the batch
+        bool pending = false;                // a value waits for the next batch
     };
 
     void showControl(View& view, const model::Control& control);

@@ -63,8 +63,8 @@ double DrawHeader(QPainter& painter, const QPrinter& printer, const QWidget& wid
     font.setPointSizeF(9.0);
     painter.setFont(font);
     const QFontMetricsF metrics(painter.font(), painter.device());
-    const QString text = metrics.elidedText(QString::fromStdString(header), Qt::ElideMiddle,
-                                            printer.width());
+    const QString text =
+        metrics.elidedText(QString::fromStdString(header), Qt::ElideMiddle, printer.width());
     painter.setPen(Qt::black);
     painter.drawText(QPointF(0, metrics.ascent()), text);
     return metrics.height() * 1.8;
@@ -80,7 +80,7 @@ int QtPrintWidget(QWidget* widget, const std::string& fileName, const std::strin
     // The panel and the charts are wide: start the page in the orientation of
     // the item, the user may still change it in the dialog.
     printer.setPageOrientation(widget->width() > widget->height() ? QPageLayout::Landscape
-                                                                   : QPageLayout::Portrait);
+                                                                  : QPageLayout::Portrait);
     if (!fileName.empty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(fileName));

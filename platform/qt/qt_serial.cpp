@@ -1,13 +1,13 @@
 #include "platform/qt/qt_serial.h"
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QTimer>
 #include <algorithm>
 #include <cerrno>
 #include <set>
-
-#include <poll.h>
-#include <unistd.h>
 
 #include "platform/qt/qt_face_internal.h"
 
@@ -39,11 +39,11 @@ std::uint64_t NextId() {
 
 QSerialPort::Parity ToParity(int parity) {
     switch (parity) {
-    case 1: return QSerialPort::OddParity;
-    case 2: return QSerialPort::EvenParity;
-    case 3: return QSerialPort::MarkParity;
-    case 4: return QSerialPort::SpaceParity;
-    default: return QSerialPort::NoParity;
+        case 1: return QSerialPort::OddParity;
+        case 2: return QSerialPort::EvenParity;
+        case 3: return QSerialPort::MarkParity;
+        case 4: return QSerialPort::SpaceParity;
+        default: return QSerialPort::NoParity;
     }
 }
 

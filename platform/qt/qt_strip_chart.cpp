@@ -49,7 +49,8 @@ int DigitsFor(double step) {
 // Keeps pixel coordinates within a sane range so wild values cannot overflow
 // the rasteriser; the plot clip hides what lies outside.
 double ClampY(double y, const QRect& plot) {
-    return std::clamp(y, static_cast<double>(plot.top() - 2), static_cast<double>(plot.bottom() + 2));
+    return std::clamp(y, static_cast<double>(plot.top() - 2),
+                      static_cast<double>(plot.bottom() + 2));
 }
 
 }  // namespace
@@ -86,7 +87,8 @@ void StripChartWidget::paintEvent(QPaintEvent*) {
     p.fillRect(QRect(0, 0, width(), plot.top()), window);
     p.fillRect(QRect(0, plot.bottom() + 1, width(), height() - plot.bottom() - 1), window);
     p.fillRect(QRect(0, plot.top(), plot.left(), plot.height()), window);
-    p.fillRect(QRect(plot.right() + 1, plot.top(), width() - plot.right() - 1, plot.height()), window);
+    p.fillRect(QRect(plot.right() + 1, plot.top(), width() - plot.right() - 1, plot.height()),
+               window);
     p.fillRect(plot, Qt::white);
     if (!data) return;
     showAutoscale(*data);
@@ -116,9 +118,10 @@ void StripChartWidget::paintEvent(QPaintEvent*) {
             const double y = plot.bottom() - (v - yLo) / ySpan * plot.height();
             gridLines_.emplace_back(plot.left(), qRound(y), plot.right(), qRound(y));
             p.setPen(axisText);
-            const QString label = QString::number(std::fabs(v) < step * 1e-6 ? 0.0 : v, 'f', digits);
-            p.drawText(QRectF(0, y - lineH / 2.0, left - 4, lineH), Qt::AlignRight | Qt::AlignVCenter,
-                       label);
+            const QString label =
+                QString::number(std::fabs(v) < step * 1e-6 ? 0.0 : v, 'f', digits);
+            p.drawText(QRectF(0, y - lineH / 2.0, left - 4, lineH),
+                       Qt::AlignRight | Qt::AlignVCenter, label);
         }
     }
     model::YRange right{};
@@ -133,7 +136,8 @@ void StripChartWidget::paintEvent(QPaintEvent*) {
             const double f = (v - right.lo) / (right.hi - right.lo);
             const double y = plot.bottom() - (flipped ? 1.0 - f : f) * plot.height();
             p.drawLine(plot.right() + 1, qRound(y), plot.right() + 4, qRound(y));
-            const QString label = QString::number(std::fabs(v) < step * 1e-6 ? 0.0 : v, 'f', digits);
+            const QString label =
+                QString::number(std::fabs(v) < step * 1e-6 ? 0.0 : v, 'f', digits);
             p.drawText(QRectF(plot.right() + 6, y - lineH / 2.0, width() - plot.right() - 6, lineH),
                        Qt::AlignLeft | Qt::AlignVCenter, label);
         }
@@ -154,8 +158,9 @@ void StripChartWidget::paintEvent(QPaintEvent*) {
             gridLines_.emplace_back(qRound(x), plot.top(), qRound(x), plot.bottom());
             p.setPen(axisText);
             const QString label = QString::number(v, 'f', std::max(0, data->xPrecision));
-            p.drawText(XLabelRect(x, plot.bottom() + 3, fm.horizontalAdvance(label) + 2, lineH, width()),
-                       Qt::AlignCenter, label);
+            p.drawText(
+                XLabelRect(x, plot.bottom() + 3, fm.horizontalAdvance(label) + 2, lineH, width()),
+                Qt::AlignCenter, label);
         }
     }
     p.setPen(gridPen);
@@ -177,7 +182,8 @@ void StripChartWidget::paintEvent(QPaintEvent*) {
         if (name.isEmpty() || !data->traceShown[t]) continue;
         p.fillRect(QRect(lx, 4 + lineH / 2 - 2, 18, 4), QColor::fromRgb(data->traceColors[t]));
         p.setPen(axisText);
-        p.drawText(QRect(lx + 22, 4, fm.horizontalAdvance(name) + 2, lineH), Qt::AlignVCenter, name);
+        p.drawText(QRect(lx + 22, 4, fm.horizontalAdvance(name) + 2, lineH), Qt::AlignVCenter,
+                   name);
         lx += 22 + fm.horizontalAdvance(name) + 18;
     }
 
@@ -211,7 +217,8 @@ void StripChartWidget::drawTrace(QPainter& p, const model::ChartData& data, int 
         // More points per screen than pixel columns: one vertical stroke per
         // column from its lowest to its highest value, joined in time order.
         if (columns_.size() < static_cast<std::size_t>(columns)) columns_.resize(columns);
-        if (polyline_.capacity() < static_cast<std::size_t>(2 * columns)) polyline_.reserve(2 * columns);
+        if (polyline_.capacity() < static_cast<std::size_t>(2 * columns))
+            polyline_.reserve(2 * columns);
         ReduceToColumns(data, trace, first, count, columns, columns_.data());
         for (int c = 0; c < columns; ++c) {
             const ColumnExtremes& e = columns_[c];
@@ -246,8 +253,7 @@ void StripChartWidget::drawTrace(QPainter& p, const model::ChartData& data, int 
 }
 
 void StripChartWidget::drawPolyline(QPainter& p) {
-    if (polyline_.size() == 1)
-        p.drawPoint(polyline_.front());
+    if (polyline_.size() == 1) p.drawPoint(polyline_.front());
     else if (polyline_.size() > 1)
         p.drawPolyline(polyline_.data(), static_cast<int>(polyline_.size()));
     polyline_.clear();

@@ -56,8 +56,7 @@ QRectF XLabelRect(double x, double top, double textWidth, double height, double 
 class StripChartWidget : public QWidget {
 public:
     // `source` returns the chart's data at paint time (nullptr: nothing to draw).
-    explicit StripChartWidget(std::function<model::ChartData*()> source,
-                              QWidget* parent = nullptr);
+    explicit StripChartWidget(std::function<model::ChartData*()> source, QWidget* parent = nullptr);
 
     // New points arrived: repaint soon, at most 30 times a second.
     void dataChanged();

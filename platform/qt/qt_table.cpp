@@ -6,7 +6,9 @@
 namespace qtface {
 
 namespace {
-QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString Q(const std::string& s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 }  // namespace
 
 void TableCells::sync(const model::TableData& data) {
@@ -66,8 +68,8 @@ void TableWidget::apply(const model::TableData& data, int selectedRow) {
     if (selectedRow != this->selectedRow()) {
         if (selectedRow >= 0 && selectedRow < cells_.rowCount()) {
             const QModelIndex index = cells_.index(selectedRow, 0);
-            selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
-                                                         QItemSelectionModel::Rows);
+            selectionModel()->setCurrentIndex(
+                index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
             scrollTo(index);
         } else {
             selectionModel()->clear();

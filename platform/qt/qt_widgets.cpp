@@ -13,7 +13,8 @@ QColor Rgb(int rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb & 0xFFFFFF));
 
 // Black or white text, whichever reads better on the background.
 QColor TextOn(const QColor& background) {
-    const int luma = (299 * background.red() + 587 * background.green() + 114 * background.blue()) / 1000;
+    const int luma =
+        (299 * background.red() + 587 * background.green() + 114 * background.blue()) / 1000;
     return luma > 140 ? Qt::black : Qt::white;
 }
 
@@ -54,7 +55,8 @@ void SwitchWidget::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void SwitchWidget::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) flip();
+    if (e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        flip();
     else QWidget::keyPressEvent(e);
 }
 

@@ -14,12 +14,15 @@ namespace qtface {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString Q(const std::string& s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 // A step of whole seconds, minutes, hours or days giving about `wanted` intervals.
 double TimeStep(double span, int wanted) {
-    static const double steps[] = {1, 2, 5, 10, 15, 30, 60, 120, 300, 600, 900, 1800, 3600, 7200,
-                                   10800, 21600, 43200, 86400, 172800, 432000, 864000, 2592000};
+    static const double steps[] = {1,     2,     5,      10,     15,     30,     60,    120,
+                                   300,   600,   900,    1800,   3600,   7200,   10800, 21600,
+                                   43200, 86400, 172800, 432000, 864000, 2592000};
     const double raw = span / std::max(1, wanted);
     for (double s : steps)
         if (s >= raw) return s;
@@ -27,14 +30,15 @@ double TimeStep(double span, int wanted) {
 }
 
 QString NumberLabel(double v, double step) {
-    const int digits = step >= 1.0 ? 0 : std::min(6, static_cast<int>(std::ceil(-std::log10(step) - 1e-9)));
+    const int digits =
+        step >= 1.0 ? 0 : std::min(6, static_cast<int>(std::ceil(-std::log10(step) - 1e-9)));
     if (std::fabs(v) < step * 1e-6) v = 0.0;
     return QString::number(v, 'f', digits);
 }
 
 QString TimeLabel(double seconds, double span) {
-    const QDateTime t = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::llround(seconds * 1000.0)),
-                                                       Qt::UTC);
+    const QDateTime t = QDateTime::fromMSecsSinceEpoch(
+        static_cast<qint64>(std::llround(seconds * 1000.0)), Qt::UTC);
     if (span >= 2 * 86400.0) return t.toString(QStringLiteral("MM-dd hh:mm"));
     if (span >= 600.0) return t.toString(QStringLiteral("hh:mm"));
     return t.toString(QStringLiteral("hh:mm:ss"));
@@ -63,8 +67,8 @@ void XYGraphWidget::paintEvent(QPaintEvent*) {
     const model::GraphData* g = source_ ? source_() : nullptr;
     const QFontMetrics fm = p.fontMetrics();
     const int lh = fm.height();
-    const QRect plot = rect().adjusted(fm.horizontalAdvance(QStringLiteral("0.0000e-00")) + 8, lh + 6,
-                                       -10, -(2 * lh + 10));
+    const QRect plot = rect().adjusted(fm.horizontalAdvance(QStringLiteral("0.0000e-00")) + 8,
+                                       lh + 6, -10, -(2 * lh + 10));
     p.setPen(QColor(60, 60, 60));
     p.drawRect(plot);
     if (!g || plot.width() < 10 || plot.height() < 10) return;
@@ -73,13 +77,16 @@ void XYGraphWidget::paintEvent(QPaintEvent*) {
     Range xr, yr;
     for (const model::GraphTrace& t : g->traces)
         for (std::size_t i = 0; i < t.x.size() && i < t.y.size(); ++i) {
-            if (!std::isfinite(t.x[i]) || !std::isfinite(t.y[i]) || (g->logY && t.y[i] <= 0)) continue;
+            if (!std::isfinite(t.x[i]) || !std::isfinite(t.y[i]) || (g->logY && t.y[i] <= 0))
+                continue;
             xr.add(t.x[i]);
             yr.add(g->logY ? std::log10(t.y[i]) : t.y[i]);
         }
-    if (!Q(g->yName).isEmpty()) p.drawText(QRect(plot.left(), 2, plot.width(), lh), Qt::AlignLeft, Q(g->yName));
+    if (!Q(g->yName).isEmpty())
+        p.drawText(QRect(plot.left(), 2, plot.width(), lh), Qt::AlignLeft, Q(g->yName));
     if (!Q(g->xName).isEmpty())
-        p.drawText(QRect(plot.left(), height() - lh - 2, plot.width(), lh), Qt::AlignHCenter, Q(g->xName));
+        p.drawText(QRect(plot.left(), height() - lh - 2, plot.width(), lh), Qt::AlignHCenter,
+                   Q(g->xName));
     if (xr.empty()) {
         p.drawText(plot, Qt::AlignCenter, QStringLiteral("no data"));
         return;
@@ -95,7 +102,9 @@ void XYGraphWidget::paintEvent(QPaintEvent*) {
         yr.hi += pad;
     }
     auto px = [&](double x) { return plot.left() + (x - xr.lo) / (xr.hi - xr.lo) * plot.width(); };
-    auto py = [&](double y) { return plot.bottom() - (y - yr.lo) / (yr.hi - yr.lo) * plot.height(); };
+    auto py = [&](double y) {
+        return plot.bottom() - (y - yr.lo) / (yr.hi - yr.lo) * plot.height();
+    };
 
     // Grid and labels.
     const QPen grid(QColor(220, 220, 220), 0);
@@ -117,7 +126,8 @@ void XYGraphWidget::paintEvent(QPaintEvent*) {
         p.setPen(Qt::black);
         const QString label = g->logY ? QStringLiteral("1e%1").arg(static_cast<int>(std::lround(y)))
                                       : NumberLabel(y, ys);
-        p.drawText(QRectF(0, Y - lh / 2.0, plot.left() - 4, lh), Qt::AlignRight | Qt::AlignVCenter, label);
+        p.drawText(QRectF(0, Y - lh / 2.0, plot.left() - 4, lh), Qt::AlignRight | Qt::AlignVCenter,
+                   label);
     }
 
     // The traces, each a line broken where a value cannot be drawn.
@@ -127,7 +137,8 @@ void XYGraphWidget::paintEvent(QPaintEvent*) {
         QPainterPath path;
         bool open = false;
         for (std::size_t i = 0; i < t.x.size() && i < t.y.size(); ++i) {
-            const bool drawable = std::isfinite(t.x[i]) && std::isfinite(t.y[i]) && !(g->logY && t.y[i] <= 0);
+            const bool drawable =
+                std::isfinite(t.x[i]) && std::isfinite(t.y[i]) && !(g->logY && t.y[i] <= 0);
             if (!drawable) {
                 open = false;
                 continue;
@@ -143,7 +154,8 @@ void XYGraphWidget::paintEvent(QPaintEvent*) {
             p.setBrush(QColor::fromRgb(static_cast<QRgb>(t.color)));
             for (std::size_t i = 0; i < t.x.size() && i < t.y.size(); ++i)
                 if (std::isfinite(t.x[i]) && std::isfinite(t.y[i]) && !(g->logY && t.y[i] <= 0))
-                    p.drawEllipse(QPointF(px(t.x[i]), py(g->logY ? std::log10(t.y[i]) : t.y[i])), 2.0, 2.0);
+                    p.drawEllipse(QPointF(px(t.x[i]), py(g->logY ? std::log10(t.y[i]) : t.y[i])),
+                                  2.0, 2.0);
             p.setBrush(Qt::NoBrush);
         }
     }

@@ -13,7 +13,8 @@ namespace qtface {
 class XYGraphWidget : public QWidget {
 public:
     // `source` returns the graph's data at paint time (nullptr: nothing to draw).
-    explicit XYGraphWidget(std::function<const model::GraphData*()> source, QWidget* parent = nullptr);
+    explicit XYGraphWidget(std::function<const model::GraphData*()> source,
+                           QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -95,15 +95,13 @@ public:
     void waitForSerial(int portNumber, double deadline) override {
         const long before = core::SerialArrivals(portNumber);
         TermiosDevice* d = DeviceOfPort(portNumber);
-        pump(deadline, [&] {
-            return core::SerialArrivals(portNumber) != before || !d || d->lost();
-        });
+        pump(deadline,
+             [&] { return core::SerialArrivals(portNumber) != before || !d || d->lost(); });
     }
 
     // One turn: run what is due, then wait for the next due time or bytes.
     bool turn(double deadline) {
-        for (int passes = 0; passes < 100000 && core::SomethingDue(); ++passes)
-            core::ProcessDue();
+        for (int passes = 0; passes < 100000 && core::SomethingDue(); ++passes) core::ProcessDue();
         if (quit_ || interrupted) return false;
         const double until = std::min(deadline, core::NextDueTime());
         pump(until, [] { return core::SomethingDue() || interrupted; });
@@ -155,13 +153,13 @@ public:
         return true;
     }
     std::unique_ptr<SerialDevice> openSerial(int portNumber, const std::string& device,
-                                             long baudRate, int parity, int dataBits,
-                                             int stopBits, SerialOpenFailure* failure) override {
+                                             long baudRate, int parity, int dataBits, int stopBits,
+                                             SerialOpenFailure* failure) override {
         *failure = SerialOpenFailure::BusyOrGone;
         if (device.empty()) return nullptr;
         int error = 0;
-        auto d = TermiosDevice::Open(portNumber, device, baudRate, parity, dataBits, stopBits,
-                                     &error);
+        auto d =
+            TermiosDevice::Open(portNumber, device, baudRate, parity, dataBits, stopBits, &error);
         if (!d) {
             openErrno_ = error;
             if (error == EACCES || error == EPERM) *failure = SerialOpenFailure::NoPermission;
@@ -201,8 +199,7 @@ bool RunUntil(const std::function<bool()>& done, double seconds) {
     RealtimeFace& face = TheRealtime();
     const double deadline = face.now() + std::max(0.0, seconds);
     for (;;) {
-        for (int passes = 0; passes < 100000 && core::SomethingDue(); ++passes)
-            core::ProcessDue();
+        for (int passes = 0; passes < 100000 && core::SomethingDue(); ++passes) core::ProcessDue();
         if (done()) return true;
         if (interrupted || face.now() >= deadline) return false;
         face.pump(std::min(deadline, core::NextDueTime()),

@@ -31,7 +31,7 @@ void ClearInterrupt();
 // A dimmed or hidden control refuses a commit (-1, nothing runs), as does a
 // ring asked for a value none of its items holds. A numeric keeps its value
 // within its limits: read the value back to see what was taken.
-int SetValue(int panel, int control, int value);   // typed, not yet committed
+int SetValue(int panel, int control, int value);  // typed, not yet committed
 // A key typed into an entry (it takes the focus): its callback's hints and
 // limits, before the value is set.
 int KeyPress(int panel, int control, int key = '0');

@@ -14,7 +14,9 @@ bool Regenerating() {
     return flag && std::string(flag) == "1";
 }
 
-std::string Path(const std::string& name) { return std::string(KELVARA_SOURCE_DIR) + "/tests/golden/" + name; }
+std::string Path(const std::string& name) {
+    return std::string(KELVARA_SOURCE_DIR) + "/tests/golden/" + name;
+}
 
 std::string Read(const std::string& name) {
     std::ifstream in(Path(name), std::ios::binary);
@@ -45,8 +47,9 @@ void Expect(const std::string& name, const std::string& actual) {
         const bool moreE = static_cast<bool>(std::getline(e, el));
         const bool moreA = static_cast<bool>(std::getline(a, al));
         if (!moreE || !moreA || el != al) {
-            ADD_FAILURE() << Path(name) << " differs from line " << line << ":\n  expected: "
-                          << (moreE ? el : "(end)") << "\n  actual:   " << (moreA ? al : "(end)")
+            ADD_FAILURE() << Path(name) << " differs from line " << line
+                          << ":\n  expected: " << (moreE ? el : "(end)")
+                          << "\n  actual:   " << (moreA ? al : "(end)")
                           << "\n(KELVARA_REGENERATE_GOLDENS=1 writes what the program does now)";
             return;
         }

@@ -38,7 +38,9 @@ public:
     int commit(int control) { return headless::Commit(panel_, control); }
     int commit(int control, int value) { return headless::CommitValue(panel_, control, value); }
     int commit(int control, double value) { return headless::CommitValue(panel_, control, value); }
-    int commit(int control, const char* text) { return headless::CommitValue(panel_, control, text); }
+    int commit(int control, const char* text) {
+        return headless::CommitValue(panel_, control, text);
+    }
     int rightClick(int control) { return headless::RightClick(panel_, control); }
     int keyPress(int control) { return headless::KeyPress(panel_, control); }
     int lostFocus(int control) { return headless::LostFocus(panel_, control); }

@@ -1,11 +1,8 @@
 // The simulated instrument at the far end of the harness's serial line.
-#include "tests/harness/harness.h"
 #include "sim/headless_far_end.h"
+#include "tests/harness/harness.h"
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 sim::Engine& KelvaraHarness::attachSimulator(const sim::Config& config) {
     headless::AttachFarEnd(kPort, nullptr);

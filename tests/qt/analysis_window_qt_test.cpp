@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QHeaderView>
 #include <QImage>
 #include <QItemSelectionModel>
-#include <QHeaderView>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
@@ -38,7 +38,8 @@ int PixelsNear(QWidget* widget, QRgb colour) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const QRgb p = image.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(colour)) < 40 && std::abs(qGreen(p) - qGreen(colour)) < 40 &&
+            if (std::abs(qRed(p) - qRed(colour)) < 40 &&
+                std::abs(qGreen(p) - qGreen(colour)) < 40 &&
                 std::abs(qBlue(p) - qBlue(colour)) < 40)
                 ++count;
         }
@@ -49,13 +50,16 @@ TEST(AnalysisWindowQt, TheTableAndGraphsAreWidgetsThatFillAndARowClickedShowsIts
     ResetProgramState();
     const int main = e2e::ShowMainPanel();
     ASSERT_GT(main, 0) << LastLoadError();
-    const auto uir = std::filesystem::path(KelvaraResourcePath()).parent_path() / "AnalysisWindow.uir";
+    const auto uir =
+        std::filesystem::path(KelvaraResourcePath()).parent_path() / "AnalysisWindow.uir";
     OverrideResourceFile("AnalysisWindow.uir", uir.string().c_str());
     TempDir dir("kelvara-analysis-qt");
-    analysis_test::SeaCase c{"qt", 10.0, 0.5, 8.0, 2, 2048};  // windows of 1,024 s, as the window cuts them
+    analysis_test::SeaCase c{"qt", 10.0, 0.5,
+                             8.0,  2,    2048};  // windows of 1,024 s, as the window cuts them
     c.bursts = 5;
     const std::string path = dir.file("sea.CSV");
-    std::ofstream(path, std::ios::binary) << analysis_test::WriteSea(analysis_test::OptionsFor(c)).text;
+    std::ofstream(path, std::ios::binary)
+        << analysis_test::WriteSea(analysis_test::OptionsFor(c)).text;
 
     AnalyseFileInWindow(path);
     const int w = AnalysisWindowPanel();
@@ -74,9 +78,10 @@ TEST(AnalysisWindowQt, TheTableAndGraphsAreWidgetsThatFillAndARowClickedShowsIts
     std::string hm0;
     GetTableCell(w, ANALYSIS_BURSTS, 1, 3, &hm0);
     EXPECT_EQ(table->model()->index(1, 3).data().toString().toStdString(), hm0);
-    for (const char* name : {"AnalysisHeights", "AnalysisPeriods", "AnalysisTide", "AnalysisSpectrum",
-                             "AnalysisSurface"})
-        EXPECT_NE(window->findChild<qtface::XYGraphWidget*>(QString::fromLatin1(name)), nullptr) << name;
+    for (const char* name : {"AnalysisHeights", "AnalysisPeriods", "AnalysisTide",
+                             "AnalysisSpectrum", "AnalysisSurface"})
+        EXPECT_NE(window->findChild<qtface::XYGraphWidget*>(QString::fromLatin1(name)), nullptr)
+            << name;
     auto* heights = window->findChild<qtface::XYGraphWidget*>(QStringLiteral("AnalysisHeights"));
     ASSERT_TRUE(Pump(5000, [&] { return PixelsNear(heights, qRgb(0x00, 0x50, 0xC8)) > 20; }))
         << "the Hm0 trace is not drawn";
@@ -87,7 +92,8 @@ TEST(AnalysisWindowQt, TheTableAndGraphsAreWidgetsThatFillAndARowClickedShowsIts
     SetPanelAttribute(w, ATTR_HEIGHT, 768 * 9 / 10);
     ASSERT_TRUE(Pump(2000, [&] { return window->width() == 1229; }));
     Pump(200);
-    EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0) << "a column is scrolled out of the table";
+    EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0)
+        << "a column is scrolled out of the table";
     auto* scroll = window->findChild<QScrollArea*>(QStringLiteral("contentsScroll"));
     ASSERT_NE(scroll, nullptr);
     QHeaderView* header = table->horizontalHeader();
@@ -97,14 +103,16 @@ TEST(AnalysisWindowQt, TheTableAndGraphsAreWidgetsThatFillAndARowClickedShowsIts
         const QString title = table->model()->headerData(c, Qt::Horizontal).toString();
         const int textWidth = header->fontMetrics().horizontalAdvance(title);
         EXPECT_GE(header->sectionSize(c), textWidth) << title.toStdString();
-        lastTextRight = header->sectionViewportPosition(c) + std::min(header->sectionSize(c), textWidth + 8);
+        lastTextRight =
+            header->sectionViewportPosition(c) + std::min(header->sectionSize(c), textWidth + 8);
     }
     const QPoint right = table->viewport()->mapTo(scroll->viewport(), QPoint(lastTextRight, 0));
     EXPECT_LE(right.x(), scroll->viewport()->width()) << "the last column is outside the window";
 
     // The user clicks the third row.
-    table->selectionModel()->setCurrentIndex(table->model()->index(2, 0),
-                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    table->selectionModel()->setCurrentIndex(
+        table->model()->index(2, 0),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     ASSERT_TRUE(Pump(60000, [&] {
         return Traces(w, ANALYSIS_SPECTRUM) == 1 && Traces(w, ANALYSIS_SURFACE) == 1 &&
                analysisWindow.job == AnalysisJob::None;

@@ -19,7 +19,8 @@ class EndToEndTest : public testing::Test {
 protected:
     void SetUp() override {
         ResetProgramState();
-        ASSERT_TRUE(std::filesystem::exists(ExecutableDir() / "kelvara-sim")) << "build kelvara-sim first";
+        ASSERT_TRUE(std::filesystem::exists(ExecutableDir() / "kelvara-sim"))
+            << "build kelvara-sim first";
         panel = ShowMainPanel();
         ASSERT_GT(panel, 0) << LastLoadError();
     }

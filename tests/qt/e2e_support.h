@@ -65,7 +65,8 @@ inline void CloseMainPanel(int panel) {
 // link is there once the device is known). stop() ends it: its line hangs up.
 class Simulator : public SimProcess {
 public:
-    explicit Simulator(std::vector<std::string> args) : SimProcess(std::move(args)), device_(line()) {}
+    explicit Simulator(std::vector<std::string> args)
+        : SimProcess(std::move(args)), device_(line()) {}
 
     // The device path; empty when the simulator did not come up.
     const std::string& device() const { return device_; }
@@ -98,8 +99,7 @@ private:
             const QString chosen = QString::fromStdString(path);
             if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
                 name->setText(chosen);
-            else
-                dialog->selectFile(chosen);
+            else dialog->selectFile(chosen);
             QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
         } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             messages.push_back(box->text().toStdString());

@@ -54,7 +54,8 @@ struct Outcome {
 
 std::ostream& operator<<(std::ostream& out, const Outcome& o) {
     std::string wire;
-    for (char c : o.wire) wire += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
+    for (char c : o.wire)
+        wire += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
     return out << "wire \"" << wire << "\", wavePeriod[0] " << o.wavePeriod1 << ", entry "
                << o.wavePeriodEntry << ", burst length " << o.burstLength;
 }
@@ -64,7 +65,7 @@ std::ostream& operator<<(std::ostream& out, const Outcome& o) {
 void Script(Hands& hands) {
     const int panel = mainPanel;
     SetCtrlAttribute(panel, PANEL_SECONDTIMER, ATTR_ENABLED, 0);  // no link traffic
-    SetCtrlVal(panel, PANEL_BURSTINTERVAL, 1);  // as the instrument reported it
+    SetCtrlVal(panel, PANEL_BURSTINTERVAL, 1);                    // as the instrument reported it
     SetCtrlAttribute(panel, PANEL_BURSTLENGTH, ATTR_DIMMED, 0);
     SetCtrlAttribute(panel, PANEL_TRACE1WAVEPERIOD, ATTR_DIMMED, 0);
 
@@ -145,7 +146,9 @@ void Key(int key, const QString& text = QString()) {
 }
 
 // Waits until the callbacks of what the user did have run.
-void Settle() { EXPECT_TRUE(Pump(5000, [] { return !core::SomethingDue(); })); }
+void Settle() {
+    EXPECT_TRUE(Pump(5000, [] { return !core::SomethingDue(); }));
+}
 
 struct QtHands : Hands {
     void type(int control, const std::string& digits) override {

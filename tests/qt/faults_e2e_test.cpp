@@ -80,7 +80,8 @@ std::string CardFile(const std::string& clock, int number) {
 class FaultsEndToEnd : public e2e::EndToEndTest {
 protected:
     void TearDown() override {
-        if (recordingOn) StopOutputDataToFile(GetPanelMenuBar(panel), MENUBAR_FILE_STOP, nullptr, panel);
+        if (recordingOn)
+            StopOutputDataToFile(GetPanelMenuBar(panel), MENUBAR_FILE_STOP, nullptr, panel);
         EndToEndTest::TearDown();
     }
 
@@ -208,8 +209,8 @@ TEST_F(FaultsEndToEnd, RefusedSettingStaysDimmedAndIsNotResent) {
 // recording is exactly the data lines as they arrived, none lost, none made up.
 TEST_F(FaultsEndToEnd, RecordingKeepsEveryLineThroughNoiseAndOverLongLines) {
     const std::string log = file("wire.log");
-    e2e::Simulator sim({"--rate", "8", "--stream", "--log", log, "--fault", "noise=3",
-                        "--fault", "longline=4"});
+    e2e::Simulator sim(
+        {"--rate", "8", "--stream", "--log", log, "--fault", "noise=3", "--fault", "longline=4"});
     ASSERT_FALSE(sim.device().empty());
     connect(sim.device());
     startRecording(file("noisy.csv"));
@@ -222,8 +223,8 @@ TEST_F(FaultsEndToEnd, RecordingKeepsEveryLineThroughNoiseAndOverLongLines) {
     Pump(500);  // the log catches up
     const std::vector<std::string> expected = AsReceived(e2e::SentDataLines(log));
     EXPECT_NE(RunAt(recorded, expected), std::string::npos)
-        << "the recording (" << recorded.size() << " lines) is not a run of the "
-        << expected.size() << " lines that arrived";
+        << "the recording (" << recorded.size() << " lines) is not a run of the " << expected.size()
+        << " lines that arrived";
     const bool sawLong = std::any_of(recorded.begin(), recorded.end(),
                                      [](const std::string& l) { return l.size() == 25; });
     EXPECT_TRUE(sawLong) << "no over-long line was recorded";
@@ -310,9 +311,11 @@ TEST_F(FaultsEndToEnd, HangUpMidUploadEndsTheTransferWithoutClaimingIt) {
     const std::string progress = text(PANEL_UPLOADPROGRESS);
     EXPECT_EQ(progress.find("100"), std::string::npos) << progress;
     const std::string copy = e2e::ReadAll(popups.path + ".partial");
-    EXPECT_FALSE(std::filesystem::exists(popups.path)) << "an incomplete copy under the chosen name";
+    EXPECT_FALSE(std::filesystem::exists(popups.path))
+        << "an incomplete copy under the chosen name";
     EXPECT_LT(copy.size(), original->size());
-    EXPECT_EQ(original->compare(0, copy.size(), copy), 0) << "the part that arrived is not the file's start";
+    EXPECT_EQ(original->compare(0, copy.size(), copy), 0)
+        << "the part that arrived is not the file's start";
     ASSERT_TRUE(Pump(30000, [this] { return notConnected(); })) << status();
 
     e2e::Simulator second({"--link", link, "--files", "3", "--clock", clock, "--no-pace"});
@@ -337,13 +340,15 @@ TEST_F(FaultsEndToEnd, UploadThatCannotSucceedEndsAndIsNotShownComplete) {
         const char* what;
         std::vector<std::string> faults;
     };
-    for (const Case& c : {Case{"a block bad on every sending", {"fault badblock=3", "fault badblock-repeat=99"}},
-                          Case{"a block stalled for a minute", {"fault stall=60", "fault stall-block=4"}}}) {
+    for (const Case& c :
+         {Case{"a block bad on every sending", {"fault badblock=3", "fault badblock-repeat=99"}},
+          Case{"a block stalled for a minute", {"fault stall=60", "fault stall-block=4"}}}) {
         SCOPED_TRACE(c.what);
         sim.command("clear all");
         for (const auto& f : c.faults) sim.command(f);
         Pump(300);
-        popups.path = file("upload-" + std::to_string(c.faults.size()) + c.faults[1].substr(6, 5) + ".csv");
+        popups.path =
+            file("upload-" + std::to_string(c.faults.size()) + c.faults[1].substr(6, 5) + ".csv");
         SetCtrlVal(panel, PANEL_UPLOADFILENUMBER, 1);
         SetCtrlVal(panel, PANEL_UPLOADFILE, 1);
         UpLoadFile(panel, PANEL_UPLOADFILE, EVENT_COMMIT, nullptr, 0, 0);
@@ -353,7 +358,8 @@ TEST_F(FaultsEndToEnd, UploadThatCannotSucceedEndsAndIsNotShownComplete) {
             << "the transfer did not end";
         EXPECT_EQ(text(PANEL_UPLOADPROGRESS).find("100"), std::string::npos);
         const std::string copy = e2e::ReadAll(popups.path + ".partial");
-        EXPECT_FALSE(std::filesystem::exists(popups.path)) << "an incomplete copy under the chosen name";
+        EXPECT_FALSE(std::filesystem::exists(popups.path))
+            << "an incomplete copy under the chosen name";
         EXPECT_NE(copy, *original);
         EXPECT_EQ(original->compare(0, copy.size(), copy), 0);
         sim.command("clear all");
@@ -382,7 +388,8 @@ TEST_F(FaultsEndToEnd, DISABLED_RealTimeSoak) {
     connect(sim.device());
     for (int control : {PANEL_RAWSTARTSTOP, PANEL_PROCESSEDSTARTSTOP}) {
         SetCtrlVal(panel, control, 1);
-        if (control == PANEL_RAWSTARTSTOP) RawStartStop(panel, control, EVENT_COMMIT, nullptr, 0, 0);
+        if (control == PANEL_RAWSTARTSTOP)
+            RawStartStop(panel, control, EVENT_COMMIT, nullptr, 0, 0);
         else ProcessedStartStop(panel, control, EVENT_COMMIT, nullptr, 0, 0);
     }
     ASSERT_EQ(rawPlotOn, 1);
@@ -415,10 +422,11 @@ TEST_F(FaultsEndToEnd, DISABLED_RealTimeSoak) {
     Pump(500);
     const std::vector<std::string> sent = AsReceived(e2e::SentDataLines(log));
     const size_t at = RunAt(recorded, sent);
-    std::printf("soak: recorded %zu lines of %zu sent, resident baseline %ld KiB, highest %ld KiB, "
-                "end %ld KiB, CPU %.1f s in %.0f s\n",
-                recorded.size(), sent.size(), baseline / 1024, highest / 1024, end / 1024, cpu,
-                minutes * 60.0);
+    std::printf(
+        "soak: recorded %zu lines of %zu sent, resident baseline %ld KiB, highest %ld KiB, "
+        "end %ld KiB, CPU %.1f s in %.0f s\n",
+        recorded.size(), sent.size(), baseline / 1024, highest / 1024, end / 1024, cpu,
+        minutes * 60.0);
     EXPECT_NE(at, std::string::npos) << "the recording is not a run of the lines sent";
     EXPECT_GT(recorded.size(), static_cast<size_t>(minutes * 60.0 * 8 * 3 * 0.9));
     EXPECT_LE(highest, baseline + baseline / 20) << "resident memory grew more than 5 %";

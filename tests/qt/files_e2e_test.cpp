@@ -51,7 +51,8 @@ TEST_F(FilesEndToEnd, RecordingHoldsExactlyTheStreamedLines) {
 
     EXPECT_EQ(ReadAll(popups.path).rfind(" Kelvara Ver,", 0), 0u);
     std::vector<std::string> lines;
-    ASSERT_TRUE(e2e::RecordedLines(popups.path, &lines)) << "a header, then lines ending with CR LF";
+    ASSERT_TRUE(e2e::RecordedLines(popups.path, &lines))
+        << "a header, then lines ending with CR LF";
     ASSERT_GT(lines.size(), 32u * 4 * 2) << "about three seconds of 32 Hz, four devices";
 
     Pump(500);  // the log catches up
@@ -82,9 +83,10 @@ TEST_F(FilesEndToEnd, UploadsEqualTheCardsFilesAndPlayBack) {
         int number;
         std::vector<std::string> faults;
     };
-    for (const Case& c : {Case{"clean", 1, {}},
-                          Case{"damaged blocks", 2, {"fault badblock=2,9,40", "fault badblock-repeat=3"}},
-                          Case{"stalled block", 1, {"fault stall=3", "fault stall-block=5"}}}) {
+    for (const Case& c :
+         {Case{"clean", 1, {}},
+          Case{"damaged blocks", 2, {"fault badblock=2,9,40", "fault badblock-repeat=3"}},
+          Case{"stalled block", 1, {"fault stall=3", "fault stall-block=5"}}}) {
         SCOPED_TRACE(c.what);
         sim.command("clear all");
         for (const auto& f : c.faults) sim.command(f);

@@ -37,7 +37,8 @@ protected:
     // The upload button's widget, as the user sees and clicks it.
     static QPushButton* uploadButton() {
         for (QWidget* w : QApplication::allWidgets())
-            if (w->objectName() == QLatin1String("UpLoadFile")) return qobject_cast<QPushButton*>(w);
+            if (w->objectName() == QLatin1String("UpLoadFile"))
+                return qobject_cast<QPushButton*>(w);
         return nullptr;
     }
     // The popup of an ending without a whole copy: how much of how much
@@ -45,8 +46,8 @@ protected:
     void expectPartialKept(const std::string& copy, size_t reported) {
         ASSERT_FALSE(popups.messages.empty()) << "no popup told the user";
         const std::string& message = popups.messages.back();
-        EXPECT_NE(message.find("incomplete: " + std::to_string(copy.size()) + " bytes arrived of the " +
-                               std::to_string(reported) + " bytes"),
+        EXPECT_NE(message.find("incomplete: " + std::to_string(copy.size()) +
+                               " bytes arrived of the " + std::to_string(reported) + " bytes"),
                   std::string::npos)
             << message;
         EXPECT_NE(message.find("kept in " + popups.path + ".partial, not in " + popups.path),
@@ -81,17 +82,20 @@ TEST_F(UpLoadEndToEnd, StoppedAndKilledUploadsSaySoAndKeepWhatArrivedAsPartial) 
     EXPECT_EQ(button->text().toStdString(), "Up Load");
     SetCtrlVal(panel, PANEL_UPLOADFILENUMBER, 2);
     button->click();
-    ASSERT_TRUE(Pump(30000, [] { return upLoad.upLoadFileOpen == 1 && upLoad.upLoadDataBytes >= 2048; }))
-        << "the transfer did not get going";
+    ASSERT_TRUE(Pump(30000, [] {
+        return upLoad.upLoadFileOpen == 1 && upLoad.upLoadDataBytes >= 2048;
+    })) << "the transfer did not get going";
     EXPECT_EQ(button->text().toStdString(), "Stop Upload");
     button->click();
-    ASSERT_TRUE(Pump(30000, [this] { return intVal(PANEL_UPLOADFILE) == 0 && !popups.messages.empty(); }))
-        << "the transfer did not stop";
+    ASSERT_TRUE(Pump(30000, [this] {
+        return intVal(PANEL_UPLOADFILE) == 0 && !popups.messages.empty();
+    })) << "the transfer did not stop";
     EXPECT_EQ(button->text().toStdString(), "Up Load");
     EXPECT_EQ(text(PANEL_UPLOADPROGRESS), "Aborted");
     const std::string stopped = ReadAll(popups.path + ".partial");
     EXPECT_GE(stopped.size(), 2048u);
-    EXPECT_EQ(original->compare(0, stopped.size(), stopped), 0) << "what arrived is not the file's start";
+    EXPECT_EQ(original->compare(0, stopped.size(), stopped), 0)
+        << "what arrived is not the file's start";
     expectPartialKept(stopped, original->size());
     ASSERT_TRUE(Pump(30000, [] { return linkState == 4; })) << "the link did not come back";
     popups.messages.clear();

@@ -58,12 +58,11 @@ TEST_F(LinkEndToEnd, ConnectsLosesTheInstrumentAndReconnectsOnTheSamePath) {
     // fails while nothing is there) and starts over, counting from 0 again.
     int restarts = 0;
     int previousRetries = retryCount;
-    EXPECT_TRUE(Pump(60000,
-        [&] {
-            if (retryCount < previousRetries) ++restarts;
-            previousRetries = retryCount;
-            return restarts >= 2;
-        }));
+    EXPECT_TRUE(Pump(60000, [&] {
+        if (retryCount < previousRetries) ++restarts;
+        previousRetries = retryCount;
+        return restarts >= 2;
+    }));
     EXPECT_EQ(status(), "Not Connected");
     EXPECT_EQ(comPort, number);
 

@@ -69,7 +69,8 @@ protected:
         mainPanel = panel;
         ASSERT_GE(DisplayPanel(panel), 0);
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* mw = qobject_cast<QMainWindow*>(w); mw && mw->objectName() == KELVARA_MAIN_PANEL)
+            if (auto* mw = qobject_cast<QMainWindow*>(w);
+                mw && mw->objectName() == KELVARA_MAIN_PANEL)
                 window = mw;
         ASSERT_NE(window, nullptr);
         // Something on both charts: four waves of different heights.
@@ -118,7 +119,8 @@ protected:
 // instrument (none connected here) and the item's title, as text.
 void ExpectHeader(const PdfFacts& facts, const char* title) {
     const QRegularExpression header(
-        QStringLiteral("Kelvara +\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d +Serial # - +Part # - +%1")
+        QStringLiteral(
+            "Kelvara +\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d +Serial # - +Part # - +%1")
             .arg(QLatin1String(title)));
     EXPECT_TRUE(header.match(QString::fromStdString(facts.text)).hasMatch()) << facts.text;
     EXPECT_LT(facts.ink.top() + 8, facts.body.top()) << "no header line above the item";

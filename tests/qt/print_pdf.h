@@ -13,7 +13,7 @@
 struct PdfFacts {
     int pages = 0;
     double widthPt = 0, heightPt = 0;
-    QRect ink;         // bounding box of the non-white pixels, in points
+    QRect ink;  // bounding box of the non-white pixels, in points
     // The same below the first band of ink rows (the header line) and the
     // blank rows under it: the printed item itself.
     QRect body;

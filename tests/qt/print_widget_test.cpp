@@ -43,7 +43,9 @@ protected:
 
 TEST_F(QtPrint, ScaledToThePrintAreaFillsThePaperWidthKeepingTheAspectRatio) {
     const std::string pdf = Pdf("scaled.pdf");
-    ASSERT_EQ(QtPrintWidget(widget.get(), pdf, "", true, true, VAL_INTEGRAL_SCALE, VAL_USE_ENTIRE_PAPER), 0);
+    ASSERT_EQ(
+        QtPrintWidget(widget.get(), pdf, "", true, true, VAL_INTEGRAL_SCALE, VAL_USE_ENTIRE_PAPER),
+        0);
     const PdfFacts facts = ReadPdf(pdf);
     ASSERT_EQ(facts.pages, 1);
     EXPECT_GT(facts.widthPt, facts.heightPt) << "a wide item prints on a landscape page";
@@ -57,7 +59,9 @@ TEST_F(QtPrint, ScaledToThePrintAreaFillsThePaperWidthKeepingTheAspectRatio) {
 
 TEST_F(QtPrint, AtItsOwnSizeKeepsTheWidgetsPhysicalSize) {
     const std::string pdf = Pdf("own.pdf");
-    ASSERT_EQ(QtPrintWidget(widget.get(), pdf, "", false, true, VAL_INTEGRAL_SCALE, VAL_USE_ENTIRE_PAPER), 0);
+    ASSERT_EQ(
+        QtPrintWidget(widget.get(), pdf, "", false, true, VAL_INTEGRAL_SCALE, VAL_USE_ENTIRE_PAPER),
+        0);
     const PdfFacts facts = ReadPdf(pdf);
     ASSERT_EQ(facts.pages, 1);
     // The page image is at 72 pixels per inch.
@@ -69,16 +73,20 @@ TEST_F(QtPrint, AtItsOwnSizeKeepsTheWidgetsPhysicalSize) {
 TEST_F(QtPrint, TooLargeForThePaperIsShrunkRatherThanCut) {
     widget->resize(4000, 1000);
     const std::string pdf = Pdf("large.pdf");
-    ASSERT_EQ(QtPrintWidget(widget.get(), pdf, "", false, false, VAL_INTEGRAL_SCALE, VAL_USE_ENTIRE_PAPER), 0);
+    ASSERT_EQ(QtPrintWidget(widget.get(), pdf, "", false, false, VAL_INTEGRAL_SCALE,
+                            VAL_USE_ENTIRE_PAPER),
+              0);
     const PdfFacts facts = ReadPdf(pdf);
     ASSERT_LT(facts.ink.right(), facts.widthPt - 1);
     EXPECT_NEAR(double(facts.ink.width()) / facts.ink.height(), 4.0, 0.06);
 }
 
 TEST_F(QtPrint, NothingToPrintOrNowhereToPrintIsAFailure) {
-    EXPECT_LT(QtPrintWidget(nullptr, Pdf("none.pdf"), "", true, false, VAL_INTEGRAL_SCALE, VAL_USE_ENTIRE_PAPER), 0);
-    EXPECT_LT(QtPrintWidget(widget.get(), Pdf("no/such/dir/x.pdf"), "", true, false, VAL_INTEGRAL_SCALE,
+    EXPECT_LT(QtPrintWidget(nullptr, Pdf("none.pdf"), "", true, false, VAL_INTEGRAL_SCALE,
                             VAL_USE_ENTIRE_PAPER),
+              0);
+    EXPECT_LT(QtPrintWidget(widget.get(), Pdf("no/such/dir/x.pdf"), "", true, false,
+                            VAL_INTEGRAL_SCALE, VAL_USE_ENTIRE_PAPER),
               0);
 }
 

@@ -24,10 +24,11 @@ struct Finished {
 // Runs `program` with `args` in `folder` (offscreen, at most a minute: a
 // program that started after all would otherwise wait for its user).
 Finished RunProgram(const std::filesystem::path& program, const std::string& args,
-               const std::filesystem::path& folder) {
+                    const std::filesystem::path& folder) {
     const std::string errFile = (folder / "stderr.txt").string();
-    const std::string command = "cd '" + folder.string() + "' && QT_QPA_PLATFORM=offscreen timeout 60 '" +
-                                program.string() + "' " + args + " >/dev/null 2>'" + errFile + "'";
+    const std::string command = "cd '" + folder.string() +
+                                "' && QT_QPA_PLATFORM=offscreen timeout 60 '" + program.string() +
+                                "' " + args + " >/dev/null 2>'" + errFile + "'";
     const int raw = std::system(command.c_str());
     Finished run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

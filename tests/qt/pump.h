@@ -13,7 +13,8 @@
 // events as the program's own loop does (a loop that spins competes with the
 // simulator for the processor and, on a busy machine, answers late); a 5 ms
 // tick makes sure `done` is looked at often enough.
-inline bool Pump(int ms, const std::function<bool()>& done = [] { return false; }) {
+inline bool Pump(
+    int ms, const std::function<bool()>& done = [] { return false; }) {
     QElapsedTimer t;
     t.start();
     QTimer tick;

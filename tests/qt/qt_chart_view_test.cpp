@@ -25,7 +25,8 @@ model::ChartData WaveChart() {
     d.yMin = -1.0;
     d.yMax = 2.0;
     d.ring.assign(1000, {});
-    for (int n = 0; n < 1500; ++n) d.ring[n % 1000] = {1.0 + 0.05 * std::sin(n * 0.1), -1.0, 0.0, 0.0};
+    for (int n = 0; n < 1500; ++n)
+        d.ring[n % 1000] = {1.0 + 0.05 * std::sin(n * 0.1), -1.0, 0.0, 0.0};
     d.traceShown = {true, false, false, false};
     d.total = 1500;
     return d;
@@ -112,7 +113,8 @@ TEST(QtChartView, SettingsFileKeepsValuesInTheConfigurationFolder) {
     EXPECT_EQ(value, 1);
     EXPECT_EQ(GetStoredSetting("no/such/key", &text), -1);
     // In the folder the tests chose (main.cpp), never the user's own.
-    const QString file = QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath("kelvara/kelvara.conf");
+    const QString file =
+        QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath("kelvara/kelvara.conf");
     EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
 }
 
@@ -128,8 +130,7 @@ TEST(QtChartView, HiddenTracesAndGapsAreNotDrawn) {
     d.yMin = -1.0;
     d.yMax = 2.0;
     d.ring.assign(100, {});
-    for (int n = 0; n < 100; ++n)
-        d.ring[n] = {n >= 40 && n < 60 ? NAN : 1.0, 0.0, 0.5, 0.5};
+    for (int n = 0; n < 100; ++n) d.ring[n] = {n >= 40 && n < 60 ? NAN : 1.0, 0.0, 0.5, 0.5};
     d.total = 100;
     d.traceColors = {0xE00000, 0x00A000, 0x0000FF, 0x0000FF};
     d.traceShown = {true, false, true, true};
@@ -140,7 +141,8 @@ TEST(QtChartView, HiddenTracesAndGapsAreNotDrawn) {
     chart.render(&image);
     const QRect plot = chart.plotRect();
     int green = 0, red = 0, redInGap = 0;
-    const int gapLeft = plot.left() + plot.width() * 41 / 100, gapRight = plot.left() + plot.width() * 58 / 100;
+    const int gapLeft = plot.left() + plot.width() * 41 / 100,
+              gapRight = plot.left() + plot.width() * 58 / 100;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const QRgb c = image.pixel(x, y) & 0xFFFFFF;
@@ -208,7 +210,8 @@ TEST(QtChartView, RightAxisIsDrawnOnlyWhenTheChartHasOne) {
         const QRgb window = image.pixel(chart.width() - 1, chart.height() - 1);
         int ink = 0;
         for (int y = plot.top(); y <= plot.bottom(); ++y)
-            for (int x = plot.right() + 2; x < chart.width(); ++x) ink += image.pixel(x, y) != window;
+            for (int x = plot.right() + 2; x < chart.width(); ++x)
+                ink += image.pixel(x, y) != window;
         return std::pair<int, int>(ink, chart.width() - plot.right());
     };
     model::ChartData d = WaveChart();

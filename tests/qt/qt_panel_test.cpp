@@ -10,26 +10,26 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
-#include <QScreen>
-#include <QHeaderView>
-#include <QTimer>
-#include <QTreeView>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QGroupBox>
-#include <QLabel>
-#include <QScrollArea>
-#include <QScrollBar>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QTimer>
+#include <QTreeView>
 #include <QWindow>
 #include <cstdlib>
 #include <functional>
@@ -39,12 +39,12 @@
 
 #include "platform/model/model.h"
 #include "platform/platform.h"
-#include "tests/qt/print_pdf.h"
-#include "tests/qt/pump.h"
 #include "platform/qt/qt_panel_window.h"
 #include "platform/qt/qt_strip_chart.h"
 #include "platform/qt/qt_widgets.h"
 #include "platform/resource.h"
+#include "tests/qt/print_pdf.h"
+#include "tests/qt/pump.h"
 #include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
 
@@ -73,8 +73,8 @@ const NameIdBinding kMenuItems[] = {KELVARA_MENU_ITEMS(NAME_ID)};
 #define BIND_CTRL(fn) {#fn, RecordCtrl, nullptr, nullptr},
 #define BIND_MENU(fn) {#fn, nullptr, RecordMenu, nullptr},
 const CallbackBinding kCallbacks[] = {
-    KELVARA_CONTROL_CALLBACKS(BIND_CTRL) KELVARA_MENU_CALLBACKS(BIND_MENU){"panelCB", nullptr,
-                                                                           nullptr, RecordPanel},
+    KELVARA_CONTROL_CALLBACKS(BIND_CTRL)
+        KELVARA_MENU_CALLBACKS(BIND_MENU){"panelCB", nullptr, nullptr, RecordPanel},
 };
 #undef BIND_CTRL
 #undef BIND_MENU
@@ -118,7 +118,8 @@ protected:
         ASSERT_GT(panel, 0) << LastLoadError();
         ASSERT_GE(DisplayPanel(panel), 0);
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* mw = qobject_cast<QMainWindow*>(w); mw && mw->objectName() == KELVARA_MAIN_PANEL)
+            if (auto* mw = qobject_cast<QMainWindow*>(w);
+                mw && mw->objectName() == KELVARA_MAIN_PANEL)
                 window = mw;
         ASSERT_NE(window, nullptr);
         window->activateWindow();
@@ -454,12 +455,14 @@ TEST_F(QtPanel, OnA1366x768ScreenEveryTextKeepsTheDefaultFontAndFitsItsPlace) {
         EXPECT_GE(w->font().pointSizeF(), defaultPoints - 1e-6) << name;
         const QFontMetrics fm(w->font());
         QString text;
-        if (auto* label = qobject_cast<QLabel*>(w); label && name.ends_with("Caption")) text = label->text();
+        if (auto* label = qobject_cast<QLabel*>(w); label && name.ends_with("Caption"))
+            text = label->text();
         if (auto* button = qobject_cast<QPushButton*>(w)) text = button->text();
         if (auto* frame = qobject_cast<QGroupBox*>(w)) text = frame->title();
         if (text.isEmpty()) continue;
         ++checked;
-        EXPECT_LE(fm.horizontalAdvance(text), w->width()) << name << ": \"" << text.toStdString() << '"';
+        EXPECT_LE(fm.horizontalAdvance(text), w->width())
+            << name << ": \"" << text.toStdString() << '"';
         EXPECT_LE(fm.height(), w->height()) << name;
     }
     EXPECT_GT(checked, 80) << "captions, buttons and frames";

@@ -1,23 +1,22 @@
 // Serial devices of the Qt face over a pseudo-terminal: bytes keep being read
 // while the program waits in Delay, a vanished device is noticed, and a device
 // still open when the program ends goes cleanly.
-#include <gtest/gtest.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <grp.h>
+#include <gtest/gtest.h>
+#include <poll.h>
 #include <pty.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <QSerialPort>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
-
-#include <QSerialPort>
 
 #include "platform/platform.h"
 #include "tests/qt/pump.h"
@@ -48,7 +47,8 @@ TEST(QtSerial, BytesArrivingDuringADelayAreReadWithoutRunningTheEventLoop) {
     std::atomic<bool> written{false};
     std::thread far([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        EXPECT_EQ(write(pty.master, line, std::strlen(line)), static_cast<ssize_t>(std::strlen(line)));
+        EXPECT_EQ(write(pty.master, line, std::strlen(line)),
+                  static_cast<ssize_t>(std::strlen(line)));
         written = true;
     });
     // No event loop runs in Delay: only the face's own reading can move the
@@ -84,8 +84,9 @@ TEST(QtSerial, AFloodWithoutACarriageReturnKeepsOnlyTheNewestMiB) {
         const std::string chunk(65536, 'x');
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         for (long long sent = 0; sent < kFlood && std::chrono::steady_clock::now() < end;) {
-            const ssize_t n = write(pty.master, chunk.data(),
-                                    static_cast<std::size_t>(std::min<long long>(65536, kFlood - sent)));
+            const ssize_t n =
+                write(pty.master, chunk.data(),
+                      static_cast<std::size_t>(std::min<long long>(65536, kFlood - sent)));
             if (n > 0) sent += n;
             pollfd p{pty.master, POLLOUT, 0};
             if (n <= 0) poll(&p, 1, 100);
@@ -170,7 +171,8 @@ TEST(QtSerialDeathTest, APortLeftOpenWhenTheProgramEndsIsReleasedCleanly) {
         {
             Pty pty;
             const int port = AddSerialDevice(pty.name);
-            if (pty.master < 0 || OpenComConfig(port, "", 115200, 0, 8, 1, 4096, -1) != 0) std::_Exit(2);
+            if (pty.master < 0 || OpenComConfig(port, "", 115200, 0, 8, 1, 4096, -1) != 0)
+                std::_Exit(2);
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");

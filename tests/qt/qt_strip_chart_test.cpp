@@ -1,9 +1,9 @@
 // Reduction of a strip chart's points to pixel columns.
+#include "platform/qt/qt_strip_chart.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "platform/qt/qt_strip_chart.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ TEST(StripChartReduction, EachColumnKeepsItsExtremesAndItsFirstAndLastPoint) {
     EXPECT_DOUBLE_EQ(out[73].min, -9.0);
     EXPECT_DOUBLE_EQ(out[73].first, 1.230);
     EXPECT_DOUBLE_EQ(out[73].last, 1.239);
-    EXPECT_DOUBLE_EQ(out[0].first, 0.5);  // the oldest point on screen
+    EXPECT_DOUBLE_EQ(out[0].first, 0.5);    // the oldest point on screen
     EXPECT_DOUBLE_EQ(out[99].last, 1.499);  // the newest
     EXPECT_DOUBLE_EQ(out[50].min, 1.0);
     EXPECT_DOUBLE_EQ(out[50].max, 1.009);

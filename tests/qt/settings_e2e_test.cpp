@@ -29,11 +29,9 @@ namespace {
 
 class SettingsEndToEnd : public e2e::EndToEndTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         EndToEndTest::SetUp();
-        if (HasFatalFailure())
-            return;
+        if (HasFatalFailure()) return;
         log_ = file("wire.log");
         sim_.emplace(std::vector<std::string>{"--link", file("instrument"), "--log", log_});
         ASSERT_FALSE(sim_->device().empty()) << "kelvara-sim did not come up";
@@ -51,44 +49,38 @@ protected:
     }
 
     template <typename W>
-    W* widget(const char* name)
-    {
+    W* widget(const char* name) {
         for (QWidget* w : QApplication::allWidgets())
             if (w->objectName() == QLatin1String(name))
-                if (auto* typed = qobject_cast<W*>(w))
-                    return typed;
+                if (auto* typed = qobject_cast<W*>(w)) return typed;
         ADD_FAILURE() << "no widget " << name;
         return nullptr;
     }
-    int indexOfPort(int number)
-    {
+    int indexOfPort(int number) {
         int count = 0;
         GetNumListItems(panel, PANEL_COMPORT, &count);
         for (int i = 0; i < count; ++i) {
             int value = 0;
             GetValueFromIndex(panel, PANEL_COMPORT, i, &value);
-            if (value == number)
-                return i;
+            if (value == number) return i;
         }
         return -1;
     }
     // The user clicks a switch with the left mouse button.
-    void clickSwitch(const char* name)
-    {
+    void clickSwitch(const char* name) {
         QWidget* w = widget<QWidget>(name);
         ASSERT_TRUE(w && w->isEnabled()) << name;
         const QPointF centre(w->width() / 2.0, w->height() / 2.0);
         const QPointF global = w->mapToGlobal(centre);
-        QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
         QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton,
                             Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(w, &press);
         QApplication::sendEvent(w, &release);
     }
     // The user enters a number into a numeric entry.
-    void enter(const char* name, int value)
-    {
+    void enter(const char* name, int value) {
         auto* spin = widget<QSpinBox>(name);
         ASSERT_TRUE(spin && spin->isEnabled()) << name;
         spin->setValue(value);
@@ -97,8 +89,7 @@ protected:
     // instrument answered `reply`, and the control is back, enabled, with
     // `value`.
     void expectConfirmed(int control, const std::string& command, const std::string& reply,
-                         int value)
-    {
+                         int value) {
         SCOPED_TRACE(command);
         EXPECT_TRUE(Pump(30000, [&] { return !dimmed(control) && awaitingReply == 0; }))
             << ControlName(control) << " still waits for the instrument";
@@ -108,11 +99,9 @@ protected:
         const auto received = e2e::WireLines(log_, "RX");
         EXPECT_TRUE(contains(received, command)) << "not received byte for byte";
     }
-    static bool contains(const std::vector<std::string>& lines, const std::string& line)
-    {
+    static bool contains(const std::vector<std::string>& lines, const std::string& line) {
         for (const std::string& l : lines)
-            if (l == line)
-                return true;
+            if (l == line) return true;
         return false;
     }
 
@@ -120,8 +109,7 @@ protected:
     std::optional<e2e::Simulator> sim_;
 };
 
-TEST_F(SettingsEndToEnd, SettingsChangedOnThePanelReachTheInstrumentAndComeBack)
-{
+TEST_F(SettingsEndToEnd, SettingsChangedOnThePanelReachTheInstrumentAndComeBack) {
     // Sample rate: 8 Hz from the ring.
     auto* rate = widget<QComboBox>("SampleRate");
     ASSERT_TRUE(rate && rate->isEnabled());
@@ -146,8 +134,8 @@ TEST_F(SettingsEndToEnd, SettingsChangedOnThePanelReachTheInstrumentAndComeBack)
     enter("StartMinute", minute);
     char start[32];
     std::snprintf(start, sizeof start, "WQ,%02i-%02i-%02iT%02i:%02i",
-                  intVal(PANEL_STARTYEAR) - 2000, intVal(PANEL_STARTMONTH),
-                  intVal(PANEL_STARTDAY), intVal(PANEL_STARTHOUR), minute);
+                  intVal(PANEL_STARTYEAR) - 2000, intVal(PANEL_STARTMONTH), intVal(PANEL_STARTDAY),
+                  intVal(PANEL_STARTHOUR), minute);
     expectConfirmed(PANEL_STARTMINUTE, start, "$WQ,1", minute);
     for (int field : {PANEL_STARTYEAR, PANEL_STARTMONTH, PANEL_STARTDAY, PANEL_STARTHOUR})
         EXPECT_FALSE(dimmed(field)) << ControlName(field);

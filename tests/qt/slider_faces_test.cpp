@@ -91,14 +91,16 @@ Outcome OnTheHeadlessFace(const std::string& path) {
     return o;
 }
 
-void Settle() { EXPECT_TRUE(Pump(5000, [] { return !core::SomethingDue(); })); }
+void Settle() {
+    EXPECT_TRUE(Pump(5000, [] { return !core::SomethingDue(); }));
+}
 
 struct QtHands : Hands {
     QSlider* slider = nullptr;
     void drag(int step) override {
         ASSERT_TRUE(slider && slider->isEnabled());
         const long before = playback.playbackPosition;
-        slider->setSliderDown(true);  // the handle taken
+        slider->setSliderDown(true);      // the handle taken
         slider->setSliderPosition(step);  // and moved: nothing happens yet
         Settle();
         EXPECT_EQ(playback.playbackPosition, before) << "a drag committed before it was let go";
@@ -118,7 +120,8 @@ Outcome OnTheQtFace(const std::string& path) {
     Settle();
     QtHands hands;
     for (QWidget* w : QApplication::allWidgets())
-        if (w->objectName() == QLatin1String("FilePosition")) hands.slider = qobject_cast<QSlider*>(w);
+        if (w->objectName() == QLatin1String("FilePosition"))
+            hands.slider = qobject_cast<QSlider*>(w);
     Outcome o = Script(hands);
     ClosePlotFile(GetPanelMenuBar(panel), MENUBAR_FILE_CLOSE, nullptr, panel);
     e2e::CloseMainPanel(panel);
