@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: once in build/, then
-# again under AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/.
+# Installs what is missing, checks the style, builds, and runs every test:
+# once in build/, then again under AddressSanitizer and
+# UndefinedBehaviorSanitizer in build-asan/.
 # KELVARA_SKIP_SANITIZERS=1 skips the second run. Both runs hold every test,
 # the end-to-end ones over a pseudo-terminal against kelvara-sim among them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+# The house style first: a file out of style fails here, named with the
+# command that fixes it, before minutes of building.
+scripts/check-style.sh
 jobs=$(nproc)
 # Tests run two to a core: the end-to-end ones spend most of their time
 # waiting on the simulated instrument's real-time pace, not computing.
