@@ -5,7 +5,7 @@
 
 #include "analysis_window/analysis_window.h"
 #include "analysis_window/window_ids.h"
-#include "base/state.h"
+#include "charts/chart_state.h"
 #include "charts/processing.h"
 #include "platform/platform.h"
 

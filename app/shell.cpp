@@ -1,5 +1,5 @@
 // Ending the program (close box, File > Exit) and the scale-contents toggle.
-#include "base/state.h"
+#include "files/files_state.h"
 #include "platform/platform.h"
 #include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
@@ -7,12 +7,7 @@
 namespace {
 
 void EndProgram() {
-    if (playbackFileOpen) {
-        playbackFileOpen = 0;
-        Delay(0.6);  // the playback timer reads the file only while the flag is set
-        CVI_CloseFile(playbackFile);
-    }
-    if (recordingOn) CVI_CloseFile(recordingFile);  // the flag stays as it was
+    CloseFilesAtExit();
     QuitUserInterface(0);
 }
 

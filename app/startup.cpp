@@ -3,14 +3,17 @@
 #include <cstdio>
 
 #include "analysis_window/analysis_window.h"
-#include "base/state.h"
+#include "charts/chart_state.h"
 #include "charts/charts.h"
+#include "charts/plot_sources.h"
 #include "charts/raw_chart.h"
 #include "files/datafiles.h"
+#include "files/files_state.h"
 #include "files/playback_state.h"
 #include "files/recording_state.h"
 #include "files/upload_state.h"
 #include "link/link.h"
+#include "link/link_state.h"
 #include "link/protocol.h"
 #include "link/replies.h"
 #include "platform/platform.h"
@@ -18,6 +21,7 @@
 #include "settings/settings.h"
 #include "ui/bindings.h"
 #include "ui/kelvara_ids.h"
+#include "ui/main_panel.h"
 
 // The data folder of an installed program, relative to the folder of its
 // executable (the build computes it from the install folders).
@@ -27,15 +31,6 @@
 
 namespace {
 
-void SetProcessingDefaults() {
-    for (int i = 0; i < 4; ++i) {
-        wavePeriod[i] = 5.0;
-        sensorHeight[i] = 10.0;
-    }
-    for (int i = 0; i < 4; ++i) waveNumber[i] = 2.0 * Pi() / wavePeriod[i];
-    xAxisInSeconds = 1;
-}
-
 // The one place where the subsystems meet: the rows each contributes to the
 // reply table, and the recorder of data lines.
 void ConnectSubsystems() {
@@ -43,6 +38,8 @@ void ConnectSubsystems() {
     RegisterLinkReplies();
     RegisterSettingsReplies();
     RegisterFileReplies();
+    // The charts sit below the link and the files: they ask through these.
+    SetPlotSourceQueries({[] { return comPort != 0; }, [] { return playbackFileOpen != 0; }});
 }
 
 }  // namespace
@@ -71,7 +68,7 @@ int PrepareMainPanel(int argc, char** argv) {
         std::fprintf(stderr, "kelvara: cannot load Kelvara.uir: %s\n", LastLoadError().c_str());
         return -1;
     }
-    mainPanel = panel;
+    SetMainPanel(panel);
     SetPanelAttribute(panel, ATTR_HEIGHT, height);
     SetPanelAttribute(panel, ATTR_WIDTH, width);
     SetPanelAttribute(panel, ATTR_TOP, top);
@@ -112,19 +109,22 @@ int RunMainPanel(int panel, int simulatedPort) {
 void TearDownMainPanel(int panel) {
     // The instrument's port goes first, while the face can still release its
     // device, rather than with the layer's port table at exit.
-    if (comPort != 0) CloseCom(comPort);
-    comPort = 0;
+    ClosePortAtExit();
     CloseAnalysisWindow();
     if (panel <= 0) return;
     KeepPanelGeometry(panel);
     KeepChartSwitches(panel);
     DiscardCtrl(panel, PANEL_SECONDTIMER);
     DiscardPanel(panel);
-    mainPanel = 0;
+    SetMainPanel(0);
 }
 
 void ResetProgramState() {
-    ResetSharedState();
+    // Each folder's own state (the variables the floors above read) first.
+    ResetMainPanel();
+    ResetChartVariables();
+    ResetLinkVariables();
+    ResetFilesVariables();
     ResetChartState();  // rawChart and processing
     playback = PlaybackState{};
     recording = RecordingState{};

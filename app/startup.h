@@ -26,7 +26,7 @@ int RunMainPanel(int panel, int simulatedPort = 0);
 // plots device 1's pressure and processed trace 1 its water depth, both charts
 // on. Without --simulate every control starts as the panel resource has it.
 void StartOnSimulatedInstrument(int panel, int simulatedPort);
-// Puts every part's state (shared state, charts, playback, recording, upload,
+// Puts every part's state (each folder's own variables, charts, playback, recording, upload,
 // the link's supervisor and dispatcher, the wire's hold for a transfer) back
 // as the program starts with, each subsystem's struct assigned fresh, and
 // connects the subsystems again, for tests, benchmarks and fuzzing, which

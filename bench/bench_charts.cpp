@@ -10,13 +10,14 @@
 #include <string>
 
 #include "app/startup.h"
-#include "base/state.h"
+#include "charts/chart_state_owner.h"
 #include "charts/charts.h"
 #include "charts/processing.h"
 #include "charts/raw_chart.h"
 #include "platform/platform.h"
 #include "ui/bindings.h"
 #include "ui/kelvara_ids.h"
+#include "ui/main_panel.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ void Prepare(const int (&devices)[4], const int (&modes)[4]) {
     char name[] = "bench_charts";
     char* argv[] = {name, nullptr};
     InitRuntime(1, argv);
-    mainPanel = LoadPanel(0, ResourcePath().c_str(), KELVARA_MAIN_PANEL);
+    SetMainPanel(LoadPanel(0, ResourcePath().c_str(), KELVARA_MAIN_PANEL));
     if (mainPanel < 0) {
         std::fprintf(stderr, "cannot load %s: %s\n", ResourcePath().c_str(),
                      LastLoadError().c_str());
@@ -44,9 +45,9 @@ void Prepare(const int (&devices)[4], const int (&modes)[4]) {
         rawChart.traceSelection[i] = {devices[i], 1};
         processing.processMode[i] = modes[i];
     }
-    rawPlotOn = 1;
+    ChartStateToChange().rawPlotOn = 1;
     processing.processingOn = 1;
-    xAxisInSeconds = 1;
+    ChartStateToChange().xAxisInSeconds = 1;
     RawDataPlot("D1,C0,32");
     // Two wave periods of 5 s at 32 Hz: 320 samples per trace, and the set-up.
     for (int n = 0; n < 330; ++n) {

@@ -18,8 +18,9 @@
 #include <string>
 
 #include "app/startup.h"
-#include "base/state.h"
 #include "bench/real_time.h"
+#include "charts/chart_state.h"
+#include "link/link_state.h"
 #include "platform/model/model.h"
 #include "platform/platform.h"
 #include "platform/qt/qt_face.h"

@@ -33,9 +33,9 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "base/state.h"
 #include "bench/real_time.h"
 #include "link/link.h"
+#include "link/link_state.h"
 #include "platform/core_internal.h"
 #include "platform/platform.h"
 #include "platform/qt/qt_face.h"

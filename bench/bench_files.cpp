@@ -18,11 +18,11 @@
 #include <string>
 
 #include "app/startup.h"
-#include "base/state.h"
 #include "bench/headless_panel.h"
 #include "bench/stored_file.h"
 #include "files/playback_state.h"
 #include "link/link.h"
+#include "link/link_state.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "platform/resource.h"

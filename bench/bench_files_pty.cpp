@@ -14,9 +14,9 @@
 #include <string>
 
 #include "app/startup.h"
-#include "base/state.h"
 #include "files/upload_state.h"
 #include "link/link.h"
+#include "link/link_state.h"
 #include "platform/platform.h"
 #include "platform/qt/qt_face.h"
 #include "platform/resource.h"

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "base/state.h"
 #include "platform/model/model.h"
 #include "platform/platform.h"
 #include "platform/qt/qt_face.h"

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "base/state.h"
 #include "bench/headless_panel.h"
 #include "link/link.h"
+#include "link/link_state.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "platform/resource.h"

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "base/state.h"
 #include "link/link.h"
 #include "platform/platform.h"
 #include "platform/qt/qt_face.h"

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "base/state.h"
 #include "link/link.h"
 #include "platform/platform.h"
 #include "platform/qt/qt_face.h"

@@ -16,9 +16,9 @@
 #include <string>
 
 #include "app/startup.h"
-#include "base/state.h"
 #include "bench/real_time.h"
 #include "bench/stored_file.h"
+#include "files/files_state.h"
 #include "files/playback_state.h"
 #include "platform/platform.h"
 #include "platform/qt/qt_face.h"

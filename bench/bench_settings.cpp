@@ -13,11 +13,12 @@
 #include <string>
 
 #include "app/startup.h"
-#include "base/state.h"
+#include "link/link_state_owner.h"
 #include "platform/platform.h"
 #include "ui/bindings.h"
 #include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
+#include "ui/main_panel.h"
 
 namespace {
 
@@ -41,13 +42,14 @@ void Prepare() {
     char name[] = "bench_settings";
     char* argv[] = {name, nullptr};
     InitRuntime(1, argv);
-    mainPanel = LoadPanel(0, ResourcePath().c_str(), KELVARA_MAIN_PANEL);
+    SetMainPanel(LoadPanel(0, ResourcePath().c_str(), KELVARA_MAIN_PANEL));
     if (mainPanel < 0) {
         std::fprintf(stderr, "cannot load %s: %s\n", ResourcePath().c_str(),
                      LastLoadError().c_str());
         std::exit(1);
     }
-    comPort = 0;  // the command is formatted and kept in lastCommand, not written
+    // The command is formatted and kept in lastCommand, not written.
+    LinkStateToChange().comPort = 0;
 }
 
 double CpuSeconds() {

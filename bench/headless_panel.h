@@ -7,12 +7,15 @@
 #include <cstdio>
 
 #include "app/startup.h"
-#include "base/state.h"
+#include "charts/chart_state_owner.h"
+#include "files/files_state_owner.h"
 #include "link/link.h"
+#include "link/link_state_owner.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "platform/resource.h"
 #include "tests/resource_path.h"
+#include "ui/main_panel.h"
 
 namespace bench {
 

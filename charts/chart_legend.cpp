@@ -5,12 +5,14 @@
 // tells the user the one next step while nothing plots.
 #include <cstdio>
 
-#include "base/state.h"
+#include "charts/chart_state.h"
 #include "charts/charts.h"
+#include "charts/plot_sources.h"
 #include "charts/processing.h"
 #include "charts/raw_chart.h"
 #include "platform/platform.h"
 #include "ui/kelvara_ids.h"
+#include "ui/main_panel.h"
 
 namespace {
 
@@ -54,9 +56,9 @@ const char* PlotHintNow() {
                              : choose           ? kChooseTraceHint
                              : switchOn         ? kSwitchPlottingHint
                                                 : "";
-    if (plotSource == 1) return playbackFileOpen ? step : kOpenFileHint;
+    if (plotSource == kPlotFromFile) return PlaybackFileOpen() ? step : kOpenFileHint;
     if (rawChart.linesArrived) return step;  // lines come: the port works
-    if (comPort == 0) return playbackFileOpen ? kFileSourceHint : kChoosePortHint;
+    if (!PortOpen()) return PlaybackFileOpen() ? kFileSourceHint : kChoosePortHint;
     return "";  // a port is open: its lines may still come
 }
 

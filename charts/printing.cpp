@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "base/state.h"
+#include "charts/chart_state.h"
+#include "charts/plot_sources.h"
 #include "platform/platform.h"
 #include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
+#include "ui/main_panel.h"
 
 namespace {
 
@@ -33,7 +35,7 @@ void SetHeader(int control) {
     GetSystemDate(&month, &day, &year);
     CVI_GetSystemTime(&hours, &minutes, &seconds);
     char source[320];
-    if (plotSource == 1 && playbackFileOpen) {
+    if (plotSource == kPlotFromFile && PlaybackFileOpen()) {
         char path[261];
         ReadText(PANEL_PLAYBACKPATH, path, sizeof path);
         const char* name = path;

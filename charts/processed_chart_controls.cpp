@@ -1,7 +1,7 @@
 // The controls beside the processed-data chart. Every setting restarts the
 // processing, so that all results on the chart come from one set of settings.
 #include "base/help.h"
-#include "base/state.h"
+#include "charts/chart_state_owner.h"
 #include "charts/charts.h"
 #include "charts/processing.h"
 #include "charts/raw_chart.h"
@@ -66,7 +66,8 @@ int ProcessedStartStop(int panel, int control, int event, void*, int, int) {
         if (processing.processingOn) {
             ClearStripChart(panel, PANEL_CHARTRAWDATA);
             ClearStripChart(panel, PANEL_CHARTPROCESSEDDATA);
-            streamSampleRate = 0;  // the processing waits for the next sample-period line
+            // The processing waits for the next sample-period line.
+            ChartStateToChange().streamSampleRate = 0;
             // No result of an earlier run (or 0.0 at start) as the first point.
             for (double& v : processing.processedPlotValues) v = kNoPoint;
         }
@@ -100,13 +101,14 @@ int FreshSaltWater(int panel, int control, int event, void*, int, int) {
     return 0;
 }
 
-#define KELVARA_TRACE_ENTRIES(n)                                                                 \
-    int Trace##n##WavePeriod(int panel, int control, int event, void*, int, int) {               \
-        return EntryCallback(&wavePeriod[n - 1], HELP_ENTER_WAVE_PERIOD, panel, control, event); \
-    }                                                                                            \
-    int Trace##n##SensorDepth(int panel, int control, int event, void*, int, int) {              \
-        return EntryCallback(&sensorHeight[n - 1], HELP_ENTER_SENSOR_HEIGHT, panel, control,     \
-                             event);                                                             \
+#define KELVARA_TRACE_ENTRIES(n)                                                                  \
+    int Trace##n##WavePeriod(int panel, int control, int event, void*, int, int) {                \
+        return EntryCallback(&ChartStateToChange().wavePeriod[n - 1], HELP_ENTER_WAVE_PERIOD,     \
+                             panel, control, event);                                              \
+    }                                                                                             \
+    int Trace##n##SensorDepth(int panel, int control, int event, void*, int, int) {               \
+        return EntryCallback(&ChartStateToChange().sensorHeight[n - 1], HELP_ENTER_SENSOR_HEIGHT, \
+                             panel, control, event);                                              \
     }
 KELVARA_TRACE_ENTRIES(1)
 KELVARA_TRACE_ENTRIES(2)

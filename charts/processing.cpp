@@ -9,11 +9,12 @@
 
 #include <cmath>
 
-#include "base/state.h"
+#include "charts/chart_state_owner.h"
 #include "charts/charts.h"
 #include "charts/raw_chart.h"
 #include "platform/platform.h"
 #include "ui/kelvara_ids.h"
+#include "ui/main_panel.h"
 
 ProcessingState processing;
 
@@ -130,7 +131,7 @@ void PreocessWaveHeight(double pressure, int trace) {
             const double depth = wave.level + sensorHeight[trace];
             const double length = WaveLengthFor(wavePeriod[trace], depth);
             SetCtrlVal(mainPanel, kWaveLengthDisplays[trace], length);
-            waveNumber[trace] = 2.0 * Pi() / length;
+            ChartStateToChange().waveNumber[trace] = 2.0 * Pi() / length;
             ShowIndicator(PANEL_WAVEAVERAGING, 0);
             break;
         }

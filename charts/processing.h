@@ -23,7 +23,7 @@ struct ProcessingState {
     int processingOn = 0;     // processing and the processed chart on
     int processMode[4] = {};  // 0 none, 1 water depth, 2 tide level, 3 wave surface
     int freshWater = 0;       // 0 salt water, nonzero fresh water
-    // wavePeriod[4] and sensorHeight[4] live in the shared state (base/state.h).
+    // wavePeriod[4] and sensorHeight[4] live in charts/chart_state.h.
 
     // ---- results (plotted and shown by RawDataPlot) ----
     double processedPlotValues[4] = {kNoPoint, kNoPoint, kNoPoint,
@@ -35,7 +35,7 @@ struct ProcessingState {
     int waveInitPending = 1;
     Averager tide[4];  // level: the tide level
     Averager wave[4];  // level: the mean depth the waves move about
-    // waveNumber[4] lives in the shared state (base/state.h).
+    // waveNumber[4] lives in charts/chart_state.h.
 };
 extern ProcessingState processing;
 

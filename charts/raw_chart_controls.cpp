@@ -2,13 +2,14 @@
 // type of each trace, the x-axis mode and the time-tag reset. Both charts
 // always share the x-axis mode, the x-axis offset and the y-axis gain.
 #include "base/help.h"
-#include "base/state.h"
+#include "charts/chart_state_owner.h"
 #include "charts/charts.h"
 #include "charts/processing.h"
 #include "charts/raw_chart.h"
 #include "platform/platform.h"
 #include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
+#include "ui/main_panel.h"
 
 const XAxisMode kXAxisModes[kXAxisModeCount] = {
     {100, 1.0, "Samples Number", 0, 0},   // 100 samples
@@ -76,15 +77,16 @@ int PlotSourceSelect(int panel, int control, int event, void*, int, int) {
         for (int chart : kCharts) ClearStripChart(panel, chart);
         ForgetPlotValues();
         ResetProcessCharting(0);
-        streamSampleRate = 0;
-        plotSource = source;
+        ChartStateToChange().streamSampleRate = 0;
+        ChartStateToChange().plotSource = source;
         ShowPlotHint(0);  // until the new source's next line
         for (int display : {PANEL_RAWVALUE1, PANEL_RAWVALUE2, PANEL_RAWVALUE3, PANEL_RAWVALUE4})
             SetCtrlVal(panel, display, 0.0);
         SetCtrlVal(panel, PANEL_STREAMSAMPLERATE, 0);
         SetCtrlVal(panel, PANEL_DATEDISPLAY, "");
         SetCtrlVal(panel, PANEL_TIMEDISPLAY, "");
-        pressureRange = plotSource == 0 ? instrumentPressureRange : filePressureRange;
+        ChartStateToChange().pressureRange =
+            plotSource == kPlotFromPort ? instrumentPressureRange : filePressureRange;
         SetChartsXAxisOffsetZero(panel);
         SetChartsYAxisGain(pressureRange);
     } else if (event == EVENT_RIGHT_CLICK) {
@@ -95,7 +97,7 @@ int PlotSourceSelect(int panel, int control, int event, void*, int, int) {
 
 int RawStartStop(int panel, int control, int event, void*, int, int) {
     if (event == EVENT_COMMIT) {
-        GetCtrlVal(panel, control, &rawPlotOn);
+        GetCtrlVal(panel, control, &ChartStateToChange().rawPlotOn);
         if (rawPlotOn) {
             SetChartsYAxisGain(pressureRange);
             // Values collected before (or none, 0.0 at start) are no point of
@@ -134,7 +136,7 @@ int RawPlotXAsis(int panel, int control, int event, void*, int, int) {
                 SetCtrlAttribute(panel, chart, ATTR_XNAME, m.name);
                 SetCtrlAttribute(panel, chart, ATTR_XPRECISION, m.labelPrecision);
             }
-            xAxisInSeconds = m.inSeconds;
+            ChartStateToChange().xAxisInSeconds = m.inSeconds;
         }
         SetChartsXAxisOffsetZero(panel);
     } else if (event == EVENT_RIGHT_CLICK) {

@@ -5,13 +5,14 @@
 // line, so it allocates nothing and does only a handful of comparisons.
 #include <cmath>
 
-#include "base/state.h"
+#include "charts/chart_state_owner.h"
 #include "charts/charts.h"
 #include "charts/line_fields.h"
 #include "charts/processing.h"
 #include "charts/raw_chart.h"
 #include "platform/platform.h"
 #include "ui/kelvara_ids.h"
+#include "ui/main_panel.h"
 
 RawChartState rawChart;
 
@@ -137,7 +138,7 @@ void RawDataPlot(const char* line) {
         if (f.channel == 0) {
             const int rate = DataLineInt(line, 6);
             SetCtrlVal(mainPanel, PANEL_STREAMSAMPLERATE, rate);
-            streamSampleRate = rate;
+            ChartStateToChange().streamSampleRate = rate;
         } else if (f.channel == 8 || f.channel == 9) {
             char text[11];
             DataLineText(line, 6, f.channel == 8 ? 10 : 8, text);

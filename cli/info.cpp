@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/state.h"
+#include "charts/chart_state.h"
 #include "cli/arguments.h"
 #include "cli/session.h"
 #include "cli/wire_trace.h"

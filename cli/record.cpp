@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "base/state.h"
 #include "cli/arguments.h"
 #include "cli/session.h"
+#include "files/files_state.h"
 #include "platform/platform.h"
 #include "platform/realtime/realtime.h"
 #include "ui/kelvara_ids.h"

@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "app/startup.h"
-#include "base/state.h"
 #include "cli/cli.h"
+#include "link/link_state.h"
 #include "platform/platform.h"
 #include "sim/embedded.h"
 #include "ui/kelvara_ids.h"

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "base/state.h"
 #include "cli/arguments.h"
 #include "cli/progress.h"
 #include "cli/session.h"
+#include "files/files_state.h"
 #include "files/partial_copy.h"
 #include "files/upload_state.h"
 #include "platform/platform.h"

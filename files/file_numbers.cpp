@@ -1,12 +1,12 @@
 // The flash-card file controls: reading the active file number, starting a
 // new file, and the instrument's answers to both.
 #include "base/help.h"
-#include "base/state.h"
 #include "files/datafiles.h"
 #include "link/protocol.h"
 #include "platform/platform.h"
 #include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
+#include "ui/main_panel.h"
 
 int ReadActiveFile(int panel, int /*control*/, int event, void* /*callbackData*/,
                    int /*eventData1*/, int /*eventData2*/) {
@@ -49,5 +49,5 @@ void FileNumberReply(int n, int isNewFileEcho) {
         SetCtrlAttribute(mainPanel, PANEL_UPLOADFILE, ATTR_DIMMED, 0);
         SetCtrlAttribute(mainPanel, PANEL_UPLOADFILENUMBER, ATTR_MAX_VALUE, n - 1);
     }
-    awaitingReply = 0;
+    ReplyAnswered();
 }

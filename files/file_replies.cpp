@@ -1,11 +1,12 @@
 // The files' rows of the reply table: the active file number ("$RP", and the
 // echo "$WP" of a new file), the size of a file to upload ("$OI", which hands
 // the port to the upload reader), and the recording of data lines.
-#include "base/state.h"
 #include "files/datafiles.h"
+#include "files/files_state.h"
 #include "link/protocol.h"
 #include "link/replies.h"
 #include "ui/kelvara_ids.h"
+#include "ui/main_panel.h"
 
 namespace {
 

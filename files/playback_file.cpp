@@ -4,14 +4,17 @@
 
 #include "base/control_reading.h"
 #include "base/help.h"
-#include "base/state.h"
+#include "charts/chart_state.h"
 #include "charts/charts.h"
+#include "files/files_state_owner.h"
 #include "files/playback_header.h"
 #include "files/playback_state.h"
 #include "files/upload_state.h"
+#include "link/link_state.h"
 #include "platform/platform.h"
 #include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
+#include "ui/main_panel.h"
 
 namespace {
 
@@ -20,7 +23,7 @@ constexpr double kFirstInterval = 0.5;
 
 // The file's range code rules the charts only while they plot the file.
 void ApplyFileRange(int code) {
-    pressureRange = code;
+    UsePressureRange(code);
     SetChartsYAxisGain(code);
     SetCtrlAttribute(mainPanel, PANEL_CHARTRAWDATA, ATTR_XAXIS_OFFSET, 0.0);
     ClearStripChart(mainPanel, PANEL_CHARTRAWDATA);
@@ -28,7 +31,7 @@ void ApplyFileRange(int code) {
     ClearStripChart(mainPanel, PANEL_CHARTPROCESSEDDATA);
     ForgetPlotValues();  // no point of the old stream or place on the new start
     ResetProcessCharting(0);
-    streamSampleRate = 0;
+    ForgetStreamSampleRate();
 }
 
 void ShowPlaybackControls(int menuBar, int open) {
@@ -42,19 +45,24 @@ void ShowPlaybackControls(int menuBar, int open) {
 // The playback timer reads the file only while the flag is set, and cannot
 // run during the wait, so the handle is closed only after the flag is down.
 void ClosePlaybackHandle() {
-    playbackFileOpen = 0;
+    FilesStateToChange().playbackFileOpen = 0;
     Delay(0.6);
     CVI_CloseFile(playbackFile);
 }
 
 }  // namespace
 
+void CloseFilesAtExit() {
+    if (playbackFileOpen) ClosePlaybackHandle();
+    if (recordingOn) CVI_CloseFile(recordingFile);  // the flag stays as it was
+}
+
 void RestartPlaybackCharts() {
     ClearStripChart(mainPanel, PANEL_CHARTRAWDATA);
     ClearStripChart(mainPanel, PANEL_CHARTPROCESSEDDATA);
     ForgetPlotValues();  // no point of the old stream or place on the new start
     ResetProcessCharting(0);
-    streamSampleRate = 0;
+    ForgetStreamSampleRate();
 }
 
 void ReadPlaybackBlock() {
@@ -68,7 +76,7 @@ void Openfile(int menuBar, int /*menuItem*/, void* /*callbackData*/, int /*panel
     if ((IntControlValue(mainPanel, PANEL_OUTPUTLOCAL) ||
          IntControlValue(mainPanel, PANEL_OUTPUTBLUE) ||
          IntControlValue(mainPanel, PANEL_OUTPUTSHORE)) &&
-        linkState >= 2)
+        linkState >= kLinkConfigurationRead)
         ShowMessage(MSG_PLOT_FILE_SPEED);
 
     char path[kPlaybackPathSize] = "";
@@ -89,21 +97,21 @@ void Openfile(int menuBar, int /*menuItem*/, void* /*callbackData*/, int /*panel
     if (playbackFileOpen) ClosePlaybackHandle();
     ClearUpLoadDisplay();  // a finished transfer's figures are not this file's
     RestartPlaybackCharts();
-    playbackFile = handle;
+    FilesStateToChange().playbackFile = handle;
     SetCtrlVal(mainPanel, PANEL_PLAYBACKPATH, playback.playbackPathName);
     SetCtrlAttribute(mainPanel, PANEL_READFILETIMER, ATTR_ENABLED, 1);
     SetCtrlAttribute(mainPanel, PANEL_READFILETIMER, ATTR_INTERVAL, kFirstInterval);
 
     ReadPlaybackBlock();
-    playbackFileOpen = 1;
+    FilesStateToChange().playbackFileOpen = 1;
     char header[kMaxHeaderLength + 1];
     const int headerLength =
         CollectFileHeader(playback.playbackBuffer, playback.playbackBufferLength, header);
     ResetTextBox(mainPanel, PANEL_HEADERBOX, header);
     int code = 0;
     if (HeaderRangeCode(header, headerLength, &code)) {
-        filePressureRange = code;
-        if (plotSource == 1) ApplyFileRange(code);
+        FilePressureRangeRead(code);
+        if (plotSource == kPlotFromFile) ApplyFileRange(code);
     }
 
     const long end = SetFilePtr(playbackFile, 0, SEEK_FROM_END);

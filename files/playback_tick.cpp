@@ -6,13 +6,17 @@
 #include <cstring>
 
 #include "base/help.h"
-#include "base/state.h"
+#include "charts/chart_state.h"
 #include "charts/charts.h"
+#include "files/files_state_owner.h"
 #include "files/playback_state.h"
+#include "link/link.h"
+#include "link/link_state.h"
 #include "link/protocol.h"
 #include "platform/platform.h"
 #include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
+#include "ui/main_panel.h"
 
 namespace {
 
@@ -119,10 +123,10 @@ int ReadFileTimer(int /*panel*/, int /*control*/, int /*event*/, void* /*callbac
     if (dataLineThisTick && playback.playbackSpeed > 1) {
         playback.playbackSpeed = 1;
         SetCtrlAttribute(mainPanel, PANEL_SELECTFILESPEED, ATTR_CTRL_INDEX, 0);
-        dataLineThisTick = 0;
+        ForgetDataLineThisTick();
         ShowMessage(MSG_FILT_PLOT_SPEED);
     }
-    if (!(plotSource == 1 && rawPlotOn && playbackFileOpen)) return 0;
+    if (!(plotSource == kPlotFromFile && rawPlotOn && playbackFileOpen)) return 0;
 
     playback.playbackTickGoing = 1;
     playback.blocksLeftThisTick = kPlaybackBlocksPerTick;
@@ -140,7 +144,7 @@ int ReadFileTimer(int /*panel*/, int /*control*/, int /*event*/, void* /*callbac
         if (device == 1 && (channel == 8 || channel == 9)) NotePlaybackTimeTag(line, channel);
         if (device == 1 && channel == 0) {
             playback.playbackTickGoing = 0;  // this line is the tick's last
-            playbackSampleRate = LineDoubleAt(line, 6);
+            FilesStateToChange().playbackSampleRate = LineDoubleAt(line, 6);
             SetTickInterval();
             if (playback.playbackForward) {
                 playback.playbackForward = 0;

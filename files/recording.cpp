@@ -5,13 +5,14 @@
 
 #include "base/control_reading.h"
 #include "base/help.h"
-#include "base/state.h"
 #include "files/datafiles.h"
+#include "files/files_state_owner.h"
 #include "files/recording_state.h"
 #include "files/save_path.h"
 #include "platform/platform.h"
 #include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
+#include "ui/main_panel.h"
 
 RecordingState recording;
 
@@ -30,7 +31,7 @@ void ShowRecordingMenus(int recording) {
 // told, the file is closed and the menus go back to rest.
 void AbandonRecording(const char* what) {
     if (recordingOn && recordingFile > 0) CVI_CloseFile(recordingFile);
-    recordingOn = 0;
+    FilesStateToChange().recordingOn = 0;
     ShowRecordingMenus(0);
     ShowRecordingEnded(true);
     char text[400];
@@ -90,14 +91,14 @@ void SaveOutputDataToFile(int menuBar, int /*menuItem*/, void* /*callbackData*/,
     SetMenuBarAttribute(menuBar, MENUBAR_FILE_SAVE, ATTR_MENU_DIMMED, 1);
     SetMenuBarAttribute(menuBar, MENUBAR_FILE_STOP, ATTR_MENU_DIMMED, 0);
     ShowRecordingStarted();
-    recordingFile =
+    FilesStateToChange().recordingFile =
         CVI_OpenFile(recording.recordingPathName, VAL_WRITE_ONLY, VAL_TRUNCATE, VAL_BINARY);
     if (recordingFile <= 0) {
-        recordingOn = 0;
+        FilesStateToChange().recordingOn = 0;
         AbandonRecording("The file could not be opened for writing:");
         return;
     }
-    recordingOn = 1;
+    FilesStateToChange().recordingOn = 1;
     if (!WriteHeader()) {
         AbandonRecording("The file header could not be written to:");
         return;
@@ -112,7 +113,7 @@ void StopOutputDataToFile(int menuBar, int /*menuItem*/, void* /*callbackData*/,
         CVI_CloseFile(recordingFile);
         ShowRecordingEnded(false);
     }
-    recordingOn = 0;
+    FilesStateToChange().recordingOn = 0;
 }
 
 void HelpOnSaveOutput2File(int /*menuBar*/, int /*menuItem*/, void* /*callbackData*/,

@@ -6,11 +6,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "base/state.h"
+#include "files/files_state.h"
 #include "files/recording_state.h"
 #include "platform/platform.h"
 #include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
+#include "ui/main_panel.h"
 
 namespace {
 

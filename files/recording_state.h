@@ -1,5 +1,5 @@
 // State of the recording of the live stream that only recording.cpp uses
-// (recordingOn and recordingFile are shared: base/state.h).
+// (recordingOn and recordingFile, which others read, are in files/files_state.h).
 #pragma once
 
 constexpr int kRecordingPathSize = 261;  // up to 260 characters and the terminator

@@ -5,10 +5,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "base/state.h"
+#include "files/files_state.h"
 #include "files/upload_state.h"
 #include "platform/platform.h"
 #include "ui/kelvara_ids.h"
+#include "ui/main_panel.h"
 
 namespace {
 

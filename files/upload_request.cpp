@@ -5,16 +5,18 @@
 
 #include "base/control_reading.h"
 #include "base/help.h"
-#include "base/state.h"
 #include "files/datafiles.h"
+#include "files/files_state_owner.h"
 #include "files/partial_copy.h"
 #include "files/save_path.h"
 #include "files/upload_state.h"
 #include "link/link.h"
+#include "link/link_state.h"
 #include "link/protocol.h"
 #include "platform/platform.h"
 #include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
+#include "ui/main_panel.h"
 
 namespace {
 
@@ -64,8 +66,8 @@ int UpLoadFile(int panel, int /*control*/, int event, void* /*callbackData*/, in
 }
 
 int UpLoadSizeReply(const char* line) {
-    upLoadFileSize = LineIntAt(line, 4);
-    upLoadSizePerCent = upLoadFileSize / 100;
+    FilesStateToChange().upLoadFileSize = LineIntAt(line, 4);
+    FilesStateToChange().upLoadSizePerCent = upLoadFileSize / 100;
     ShowUpLoadSize();  // what the question below is about
     if (upLoadFileSize <= kLargeUpLoadSize) return StartUpLoadFile();
     if (AskConfirm(MSG_LARGE_FILE_CONFIRM) == 1) return StartUpLoadFile();

@@ -5,15 +5,17 @@
 #include <cstdio>
 #include <cstring>
 
-#include "base/state.h"
 #include "files/datafiles.h"
+#include "files/files_state.h"
 #include "files/partial_copy.h"
 #include "files/upload_state.h"
 #include "link/link.h"
+#include "link/link_state.h"
 #include "link/protocol.h"
 #include "platform/platform.h"
 #include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
+#include "ui/main_panel.h"
 
 namespace {
 

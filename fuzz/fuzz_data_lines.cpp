@@ -5,6 +5,7 @@
 //
 // The program is started once per process (loading the panel costs far more
 // than a run); each run sets the charts up from scratch and stops them again.
+#include "charts/chart_state_owner.h"
 #include "charts/charts.h"
 #include "fuzz/fuzz_session.h"
 
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < kSetupBytes) return -1;  // not worth keeping in the corpus
     static const int panel = fuzz::StartProgram();
     ResetChartState();
-    plotSource = 1;  // lines come from a file: the port does not plot
+    ChartStateToChange().plotSource = 1;  // lines come from a file: the port does not plot
     for (int t = 0; t < 4; ++t) {
         // Item values the ring does not hold are refused, as a click would be.
         headless::CommitValue(panel, kRawTraces[t], data[t] % 20);

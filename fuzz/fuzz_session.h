@@ -17,15 +17,18 @@
 #include <string>
 
 #include "app/startup.h"
-#include "base/state.h"
+#include "charts/chart_state_owner.h"
 #include "charts/raw_chart.h"
+#include "files/files_state_owner.h"
 #include "files/playback_state.h"
 #include "files/upload_state.h"
 #include "link/link.h"
+#include "link/link_state_owner.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "platform/resource.h"
 #include "ui/kelvara_ids.h"
+#include "ui/main_panel.h"
 
 namespace fuzz {
 

@@ -6,13 +6,21 @@
 
 #include <string>
 
-#include "base/state.h"
+#include "link/link_state.h"
+
+// Where the keep-alive probe of a connected link stands.
+enum ProbeState : int {
+    kProbeNone = 0,       // not connected since the last start
+    kProbeConnected = 2,  // shown as connected; no probe sent
+    kProbing = 3,         // the keep-alive was sent at the last tick
+    kProbeAnswered = 4,   // its echo came back
+};
 
 struct ConnectionState {
-    int configStep = 0;                          // 1..22 while reading; stays 22 afterwards
-    int supervisorTicks = 0;                     // ticks since the last reset
-    int lastStepSeen = 0;                        // configStep at the previous tick of state 1
-    int probeState = 0;                          // 2 connected, 3 probing, 4 probe answered
+    int configStep = 0;       // 1..22 while reading; stays 22 afterwards
+    int supervisorTicks = 0;  // ticks since the last reset
+    int lastStepSeen = 0;     // configStep at the previous tick of state 1
+    ProbeState probeState = kProbeNone;
     char pendingCommand[kLastCommandSize] = "";  // lastCommand found unanswered at a tick
     double callStart = 0.0;                      // when the running dispatcher call began
     int lineAnswersPending = 0;  // the reply being handled answers the pending command

@@ -1,10 +1,10 @@
 // Dimming the mirrored configuration while the link is down, the configuration
 // is being read, or an upload runs. Each control comes back when the reply
 // that fills it arrives.
-#include "base/state.h"
 #include "link/link.h"
 #include "platform/platform.h"
 #include "ui/kelvara_ids.h"
+#include "ui/main_panel.h"
 
 namespace {
 

@@ -7,14 +7,16 @@
 #include <cmath>
 #include <cstring>
 
-#include "base/state.h"
+#include "charts/chart_state.h"
 #include "charts/charts.h"
 #include "link/connection_state.h"
 #include "link/link.h"
+#include "link/link_state_owner.h"
 #include "link/protocol.h"
 #include "link/replies.h"
 #include "platform/platform.h"
 #include "ui/kelvara_ids.h"
+#include "ui/main_panel.h"
 
 namespace {
 
@@ -47,7 +49,7 @@ bool AnswersPendingCommand(const char* line) {
 // call has no time left for it, the command stays pending for the supervisor.
 void PauseAndResend() {
     if (Timer() - connection.callStart + kResendPause > kPauseLimit) {
-        awaitingReply = 1;
+        LinkStateToChange().awaitingReply = 1;
         return;
     }
     Delay(kResendPause);
@@ -60,7 +62,7 @@ ReplyOutcome KeepAliveEcho(const char* line) {
     if (std::strcmp(line, "$WZ,2") != 0)
         return kReplyLeftPending;  // not an echo the program asked for
     if (linkState != kLinkProbing) return kReplyAnswered;
-    linkState = kLinkConnected;  // the probe is answered
+    LinkStateToChange().linkState = kLinkConnected;  // the probe is answered
     return kReplyLeftPending;
 }
 
@@ -73,11 +75,7 @@ ReplyOutcome IdentityText(const char* line, int control) {
 ReplyOutcome PartNumber(const char* line) {
     IdentityText(line, PANEL_PARTNUMBER);
     // The fifteenth character of the part number is the pressure range code.
-    instrumentPressureRange = LineIntAt(line, 18);
-    if (plotSource == 0) {  // during playback the file's range stays in force
-        pressureRange = instrumentPressureRange;
-        SetChartsYAxisGain(pressureRange);
-    }
+    InstrumentPressureRangeRead(LineIntAt(line, 18));
     return kReplyAnswered;
 }
 
@@ -86,7 +84,7 @@ ReplyOutcome PartNumber(const char* line) {
 // it written again. Other lines leave the pending command to the supervisor.
 void AnswerCheck(bool answersPending) {
     if (awaitingReply == 0) {
-        retryCount = 0;
+        LinkStateToChange().retryCount = 0;
         if (linkState == kLinkReadingConfiguration) GetAllConfig(0);
     } else if (answersPending) {
         PauseAndResend();
@@ -94,12 +92,12 @@ void AnswerCheck(bool answersPending) {
 }
 
 void DataLine(const char* line, int length) {
-    dataLineSeen = 1;
+    LinkStateToChange().dataLineSeen = 1;
     connection.lastDataLineTime = Timer();  // the status line tells its age
     SetCtrlVal(mainPanel, PANEL_OUTPUTDATA, line);
-    if (plotSource == 0) RawDataPlot(line);
+    if (plotSource == kPlotFromPort) RawDataPlot(line);
     RecordDataLine(line, length);
-    dataLineThisTick = 1;
+    LinkStateToChange().dataLineThisTick = 1;
 }
 
 }  // namespace
@@ -140,7 +138,7 @@ void ReadLines(int portNumber) {
                 // Once the upload reader has the port, what follows belongs to
                 // the transfer, and lastCommand holds its command.
                 if (outcome == kReplyUploadTookOver) return;
-                if (outcome == kReplyAnswered) awaitingReply = 0;
+                if (outcome == kReplyAnswered) LinkStateToChange().awaitingReply = 0;
                 AnswerCheck(answersPending);
                 break;
             }
@@ -157,7 +155,7 @@ void ReadLines(int portNumber) {
 void PortLost(int portNumber) {
     if (comPort == 0 || portNumber != comPort) return;
     connection.portLost = 1;
-    linkState = kLinkStartOver;
+    LinkStateToChange().linkState = kLinkStartOver;
     DimAllConfig(0);
     ReOpenComPort();
 }

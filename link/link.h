@@ -35,7 +35,7 @@ void ComCallback(int portNumber, int eventMask, void* callbackData);
 // The link's own rows of the reply table (link/replies.h), added by start-up.
 void RegisterLinkReplies();
 
-// ---- the link's state (linkState, base/state.h) as others change it -------------
+// ---- the link's state (link/link_state.h) as others change it --------------------
 // The supervisor's next tick starts the connection over.
 void RestartLink();
 // An upload transfer has the port: the supervisor rests, and starts the
@@ -43,6 +43,11 @@ void RestartLink();
 void LinkUploadStarted();
 // The transfer has ended: the supervisor ticks again.
 void LinkUploadEnded();
+// The data line of this tick has been taken note of (playback slowed down for
+// it): dataLineThisTick is down until the next live line.
+void ForgetDataLineThisTick();
+// The program ends: the port is closed and forgotten.
+void ClosePortAtExit();
 // Shows the link on the panel from one place: the status text and its colour,
 // the caption, the light, the re-scan button, and beside them why the link is
 // not up (no port, a port that cannot be opened or was lost, no answer, the
@@ -54,5 +59,6 @@ void ShowLinkReason();
 // The result of opening portNumber (0 or a kComOpen... failure), for that line.
 void NoteOpenResult(int portNumber, int result);
 
-// The supervisor's and the dispatcher's working state back as at start-up.
+// The supervisor's and the dispatcher's working state back as at start-up
+// (ResetLinkVariables in link/link_state.h resets the shared part).
 void ResetConnectionState();

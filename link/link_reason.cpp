@@ -8,11 +8,12 @@
 #include <cstdio>
 #include <string>
 
-#include "base/state.h"
 #include "link/connection_state.h"
 #include "link/link.h"
+#include "link/link_state.h"
 #include "platform/platform.h"
 #include "ui/kelvara_ids.h"
+#include "ui/main_panel.h"
 
 namespace {
 

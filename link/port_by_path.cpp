@@ -7,8 +7,8 @@
 #include <cctype>
 #include <string>
 
-#include "base/state.h"
 #include "link/link.h"
+#include "link/link_state.h"
 #include "platform/platform.h"
 #include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"

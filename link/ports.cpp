@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "base/help.h"
-#include "base/state.h"
 #include "charts/charts.h"
 #include "link/link.h"
+#include "link/link_state_owner.h"
 #include "platform/platform.h"
 #include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
@@ -84,7 +84,7 @@ int ComPort(int panel, int control, int event, void* /*callbackData*/, int /*eve
     const int opened = OpenInstrumentPort(port);
     NoteOpenResult(port, opened);  // the line beside the status says why it failed
     if (opened < 0) return 0;      // held elsewhere, or not the user's: nothing else changes
-    comPort = port;
+    LinkStateToChange().comPort = port;
     SerialPortEntry chosen;
     if (FindPort(port, "", &chosen) && SerialDeviceKeptAcrossRuns(chosen.device)) {
         SetStoredSetting(kLastPortKey, chosen.device.c_str());
@@ -107,7 +107,7 @@ int ChangeComport(int panel, int /*control*/, int event, void* /*callbackData*/,
     if (event != EVENT_COMMIT) return 0;
     CloseCom(comPort);
     Delay(0.5);
-    comPort = 0;  // the supervisor rests from now on
+    LinkStateToChange().comPort = 0;  // the supervisor rests from now on
     SetCtrlAttribute(panel, PANEL_COMPORT, ATTR_DIMMED, 0);
     SetMenuBarAttribute(GetPanelMenuBar(panel), MENUBAR_PORT_OPENPATH, ATTR_MENU_DIMMED, 0);
     SetCtrlAttribute(panel, PANEL_CHANGECOMPORT, ATTR_VISIBLE, 0);

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "base/state.h"
 #include "link/connection_state.h"
 #include "link/link.h"
+#include "link/link_state_owner.h"
 #include "platform/platform.h"
 
 namespace {
@@ -17,7 +17,8 @@ int WriteText(const char* text) {
 }
 
 void FormatLastCommand(const char* command) {
-    std::snprintf(lastCommand, kLastCommandSize, "%s", command != nullptr ? command : "");
+    std::snprintf(LinkStateToChange().lastCommand, kLastCommandSize, "%s",
+                  command != nullptr ? command : "");
 }
 
 }  // namespace
@@ -32,8 +33,11 @@ int WireHeldForTransfer() { return connection.wireHeldForTransfer; }
 void SendTracked(const char* command) {
     if (connection.wireHeldForTransfer) return;
     SendThroughLastCommand(command);
-    awaitingReply = 1;  // also when no port is open: the supervisor retries later
+    // Also when no port is open: the supervisor retries later.
+    LinkStateToChange().awaitingReply = 1;
 }
+
+void ReplyAnswered() { LinkStateToChange().awaitingReply = 0; }
 
 void SendThroughLastCommand(const char* command) {
     if (connection.wireHeldForTransfer) return;

@@ -26,6 +26,9 @@ void SendThroughLastCommand(const char* command);
 void SendStraight(const char* command);
 // lastCommand written again as it stands (a retry), when comPort is not 0.
 void WriteLastCommand();
+// A reply row that handles its answer itself has it: awaitingReply is
+// cleared, as when a row returns kReplyAnswered.
+void ReplyAnswered();
 // A command of the upload transfer, through lastCommand, written also while
 // the wire is held. Negative when it could not be written (no port, or the
 // port failed: the instrument is gone).

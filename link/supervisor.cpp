@@ -5,13 +5,14 @@
 #include <cstring>
 
 #include "base/help.h"
-#include "base/state.h"
 #include "link/connection_state.h"
 #include "link/link.h"
+#include "link/link_state_owner.h"
 #include "link/protocol.h"
 #include "platform/platform.h"
 #include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
+#include "ui/main_panel.h"
 
 namespace {
 
@@ -52,8 +53,8 @@ void StartOver() {
     DimAllConfig(0);
     GetAllConfig(1);
     connection.supervisorTicks = 0;
-    linkState = kLinkReadingConfiguration;
-    retryCount = 0;
+    LinkStateToChange().linkState = kLinkReadingConfiguration;
+    LinkStateToChange().retryCount = 0;
     connection.lastStepSeen = 0;
     connection.noAnswer = 0;
     connection.lastDataLineTime = -1.0;
@@ -66,23 +67,24 @@ void WhileReading() {
     connection.lastStepSeen = connection.configStep;
     if (connection.supervisorTicks > 5) {
         ReOpenComPort();
-        linkState = kLinkStartOver;
+        LinkStateToChange().linkState = kLinkStartOver;
     }
 }
 
 void ShowConnected() {
-    linkState = kLinkConnected;
-    retryCount = 0;
+    LinkStateToChange().linkState = kLinkConnected;
+    LinkStateToChange().retryCount = 0;
     connection.supervisorTicks = 0;
-    connection.probeState = 2;
+    connection.probeState = kProbeConnected;
     connection.noAnswer = 0;
 }
 
 void WhileProbing() {
-    connection.noAnswer = connection.probeState == 3;  // the last tick's probe went unanswered
-    connection.probeState = 3;
+    // The last tick's probe went unanswered.
+    connection.noAnswer = connection.probeState == kProbing;
+    connection.probeState = kProbing;
     if (connection.supervisorTicks > 4) {
-        linkState = kLinkStartOver;
+        LinkStateToChange().linkState = kLinkStartOver;
         ReOpenComPort();
     } else {
         SendStraight("WZ,2\r\n");  // lastCommand and awaitingReply stay as they are
@@ -90,8 +92,8 @@ void WhileProbing() {
 }
 
 void WhileConnected() {
-    if (connection.probeState == 3) {  // the probe was answered
-        connection.probeState = 4;
+    if (connection.probeState == kProbing) {  // the probe was answered
+        connection.probeState = kProbeAnswered;
         connection.supervisorTicks = 0;
         connection.noAnswer = 0;
     }
@@ -105,8 +107,8 @@ void WhileConnected() {
         connection.pendingCommand[0] = '\0';
     }
     if (connection.supervisorTicks >= 4) {
-        if (dataLineSeen) dataLineSeen = 0;
-        else linkState = kLinkProbing;
+        if (dataLineSeen) LinkStateToChange().dataLineSeen = 0;
+        else LinkStateToChange().linkState = kLinkProbing;
         connection.supervisorTicks = 0;
     }
 }
@@ -136,7 +138,7 @@ int SecondTimer(int /*panel*/, int /*control*/, int event, void* /*callbackData*
     // at the program's end.
     if (event == EVENT_DISCARD || comPort == 0) return 0;
     ++connection.supervisorTicks;
-    dataLineThisTick = 0;
+    LinkStateToChange().dataLineThisTick = 0;
     if (!ReopenWhenRested()) {
         ShowLinkReason();
         return 0;
@@ -155,25 +157,25 @@ int SecondTimer(int /*panel*/, int /*control*/, int event, void* /*callbackData*
 void GetAllConfig(int restart) {
     if (restart) connection.configStep = 0;
     ++connection.configStep;
-    awaitingReply = 1;
+    LinkStateToChange().awaitingReply = 1;
     Delay(0.01);
     const int step = connection.configStep < kConfigSteps ? connection.configStep : kConfigSteps;
     SendThroughLastCommand(kConfigSequence[step - 1]);
     if (connection.configStep >= kConfigSteps) {
-        linkState = kLinkConfigurationRead;
+        LinkStateToChange().linkState = kLinkConfigurationRead;
         connection.configStep = kConfigSteps;
     }
     ShowLinkReason();
 }
 
 void ReTryLast() {
-    if (++retryCount > 4) {
-        linkState = kLinkStartOver;
+    if (++LinkStateToChange().retryCount > 4) {
+        LinkStateToChange().linkState = kLinkStartOver;
         ReOpenComPort();
         return;
     }
     WriteLastCommand();
-    awaitingReply = 1;
+    LinkStateToChange().awaitingReply = 1;
 }
 
 // Closes the port now and opens it again at the supervisor's next tick, half
@@ -197,7 +199,7 @@ int ReScan(int /*panel*/, int /*control*/, int event, void* /*callbackData*/, in
 // Each change of the link shows at once (a popup may open next, and no tick
 // runs while it is open).
 void RestartLink() {
-    linkState = kLinkStartOver;
+    LinkStateToChange().linkState = kLinkStartOver;
     ShowLinkReason();
 }
 
@@ -211,4 +213,13 @@ void LinkUploadEnded() {
     ShowLinkReason();
 }
 
+void ForgetDataLineThisTick() { LinkStateToChange().dataLineThisTick = 0; }
+
+void ClosePortAtExit() {
+    if (comPort != 0) CloseCom(comPort);
+    LinkStateToChange().comPort = 0;
+}
+
 void ResetConnectionState() { connection = ConnectionState{}; }
+
+void ResetLinkVariables() { LinkStateToChange() = LinkVariables{}; }

@@ -7,13 +7,13 @@
 
 #include "base/control_reading.h"
 #include "base/help.h"
-#include "base/state.h"
 #include "link/protocol.h"
 #include "link/replies.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
+#include "ui/main_panel.h"
 
 namespace {
 
@@ -178,7 +178,7 @@ bool CompareClockReply(const char* line, bool mayWait) {
     const int hour = LineIntAt(line, 15), minute = LineIntAt(line, 18),
               second = LineIntAt(line, 21);
     if (!IsTimeOfDay(hour, minute, second)) {
-        awaitingReply = 0;  // answered, but not with a time of day
+        ReplyAnswered();  // answered, but not with a time of day
         return true;
     }
     if (!mayWait) return false;
@@ -194,7 +194,7 @@ bool CompareClockReply(const char* line, bool mayWait) {
     double instrumentTime = 3600.0 * hour + 60.0 * minute + second;
     SetCtrlAttribute(mainPanel, PANEL_CLOCKDELTA, ATTR_DIMMED, 0);
     SetCtrlVal(mainPanel, PANEL_CLOCKDELTA, FixedTwoDecimals(instrumentTime - pcTime));
-    awaitingReply = 0;
+    ReplyAnswered();
     return true;
 }
 

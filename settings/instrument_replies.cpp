@@ -5,12 +5,12 @@
 #include <cmath>
 
 #include "base/control_reading.h"
-#include "base/state.h"
 #include "link/protocol.h"
 #include "link/replies.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "ui/kelvara_ids.h"
+#include "ui/main_panel.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 // kept within the device budget: devices x rate <= 128 samples per second.
 #include "base/control_reading.h"
 #include "base/help.h"
-#include "base/state.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
+#include "ui/main_panel.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "base/state.h"
 #include "link/link.h"
+#include "link/link_state.h"
 #include "sim/embedded.h"
 #include "tests/harness/harness.h"
 

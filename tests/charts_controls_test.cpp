@@ -1,5 +1,6 @@
 // The controls of both charts: what each sets on the charts and in the state.
 #include "base/help.h"
+#include "charts/chart_state_owner.h"
 #include "charts_fixture.h"
 
 namespace {
@@ -41,8 +42,8 @@ TEST_F(ChartControlsTest, ModeFourHzStreamInSecondsModeDrawsEightPointsPerPeriod
 }
 
 TEST_F(ChartControlsTest, PlotSourceTakesTheRangeAndEmptiesChartsAndDisplays) {
-    instrumentPressureRange = 1;
-    filePressureRange = 3;
+    ChartStateToChange().instrumentPressureRange = 1;
+    ChartStateToChange().filePressureRange = 3;
     startRawInSamples();
     h.commit(PANEL_RAWTRACE1, 1);
     feed({"D1,C8,2024-05-17", "D1,C9,12:30:05", "D1,C0,4", "D1,C1,+1.5", "D1,C0,4"});
@@ -77,10 +78,10 @@ TEST_F(ChartControlsTest, YAxisGainForEveryRangeCode) {
     EXPECT_DOUBLE_EQ(PressureRangeScale(0, 10.0), 10.0);
     EXPECT_DOUBLE_EQ(PressureRangeScale(30, 10.0), 10.0);
     // Switching plotting on sets it from the range in effect; off changes nothing.
-    pressureRange = 10;
+    ChartStateToChange().pressureRange = 10;
     h.commit(PANEL_RAWSTARTSTOP, 1);
     for (int chart : kCharts) EXPECT_DOUBLE_EQ(h.doubleAttr(chart, ATTR_YAXIS_GAIN), 10.0);
-    pressureRange = 3;
+    ChartStateToChange().pressureRange = 3;
     h.commit(PANEL_RAWSTARTSTOP, 0);
     EXPECT_EQ(rawPlotOn, 0);
     EXPECT_DOUBLE_EQ(h.doubleAttr(PANEL_CHARTRAWDATA, ATTR_YAXIS_GAIN), 10.0);
@@ -136,13 +137,13 @@ TEST_F(ChartControlsTest, ProcessedModeDimsTheEntriesItDoesNotUse) {
 
 TEST_F(ChartControlsTest, ProcessingSwitchClearsOnlyWhenSwitchedOn) {
     for (int chart : kCharts) PlotStripChart(h.panel(), chart, rawChart.rawPlotValues, 4);
-    streamSampleRate = 4;
+    ChartStateToChange().streamSampleRate = 4;
     h.commit(PANEL_PROCESSEDSTARTSTOP, 1);  // also while raw plotting is off
     EXPECT_TRUE(rawPoints().empty());
     EXPECT_TRUE(processedPoints().empty());
     EXPECT_EQ(streamSampleRate, 0);
     for (int chart : kCharts) PlotStripChart(h.panel(), chart, rawChart.rawPlotValues, 4);
-    streamSampleRate = 4;
+    ChartStateToChange().streamSampleRate = 4;
     processing.tideInitPending = 0;
     h.commit(PANEL_PROCESSEDSTARTSTOP, 0);
     EXPECT_EQ(processing.processingOn, 0);
@@ -199,7 +200,7 @@ TEST_F(ChartControlsTest, RightClicksShowHelpAndChangeNothing) {
         {PANEL_TRACE1SENSORDEPTH, HELP_ENTER_SENSOR_HEIGHT},
         {PANEL_CHARTPROCESSEDDATA, HELP_PROCESS_RAW_DATA},
     };
-    streamSampleRate = 4;
+    ChartStateToChange().streamSampleRate = 4;
     processing.tideInitPending = 0;
     for (const Case& c : cases) {
         headless::ClearPopups();

@@ -3,6 +3,7 @@
 // and the chart's own y-axis operations on the headless face.
 #include <cmath>
 
+#include "charts/chart_state_owner.h"
 #include "charts_fixture.h"
 #include "files_support.h"
 
@@ -89,7 +90,7 @@ TEST_F(ChartLegendTest, ATraceWhoseDataNeverComesDrawsNothingAndSaysNoData) {
     h.commit(PANEL_RAWTRACE3, 4);  // device 2's pressure: absent
     h.commit(PANEL_PROCESSEDTRACE3, 1);
     h.commit(PANEL_PROCESSEDSTARTSTOP, 1);
-    rawPlotOn = 1;  // as a start that switches plotting on without its switch
+    ChartStateToChange().rawPlotOn = 1;  // as a start that switches plotting on without its switch
     startRawInSamples();
     const std::vector<std::string> period = {"D1,C1,+1.0", "D1,C0,4"};
     feed("D1,C0,4");
@@ -245,11 +246,11 @@ namespace {
 TEST_F(PlaybackFixture, PlaybackStartsWithoutTheLiveStreamsLastPoint) {
     rawChart.traceSelection[0] = {1, 1};
     rawChart.traceSelection[1] = {1, 6};  // the file has no water temperature
-    plotSource = 0;
+    ChartStateToChange().plotSource = 0;
     RawDataPlot("D1,C1,+0.5");
     RawDataPlot("D1,C0,4");
     RawDataPlot("D1,C0,4");  // now stale: both traces hold the marker -1
-    plotSource = 1;
+    ChartStateToChange().plotSource = 1;
     const std::string path = dir.file("played.csv");
     WriteAll(path, FileHeader('1', 4) + DataLines(4, 4));
     open(path);

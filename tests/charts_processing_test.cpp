@@ -4,6 +4,7 @@
 #include <numbers>
 #include <string>
 
+#include "charts/chart_state_owner.h"
 #include "charts_fixture.h"
 #include "platform/platform.h"
 
@@ -51,7 +52,7 @@ TEST_F(ProcessingTest, WaterDepthSaltAndFreshWithPlotDivisor) {
     };
     for (const Case& c : cases) {
         h.commit(PANEL_FRESHSALTWATER, c.fresh);
-        pressureRange = c.range;
+        ChartStateToChange().pressureRange = c.range;
         feed({"D1,C1,+1.00234", "D1,C0,4"});
         EXPECT_NEAR(h.doubleVal(PANEL_PROCESSEDVALUE1), c.depth, 1e-9) << c.fresh << c.range;
         feed("D1,C0,4");  // plots what the line before collected
@@ -61,7 +62,7 @@ TEST_F(ProcessingTest, WaterDepthSaltAndFreshWithPlotDivisor) {
 }
 
 TEST_F(ProcessingTest, SetUpWeightsAndTheDroppedFirstSample) {
-    wavePeriod[2] = 10.0;
+    ChartStateToChange().wavePeriod[2] = 10.0;
     start(0, 2, 4);
     h.commit(PANEL_PROCESSEDTRACE2, 3);  // another trace on waves: its own set-up
     h.commit(PANEL_RAWTRACE2, 1);
@@ -130,7 +131,7 @@ TEST_F(ProcessingTest, TideAveragesTwoPeriodsThenFilters) {
 }
 
 TEST_F(ProcessingTest, FractionalAveragingLength) {
-    wavePeriod[0] = 5.3;
+    ChartStateToChange().wavePeriod[0] = 5.3;
     start(0, 2, 2);  // N = 21.2
     pressure(1.0);
     double sum = 0.0;
@@ -153,7 +154,7 @@ TEST_F(ProcessingTest, WaveAveragingSetsTheWavelengthThenCorrectsTheSurface) {
     for (int n = 0; n < 39; ++n) pressure(bar);
     EXPECT_TRUE(h.visible(PANEL_WAVEAVERAGING));
     EXPECT_DOUBLE_EQ(h.doubleVal(PANEL_WAVELENGTH2), 0.0);
-    sensorHeight[1] = 0.0;  // read at the end of the averaging: D = 10 m
+    ChartStateToChange().sensorHeight[1] = 0.0;  // read at the end of the averaging: D = 10 m
     pressure(bar);
     EXPECT_FALSE(h.visible(PANEL_WAVEAVERAGING));
     EXPECT_DOUBLE_EQ(h.doubleVal(PANEL_WAVELENGTH2), 36.572265625);
@@ -195,8 +196,8 @@ TEST_F(ProcessingTest, WaveSurfaceOverASensorAboveTheSeaBedAndItsBound) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.period);
         ResetChartState();
-        wavePeriod[1] = c.period;
-        sensorHeight[1] = c.height;
+        ChartStateToChange().wavePeriod[1] = c.period;
+        ChartStateToChange().sensorHeight[1] = c.height;
         start(1, 3, 8);
         const double n = 2 * c.period * 8;
         const double bar = c.depth / kSaltWaterMetresPerBar;

@@ -1,6 +1,7 @@
 // The data-line parser and the raw chart: what each line plots and shows.
 #include <cmath>
 
+#include "charts/chart_state_owner.h"
 #include "charts/line_fields.h"
 #include "charts_fixture.h"
 
@@ -14,7 +15,7 @@ TEST_F(RawDataPlotTest, SamplePeriodsPlotCollectedValuesThenStaleMarkers) {
     startRawInSamples();
     rawChart.traceSelection[0] = {1, 1};  // pressure
     rawChart.traceSelection[1] = {1, 6};  // water temperature
-    pressureRange = 1;
+    ChartStateToChange().pressureRange = 1;
 
     feed("D1,C0,4");
     ASSERT_EQ(rawPoints().size(), 1u);
@@ -110,7 +111,7 @@ TEST_F(RawDataPlotTest, ScalingByRangeAndTemperatures) {
         double pressure;  // plotted value of +1.00234
     } cases[] = {{1, 1.00234}, {3, 1.00234 / 3}, {10, 1.00234 / 10}, {7, 1.00234}};
     for (const Case& c : cases) {
-        pressureRange = c.range;
+        ChartStateToChange().pressureRange = c.range;
         ClearStripChart(h.panel(), PANEL_CHARTRAWDATA);
         feed({"D1,C1,+1.00234", "D1,C6,+25.0", "D1,C4,-10", "D1,C0,1"});
         ASSERT_EQ(rawPoints().size(), 1u);
@@ -124,7 +125,7 @@ TEST_F(RawDataPlotTest, ScalingByRangeAndTemperatures) {
 
 TEST_F(RawDataPlotTest, ExternalDevicesIncludingTwoDigitNumbers) {
     startRawInSamples();
-    pressureRange = 10;
+    ChartStateToChange().pressureRange = 10;
     h.commit(PANEL_RAWTRACE1, 4);   // device 2
     h.commit(PANEL_RAWTRACE2, 12);  // device 10
     h.commit(PANEL_RAWTRACE3, 18);  // device 16

@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "base/state.h"
+#include "files/files_state.h"
 #include "tests/files_support.h"
 #include "ui/callbacks.h"
 

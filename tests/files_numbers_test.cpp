@@ -1,6 +1,6 @@
 // The flash-card file controls: reading the active file number, starting a
 // new file, and what the instrument's answers enable.
-#include "base/state.h"
+#include "link/link_state_owner.h"
 #include "tests/files_support.h"
 
 namespace files_test {
@@ -21,7 +21,7 @@ TEST_F(FileNumbersTest, ReadAndNewFileCommandsDimTheirControls) {
         EXPECT_TRUE(h.dimmed(control)) << control;
 
     SetCtrlAttribute(h.panel(), PANEL_STARTNEWFILE, ATTR_DIMMED, 0);
-    awaitingReply = 0;
+    LinkStateToChange().awaitingReply = 0;
     h.commit(PANEL_STARTNEWFILE);
     EXPECT_EQ(h.written(), "WP,1\r\n");
     EXPECT_EQ(awaitingReply, 1);
@@ -54,7 +54,7 @@ TEST_F(FileNumbersTest, RepliesEnableWhatTheNumberAllows) {
         for (int control : {PANEL_ACTIVEFILENUMBER, PANEL_READACTIVEFILE, PANEL_STARTNEWFILE,
                             PANEL_UPLOADFILENUMBER, PANEL_UPLOADFILE})
             SetCtrlAttribute(h.panel(), control, ATTR_DIMMED, 1);
-        awaitingReply = 1;
+        LinkStateToChange().awaitingReply = 1;
         h.send(c.reply);
         headless::RunPending();
         EXPECT_EQ(awaitingReply, 0);

@@ -2,8 +2,10 @@
 // period per tick, the pace, the jumps, the speed guard and the failures.
 #include <vector>
 
-#include "base/state.h"
+#include "charts/chart_state_owner.h"
+#include "files/files_state.h"
 #include "files/playback_header.h"
+#include "link/link_state_owner.h"
 #include "tests/files_support.h"
 #include "ui/callbacks.h"
 
@@ -52,9 +54,9 @@ TEST_F(PlaybackTest, HeaderIsShownAndItsRangeCodeTaken) {
     };
     for (const Case& c : {Case{1, 3}, Case{0, 1}}) {
         SCOPED_TRACE(c.plotSource);
-        plotSource = c.plotSource;
-        pressureRange = 1;
-        filePressureRange = 1;
+        ChartStateToChange().plotSource = c.plotSource;
+        ChartStateToChange().pressureRange = 1;
+        ChartStateToChange().filePressureRange = 1;
         openNew("range3.csv", FileHeader('3', 8) + DataLines(4, 8));
         EXPECT_EQ(h.textVal(PANEL_HEADERBOX), HeaderShown(FileHeader('3', 8)));
         EXPECT_EQ(filePressureRange, 3);
@@ -111,7 +113,7 @@ TEST_F(PlaybackTest, OnePeriodPerTickWhateverTheLineEnd) {
 }
 
 TEST_F(PlaybackTest, FileWithoutHeaderPlaysFromItsFirstLine) {
-    filePressureRange = 5;
+    ChartStateToChange().filePressureRange = 5;
     const std::string file = DataLines(20, 8);
     openNew("bare.csv", file);
     EXPECT_EQ(h.textVal(PANEL_HEADERBOX), WithoutCr(file).substr(0, 250));
@@ -264,7 +266,7 @@ TEST_F(PlaybackTest, LiveDataBringsTheSpeedBackToRealTime) {
             playback.playbackSpeed = 4;
         }
         EXPECT_EQ(playback.playbackSpeed, 4);
-        dataLineThisTick = 1;
+        LinkStateToChange().dataLineThisTick = 1;
         tick();
         EXPECT_EQ(playback.playbackSpeed, 1);
         EXPECT_EQ(dataLineThisTick, 0);
@@ -352,10 +354,10 @@ TEST_F(PlaybackTest, PositionSliderShowsThePlaceAndJumpsInWholeSteps) {
     EXPECT_EQ(endShown(), "");
     EXPECT_EQ(step(), static_cast<int>((file.size() - 65536) / 65536));
 
-    rawPlotOn = 0;  // paused: the slider moves the place all the same
+    ChartStateToChange().rawPlotOn = 0;  // paused: the slider moves the place all the same
     h.commit(PANEL_FILEPOSITION, 3);
     EXPECT_EQ(playback.playbackPosition, 3 * 65536);
-    rawPlotOn = 1;
+    ChartStateToChange().rawPlotOn = 1;
     EXPECT_EQ(play(2).back(), timeAfter(3 * 65536));
     while (!playback.playbackEnd) tick();  // to the end by playing
     EXPECT_EQ(step(), 4);

@@ -1,6 +1,7 @@
 // Recording the live stream: the header, the body, the menu items, and the
 // failures the user must hear about.
-#include "base/state.h"
+#include "charts/chart_state_owner.h"
+#include "files/files_state.h"
 #include "tests/files_support.h"
 
 namespace files_test {
@@ -70,7 +71,7 @@ TEST_F(RecordingTest, OnlyDataLinesAreRecordedEachAsItArrives) {
     h.send("D1,C0,8\r$RK,1.08\rE\rD1,C1,+1.00234\r");
     headless::RunPending();
     // Lines recorded while the charts play a file are recorded all the same.
-    plotSource = 1;
+    ChartStateToChange().plotSource = 1;
     h.send("D1,C9,07:04:10\r\r");
     headless::RunPending();
     // Each line reaches the file when it arrives, not when recording stops.

@@ -3,7 +3,7 @@
 // message that says why, and nothing starts.
 #include <filesystem>
 
-#include "base/state.h"
+#include "files/files_state.h"
 #include "tests/files_support.h"
 #include "tests/upload_controls.h"
 

@@ -13,7 +13,7 @@
 #include <iterator>
 #include <string>
 
-#include "base/state.h"
+#include "charts/chart_state_owner.h"
 #include "files/playback_state.h"
 #include "files/upload_state.h"
 #include "link/protocol.h"
@@ -115,8 +115,8 @@ protected:
     // A copy of an upload whose range code is 3, opened on the raw plot:
     // the code is taken and the third tick shows sample period 1.
     void expectPlaysBackWithRange3(const std::string& path) {
-        plotSource = 1;
-        rawPlotOn = 1;
+        ChartStateToChange().plotSource = 1;
+        ChartStateToChange().rawPlotOn = 1;
         open(path);
         EXPECT_EQ(filePressureRange, 3);
         EXPECT_EQ(pressureRange, 3);
@@ -132,8 +132,8 @@ protected:
 class PlaybackFixture : public FilesTest {
 protected:
     void SetUp() override {
-        plotSource = 1;
-        rawPlotOn = 1;
+        ChartStateToChange().plotSource = 1;
+        ChartStateToChange().rawPlotOn = 1;
     }
 };
 

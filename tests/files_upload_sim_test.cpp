@@ -3,7 +3,7 @@
 // damaged blocks and a stalled block, and play back with its range code.
 #include <filesystem>
 
-#include "base/state.h"
+#include "link/link_state.h"
 #include "sim/headless_far_end.h"
 #include "sim/state.h"
 #include "tests/files_support.h"

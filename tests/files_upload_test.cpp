@@ -5,9 +5,10 @@
 #include <functional>
 #include <vector>
 
-#include "base/state.h"
 #include "files/datafiles.h"
+#include "files/files_state.h"
 #include "link/link.h"
+#include "link/link_state.h"
 #include "link/protocol.h"
 #include "platform/model/model.h"
 #include "tests/files_support.h"

@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "charts/chart_state_owner.h"
+#include "files/files_state_owner.h"
 #include "link/link.h"
+#include "link/link_state_owner.h"
 #include "link/protocol.h"
 #include "platform/resource.h"
 #include "tests/decimal_comma_locale.h"
@@ -225,7 +228,7 @@ protected:
         DimAllConfig(0);
         SendTracked("RG\r\n");
         h.written();
-        linkState = kLinkConnected;
+        LinkStateToChange().linkState = kLinkConnected;
     }
     void receive(const std::string& bytes) {
         h.send(bytes);
@@ -244,8 +247,8 @@ void RunReactionTable(KelvaraHarness& h, const std::function<void(const std::str
         c.setup(h.panel());
         SendTracked("RG\r\n");
         h.written();
-        linkState = static_cast<LinkState>(c.linkStateBefore);
-        retryCount = 2;
+        LinkStateToChange().linkState = static_cast<LinkState>(c.linkStateBefore);
+        LinkStateToChange().retryCount = 2;
         const double before = headless::Now();
 
         receive(std::string(c.line) + "\r");
@@ -322,7 +325,7 @@ TEST_F(Dispatcher, PartNumberSetsTheRangeCodeAndTheChartGain) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        plotSource = 0;
+        ChartStateToChange().plotSource = 0;
         receive(std::string(c.line) + "\r");
         EXPECT_EQ(h.textVal(PANEL_PARTNUMBER), LineTextAt(c.line, 4));
         EXPECT_FALSE(h.dimmed(PANEL_PARTNUMBER));
@@ -333,8 +336,8 @@ TEST_F(Dispatcher, PartNumberSetsTheRangeCodeAndTheChartGain) {
         EXPECT_EQ(awaitingReply, 0);
     }
     // While a file is played back only the instrument's code changes.
-    plotSource = 1;
-    pressureRange = filePressureRange = 1;
+    ChartStateToChange().plotSource = 1;
+    ChartStateToChange().pressureRange = ChartStateToChange().filePressureRange = 1;
     receive("$RH,TKLM-031-118C-3-RQS\r");
     EXPECT_EQ(instrumentPressureRange, 3);
     EXPECT_EQ(pressureRange, 1);
@@ -399,7 +402,7 @@ TEST_F(Dispatcher, NoBurstHoldsThePanelForMoreThanAboutASecond) {
         headless::SetLocalTime(2024, 3, 5, 10, 0, 3.25);
         SendTracked(b.pending);
         h.written();
-        retryCount = 0;
+        LinkStateToChange().retryCount = 0;
         const double before = headless::Now();
         receive(b.bytes);
         EXPECT_LE(headless::Now() - before, 1.1 + 1e-6);
@@ -446,7 +449,7 @@ TEST_F(Dispatcher, AStreamThatNeverPausesDoesNotHoldThePanel) {
 // next second, also after error lines and their re-sends in the same call.
 TEST_F(Dispatcher, OnlyTheAwaitedCompareReplyWaitsForThePcSecond) {
     headless::SetLocalTime(2024, 3, 5, 10, 0, 3.25);
-    awaitingReply = 0;
+    LinkStateToChange().awaitingReply = 0;
     const double before = headless::Now();
     receive("$RZ,2024-03-05T10:00:05\r");
     EXPECT_EQ(headless::Now(), before);
@@ -463,7 +466,7 @@ TEST_F(Dispatcher, OnlyTheAwaitedCompareReplyWaitsForThePcSecond) {
 }
 
 TEST_F(Dispatcher, AnswersDriveTheConfigurationRead) {
-    linkState = kLinkReadingConfiguration;
+    LinkStateToChange().linkState = kLinkReadingConfiguration;
     GetAllConfig(1);
     EXPECT_EQ(h.written(), "WZ,2\r\n");
     const double before = headless::Now();
@@ -479,7 +482,7 @@ TEST_F(Dispatcher, AnswersDriveTheConfigurationRead) {
 }
 
 TEST_F(Dispatcher, ELineResendsTheLastCommand) {
-    awaitingReply = 0;
+    LinkStateToChange().awaitingReply = 0;
     const double before = headless::Now();
     receive("E,bad command\r");
     EXPECT_EQ(h.written(), "RG\r\n");
@@ -490,11 +493,12 @@ TEST_F(Dispatcher, ELineResendsTheLastCommand) {
 TEST_F(Dispatcher, DataLinesAreShownPlottedRecordedAndMarkedAlive) {
     const std::string path = ::testing::TempDir() + "link_recording.csv";
     std::remove(path.c_str());
-    recordingFile = CVI_OpenFile(path.c_str(), VAL_WRITE_ONLY, VAL_TRUNCATE, VAL_BINARY);
+    FilesStateToChange().recordingFile =
+        CVI_OpenFile(path.c_str(), VAL_WRITE_ONLY, VAL_TRUNCATE, VAL_BINARY);
     ASSERT_GT(recordingFile, 0);
-    recordingOn = 1;
-    dataLineSeen = dataLineThisTick = 0;
-    plotSource = 1;  // a file is played back: shown and recorded, not plotted
+    FilesStateToChange().recordingOn = 1;
+    LinkStateToChange().dataLineSeen = LinkStateToChange().dataLineThisTick = 0;
+    ChartStateToChange().plotSource = 1;  // a file is played back: shown and recorded, not plotted
     receive("D1,C1,+1.00234\r");
     EXPECT_EQ(h.textVal(PANEL_OUTPUTDATA), "D1,C1,+1.00234");
     EXPECT_EQ(dataLineSeen, 1);
@@ -502,7 +506,7 @@ TEST_F(Dispatcher, DataLinesAreShownPlottedRecordedAndMarkedAlive) {
     EXPECT_EQ(awaitingReply, 1);  // no answer check for data lines
     EXPECT_EQ(h.written(), "");
     CVI_CloseFile(recordingFile);
-    recordingOn = 0;
+    FilesStateToChange().recordingOn = 0;
     std::ifstream in(path, std::ios::binary);
     std::stringstream content;
     content << in.rdbuf();
@@ -528,7 +532,7 @@ TEST_F(Dispatcher, FramingLongLinesAndEmptyLines) {
 }
 
 TEST_F(Dispatcher, NoiseAndOverlongLinesNeverCrash) {
-    awaitingReply = 0;
+    LinkStateToChange().awaitingReply = 0;
     std::string noise;
     unsigned seed = 12345;
     for (int i = 0; i < 4000; ++i) {
@@ -552,7 +556,7 @@ TEST_F(Dispatcher, NoiseAndOverlongLinesNeverCrash) {
 TEST_F(Dispatcher, RepeatedRefusalsReopenThePortWithoutHoldingThePanel) {
     // Refusals in one burst: the pauses before their re-sends fit in a tenth of
     // a second, the rest are left pending for the supervisor.
-    retryCount = 0;
+    LinkStateToChange().retryCount = 0;
     double before = headless::Now();
     receive("$RG,3\r$RG,3\r$RG,3\r$RG,3\r");
     EXPECT_NEAR(headless::Now() - before, 2 * 0.05, 1e-6);
@@ -600,7 +604,8 @@ TEST_F(Dispatcher, AfterTheUploadHandOffNothingMoreIsReadOrResent) {
     ASSERT_EQ(h.written(), "OI,0002\r\n");
     const TempDir dir("kelvara-dispatcher");  // nothing left there by an earlier run
     headless::AnswerFileSelect(VAL_NEW_FILE_SELECTED, dir.file("link_upload.csv"));
-    awaitingReply = 1;  // something was pending: the answer check would re-send lastCommand
+    // Something was pending: the answer check would re-send lastCommand.
+    LinkStateToChange().awaitingReply = 1;
     receive("$OI,500\r");
     EXPECT_EQ(h.written(), "OF,2,0002\r\n");  // the transfer's command, once
     EXPECT_EQ(retryCount, 0);

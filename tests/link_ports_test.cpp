@@ -7,6 +7,7 @@
 
 #include "base/help.h"
 #include "link/link.h"
+#include "link/link_state_owner.h"
 #include "platform/resource.h"
 #include "tests/harness/harness.h"
 #include "tests/link_scripted_instrument.h"
@@ -46,7 +47,7 @@ TEST(PortSelector, ChoosingThePromptOrAHeldPortChangesNothing) {
 
 TEST(PortSelector, OpeningInstallsTheDispatcherAndStartsTheConnection) {
     KelvaraHarness h;
-    linkState = kLinkConnected;
+    LinkStateToChange().linkState = kLinkConnected;
     h.openPort();
     EXPECT_EQ(comPort, KelvaraHarness::kPort);
     EXPECT_EQ(linkState, 0);

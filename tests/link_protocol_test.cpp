@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "link/link_state_owner.h"
 #include "link/protocol.h"
 #include "tests/harness/harness.h"
 
@@ -59,7 +60,7 @@ protected:
         h.openPort();
         SetCtrlAttribute(h.panel(), PANEL_SECONDTIMER, ATTR_ENABLED, 0);
         h.written();
-        awaitingReply = 0;
+        LinkStateToChange().awaitingReply = 0;
     }
     KelvaraHarness h;
 };
@@ -72,7 +73,7 @@ TEST_F(CommandWrites, TrackedThroughAndStraight) {
     EXPECT_EQ(h.written(), "WT,24-03-05T14:07:09\r\n");
     EXPECT_EQ(awaitingReply, 1);
 
-    awaitingReply = 0;
+    LinkStateToChange().awaitingReply = 0;
     SendThroughLastCommand("OI,0007\r\n");
     EXPECT_STREQ(lastCommand, "OI,0007\r\n");
     EXPECT_EQ(h.written(), "OI,0007\r\n");
@@ -86,10 +87,10 @@ TEST_F(CommandWrites, TrackedThroughAndStraight) {
 
 TEST_F(CommandWrites, WithoutAPortNothingIsWrittenButTheCommandIsAwaited) {
     const int port = comPort;
-    comPort = 0;
+    LinkStateToChange().comPort = 0;
     SendTracked("RV\r\n");
     SendStraight("WZ,2\r\n");
-    comPort = port;
+    LinkStateToChange().comPort = port;
     EXPECT_EQ(h.written(), "");
     EXPECT_STREQ(lastCommand, "RV\r\n");
     EXPECT_EQ(awaitingReply, 1);

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "charts/chart_state.h"
 #include "link/link.h"
+#include "link/link_state_owner.h"
 #include "link/protocol.h"
 #include "platform/resource.h"
 #include "tests/harness/harness.h"
@@ -226,8 +228,8 @@ TEST_F(Supervisor, AnUnansweredProbeIsSentFourTimesThenThePortIsReopened) {
 TEST_F(Supervisor, AnUnansweredCommandIsResentEachTickAndTheFifthAttemptReopens) {
     connect();
     // As if the read had ended with re-sends counted: connecting counts afresh.
-    linkState = kLinkConfigurationRead;
-    retryCount = 3;
+    LinkStateToChange().linkState = kLinkConfigurationRead;
+    LinkStateToChange().retryCount = 3;
     instrument.drop["RV"] = 5;  // the command and its four re-sends go unanswered
     const double start = headless::Now();
     SendTracked("RV\r\n");  // as the battery read does

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "app/startup.h"
+#include "charts/chart_state.h"
+#include "files/files_state_owner.h"
 #include "platform/model/model.h"
 #include "platform/resource.h"
 #include "tests/harness/harness.h"
@@ -64,14 +66,14 @@ TEST(Startup, CloseBoxAndExitItemCloseBothFilesThenQuit) {
         SCOPED_TRACE(viaMenu ? "File > Exit" : "close box");
         KelvaraHarness h;
         const std::string folder = testing::TempDir();
-        playbackFile =
+        FilesStateToChange().playbackFile =
             CVI_OpenFile((folder + "played.csv").c_str(), VAL_READ_WRITE, VAL_TRUNCATE, VAL_BINARY);
-        recordingFile = CVI_OpenFile((folder + "recorded.csv").c_str(), VAL_WRITE_ONLY,
-                                     VAL_TRUNCATE, VAL_BINARY);
+        FilesStateToChange().recordingFile = CVI_OpenFile((folder + "recorded.csv").c_str(),
+                                                          VAL_WRITE_ONLY, VAL_TRUNCATE, VAL_BINARY);
         ASSERT_GT(playbackFile, 0);
         ASSERT_GT(recordingFile, 0);
-        playbackFileOpen = 1;
-        recordingOn = 1;
+        FilesStateToChange().playbackFileOpen = 1;
+        FilesStateToChange().recordingOn = 1;
         PlaybackWatcher watcher;
         headless::AttachFarEnd(9, &watcher);
         const double start = headless::Now();

@@ -1,6 +1,7 @@
 // The instrument clock: synchronising to the start of the next PC second (also
 // across midnight), setting it from the fields, reading it, and the clock
 // comparison.
+#include "link/link_state_owner.h"
 #include "tests/settings_fixture.h"
 
 namespace {
@@ -75,7 +76,7 @@ TEST_F(ClockTest, ReadAndCompareAskAgainOnARetry) {
     EXPECT_STREQ(lastCommand, "RT\r\n");
     for (int field : kFields) EXPECT_TRUE(h.dimmed(field)) << field;
 
-    awaitingReply = 0;
+    LinkStateToChange().awaitingReply = 0;
     h.commit(PANEL_COMPCLOCK);
     EXPECT_EQ(wire(), "RZ\r\n");
     EXPECT_STREQ(lastCommand, "RZ\r\n");
@@ -111,7 +112,7 @@ TEST_F(ClockTest, CompareShowsInstrumentMinusPcTime) {
         SCOPED_TRACE(c.reply);
         headless::SetLocalTime(2024, 3, 5, c.hour, c.minute, c.second);
         SetCtrlAttribute(panel(), PANEL_CLOCKDELTA, ATTR_DIMMED, 1);
-        awaitingReply = 1;
+        LinkStateToChange().awaitingReply = 1;
 
         CompareClockReply(c.reply, true);
 

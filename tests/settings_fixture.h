@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "base/help.h"
-#include "base/state.h"
 #include "link/link.h"
+#include "link/link_state_owner.h"
 #include "settings/settings.h"
 #include "tests/harness/harness.h"
 
@@ -24,7 +24,7 @@ protected:
         headless::AddPort("ttyS2 (COM3)", kPort);
         ASSERT_EQ(OpenComConfig(kPort, "", kBaudRate, 0, 8, 1, kInputQueueSize, kOutputQueueSize),
                   0);
-        comPort = kPort;
+        LinkStateToChange().comPort = kPort;
         // As after a configuration read: every settings control enabled.
         for (int control : {PANEL_SAMPLERATE,    PANEL_BURSTLENGTH,    PANEL_BURSTINTERVAL,
                             PANEL_NEWFILE,       PANEL_TIMETAG,        PANEL_PRESSURESENSOR,

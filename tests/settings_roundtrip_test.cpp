@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "base/state.h"
+#include "link/link_state.h"
 #include "tests/harness/harness.h"
 
 namespace {

@@ -3,6 +3,7 @@
 // that a right click only ever shows help.
 #include <cstdio>
 
+#include "link/link_state_owner.h"
 #include "tests/settings_fixture.h"
 
 namespace {
@@ -26,7 +27,7 @@ TEST_F(SettingsTest, SwitchesGoOutAsOneForOnAndTwoForOffNeverZero) {
     for (const SwitchCase& c : cases) {
         SCOPED_TRACE(c.wire);
         SetCtrlAttribute(panel(), c.control, ATTR_DIMMED, 0);
-        awaitingReply = 0;
+        LinkStateToChange().awaitingReply = 0;
         double before = headless::Now();
 
         h.commit(c.control, c.value);
@@ -44,7 +45,7 @@ TEST_F(SettingsTest, SwitchesGoOutAsOneForOnAndTwoForOffNeverZero) {
 }
 
 TEST_F(SettingsTest, WithoutAPortTheControlWaitsDimmedAndNothingIsWritten) {
-    comPort = 0;
+    LinkStateToChange().comPort = 0;
     set(PANEL_SAMPLERATE, 1);
     h.commit(PANEL_SAMPLERATE, 8);
     h.commit(PANEL_OUTPUTBLUE, 1);
@@ -107,8 +108,8 @@ TEST_F(SettingsTest, RightClickOnlyShowsHelp) {
          {PANEL_TEMPSENSOR, 1},
          {PANEL_WATERTEMP, 1},
          {PANEL_EXTPRESSURESENSORS, 15}});  // far over the budget
-    std::snprintf(lastCommand, kLastCommandSize, "RS\r\n");
-    awaitingReply = 0;
+    std::snprintf(LinkStateToChange().lastCommand, kLastCommandSize, "RS\r\n");
+    LinkStateToChange().awaitingReply = 0;
     double maximumDay = h.doubleAttr(PANEL_STARTDAY, ATTR_MAX_VALUE);
     double meterMaximum = h.doubleAttr(PANEL_BATTERYVOLTAGE, ATTR_MAX_VALUE);
 

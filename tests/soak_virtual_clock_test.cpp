@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "base/state.h"
+#include "files/files_state.h"
+#include "link/link_state.h"
 #include "sim/faults.h"
 #include "sim/flash_card.h"
 #include "sim/state.h"

@@ -4,18 +4,21 @@
 // the serial line at hand.
 //
 // ctest runs every test in a process of its own; a harness also resets the
-// shared state when it is made, so a test binary run as a whole works too.
+// program's state when it is made, so a test binary run as a whole works too.
 #pragma once
 
 #include <map>
 #include <memory>
 #include <string>
 
-#include "base/state.h"
+#include "charts/chart_state_owner.h"
+#include "files/files_state_owner.h"
+#include "link/link_state_owner.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "sim/engine.h"
 #include "ui/kelvara_ids.h"
+#include "ui/main_panel.h"
 
 class KelvaraHarness {
 public:

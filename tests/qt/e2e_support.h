@@ -22,8 +22,8 @@
 #include <utility>
 #include <vector>
 
-#include "base/state.h"
 #include "link/link.h"
+#include "link/link_state_owner.h"
 #include "platform/platform.h"
 #include "platform/resource.h"
 #include "tests/qt/pump.h"
@@ -31,6 +31,7 @@
 #include "tests/sim_process.h"
 #include "ui/bindings.h"
 #include "ui/kelvara_ids.h"
+#include "ui/main_panel.h"
 
 namespace e2e {
 
@@ -46,7 +47,7 @@ inline int ShowMainPanel() {
     OverrideResourceFile("Kelvara.uir", KelvaraResourcePath().c_str());
     const int panel = LoadPanel(0, "Kelvara.uir", KELVARA_MAIN_PANEL);
     if (panel <= 0) return panel;
-    mainPanel = panel;
+    SetMainPanel(panel);
     DisplayPanel(panel);
     return panel;
 }
@@ -54,9 +55,9 @@ inline int ShowMainPanel() {
 // Closes the port the program has open and discards the main panel.
 inline void CloseMainPanel(int panel) {
     if (comPort != 0) CloseCom(comPort);
-    comPort = 0;
+    LinkStateToChange().comPort = 0;
     if (panel > 0) DiscardPanel(panel);
-    mainPanel = 0;
+    SetMainPanel(0);
 }
 
 // kelvara-sim as a child process: its device path from the first line of its

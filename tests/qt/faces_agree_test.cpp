@@ -21,7 +21,8 @@
 #include <string>
 
 #include "app/startup.h"
-#include "base/state.h"
+#include "charts/chart_state.h"
+#include "link/link_state_owner.h"
 #include "platform/core_internal.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
@@ -31,6 +32,7 @@
 #include "tests/qt/pump.h"
 #include "ui/bindings.h"
 #include "ui/kelvara_ids.h"
+#include "ui/main_panel.h"
 
 namespace {
 
@@ -110,20 +112,20 @@ Outcome OnTheHeadlessFace() {
     headless::Use();
     ResetProgramState();
     RegisterKelvaraResourceNames();
-    mainPanel = LoadPanel(0, KELVARA_UIR_PATH, KELVARA_MAIN_PANEL);
+    SetMainPanel(LoadPanel(0, KELVARA_UIR_PATH, KELVARA_MAIN_PANEL));
     EXPECT_GT(mainPanel, 0) << LastLoadError();
     headless::AddPort("ttyS2 (COM3)", kPort, "/dev/ttyS2");
     EXPECT_EQ(OpenComConfig(kPort, "", 115200, 0, 8, 1, 4096, 4096), 0);
-    comPort = kPort;
+    LinkStateToChange().comPort = kPort;
     HeadlessHands hands;
     Script(hands);
     Outcome o;
     o.wire = headless::TakeWritten(kPort);
     ReadSettings(&o);
     CloseCom(kPort);
-    comPort = 0;
+    LinkStateToChange().comPort = 0;
     DiscardPanel(mainPanel);
-    mainPanel = 0;
+    SetMainPanel(0);
     return o;
 }
 
@@ -189,7 +191,7 @@ Outcome OnTheQtFace() {
     EXPECT_EQ(openpty(&master, &slave, name, &raw, nullptr), 0);
     const int port = AddSerialDevice(name);
     EXPECT_EQ(OpenComConfig(port, "", 115200, 0, 8, 1, 4096, 4096), 0);
-    comPort = port;
+    LinkStateToChange().comPort = port;
     QtHands hands;
     Script(hands);
     Outcome o;

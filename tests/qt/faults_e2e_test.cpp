@@ -20,10 +20,12 @@
 #include <string>
 #include <vector>
 
-#include "base/state.h"
+#include "charts/chart_state.h"
+#include "files/files_state.h"
 #include "files/playback_state.h"
 #include "files/upload_state.h"
 #include "link/link.h"
+#include "link/link_state.h"
 #include "platform/platform.h"
 #include "platform/resource.h"
 #include "sim/engine.h"

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "base/state.h"
+#include "charts/chart_state_owner.h"
+#include "files/files_state.h"
 #include "files/playback_state.h"
 #include "files/upload_state.h"
+#include "link/link_state.h"
 #include "platform/platform.h"
 #include "sim/engine.h"
 #include "sim/flash_card.h"
@@ -105,8 +107,8 @@ TEST_F(FilesEndToEnd, UploadsEqualTheCardsFilesAndPlayBack) {
     }
 
     // The last copy plays back with the instrument's range code.
-    plotSource = 1;
-    rawPlotOn = 1;
+    ChartStateToChange().plotSource = 1;
+    ChartStateToChange().rawPlotOn = 1;
     Openfile(GetPanelMenuBar(panel), MENUBAR_FILE_OPEN, nullptr, panel);
     EXPECT_EQ(filePressureRange, 3);
     EXPECT_EQ(pressureRange, 3);

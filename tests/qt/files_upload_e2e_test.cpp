@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "base/state.h"
 #include "files/upload_state.h"
+#include "link/link_state.h"
 #include "platform/platform.h"
 #include "sim/engine.h"
 #include "sim/flash_card.h"

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "base/state.h"
+#include "link/link_state.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "platform/qt/qt_face.h"
@@ -29,6 +29,7 @@
 #include "ui/bindings.h"
 #include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
+#include "ui/main_panel.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ Outcome OnTheHeadlessFace(const std::string& folder, const Pty& pty) {
     RegisterKelvaraResourceNames();
     const int panel = LoadPanel(0, KELVARA_UIR_PATH, KELVARA_MAIN_PANEL);
     EXPECT_GT(panel, 0) << LastLoadError();
-    mainPanel = panel;
+    SetMainPanel(panel);
     headless::AddUnlistedDevice(pty.name);
     Outcome o;
     headless::AnswerPrompt(folder);
@@ -99,7 +100,7 @@ Outcome OnTheHeadlessFace(const std::string& folder, const Pty& pty) {
     o.itemDimmedAfter = ItemDimmed(panel);
     EXPECT_TRUE(headless::UnexpectedPopups().empty());
     DiscardPanel(panel);
-    mainPanel = 0;
+    SetMainPanel(0);
     return o;
 }
 

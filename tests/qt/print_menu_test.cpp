@@ -20,12 +20,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "base/state.h"
 #include "platform/platform.h"
 #include "tests/qt/print_pdf.h"
 #include "tests/qt/pump.h"
 #include "ui/bindings.h"
 #include "ui/kelvara_ids.h"
+#include "ui/main_panel.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ protected:
         RegisterKelvaraResourceNames();
         panel = LoadPanel(0, KELVARA_UIR_PATH, KELVARA_MAIN_PANEL);
         ASSERT_GT(panel, 0) << LastLoadError();
-        mainPanel = panel;
+        SetMainPanel(panel);
         ASSERT_GE(DisplayPanel(panel), 0);
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* mw = qobject_cast<QMainWindow*>(w);
@@ -85,7 +85,7 @@ protected:
     }
     void TearDown() override {
         if (panel > 0) DiscardPanel(panel);
-        mainPanel = 0;
+        SetMainPanel(0);
         Pump(20);
     }
 

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "base/state.h"
 #include "link/link.h"
+#include "link/link_state.h"
 #include "platform/platform.h"
 #include "tests/qt/e2e_fixture.h"
 #include "ui/bindings.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "base/state.h"
+#include "charts/chart_state_owner.h"
 #include "files/playback_state.h"
 #include "platform/core_internal.h"
 #include "platform/headless/headless.h"
@@ -24,6 +24,7 @@
 #include "ui/bindings.h"
 #include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
+#include "ui/main_panel.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ struct Hands {
 
 // Paused (raw plotting off), so nothing but the drags moves the place.
 Outcome Script(Hands& hands) {
-    rawPlotOn = 0;
+    ChartStateToChange().rawPlotOn = 0;
     Outcome o;
     o.push_back(Place());
     for (int step : {2, 99, -3, 1}) {
@@ -79,7 +80,7 @@ Outcome OnTheHeadlessFace(const std::string& path) {
     headless::Use();
     ResetProgramState();
     RegisterKelvaraResourceNames();
-    mainPanel = LoadPanel(0, KELVARA_UIR_PATH, KELVARA_MAIN_PANEL);
+    SetMainPanel(LoadPanel(0, KELVARA_UIR_PATH, KELVARA_MAIN_PANEL));
     EXPECT_GT(mainPanel, 0) << LastLoadError();
     headless::AnswerFileSelect(VAL_EXISTING_FILE_SELECTED, path);
     headless::SelectMenu(mainPanel, MENUBAR_FILE_OPEN);
@@ -87,7 +88,7 @@ Outcome OnTheHeadlessFace(const std::string& path) {
     Outcome o = Script(hands);
     ClosePlotFile(GetPanelMenuBar(mainPanel), MENUBAR_FILE_CLOSE, nullptr, mainPanel);
     DiscardPanel(mainPanel);
-    mainPanel = 0;
+    SetMainPanel(0);
     return o;
 }
 

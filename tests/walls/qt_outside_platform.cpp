@@ -2,6 +2,6 @@
 // which expects this file's Qt include to be refused.
 #include <QString>
 
-#include "base/state.h"  // as any file of the program's own code would
+#include "ui/main_panel.h"  // as any file of the program's own code would
 
 int main() { return static_cast<int>(QString().size()); }

@@ -1,5 +1,0 @@
-#include "base/state.h"
-
-SharedState shared;
-
-void ResetSharedState() { shared = SharedState{}; }

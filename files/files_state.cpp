@@ -1,0 +1,3 @@
+#include "files/files_state_owner.h"
+
+void ResetFilesVariables() { FilesStateToChange() = FilesVariables{}; }
