@@ -5,6 +5,7 @@
 #include "analysis_window/analysis_window.h"
 #include "base/state.h"
 #include "charts/charts.h"
+#include "charts/data_line_consumers.h"
 #include "charts/raw_chart.h"
 #include "files/datafiles.h"
 #include "files/playback_state.h"
@@ -37,12 +38,18 @@ void SetProcessingDefaults() {
 }
 
 // The one place where the subsystems meet: the rows each contributes to the
-// reply table, and the recorder of data lines.
+// reply table, and the consumers of data lines.
 void ConnectSubsystems() {
     ClearReplyTable();
     RegisterLinkReplies();
     RegisterSettingsReplies();
     RegisterFileReplies();
+    // In this order: a line the recording cannot write is already shown and
+    // plotted when the popup tells the user.
+    ClearDataLineConsumers();
+    AddDataLineConsumer(ShowLastDataLine);
+    AddDataLineConsumer(PlotDataLine);
+    AddDataLineConsumer(RecordDataLine);
 }
 
 }  // namespace

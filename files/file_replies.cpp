@@ -1,6 +1,6 @@
 // The files' rows of the reply table: the active file number ("$RP", and the
 // echo "$WP" of a new file), the size of a file to upload ("$OI", which hands
-// the port to the upload reader), and the recording of data lines.
+// the port to the upload reader).
 #include "base/state.h"
 #include "files/datafiles.h"
 #include "link/protocol.h"
@@ -17,10 +17,6 @@ ReplyOutcome FileNumber(const char* line, int isNewFileEcho) {
     return kReplyAnswered;
 }
 
-void RecordWhileRecording(const char* line, int length) {
-    if (recordingOn) AppendRecordedLine(line, length);
-}
-
 }  // namespace
 
 void RegisterFileReplies() {
@@ -29,5 +25,4 @@ void RegisterFileReplies() {
     AddReplyRow("$OI", [](const char* l) {
         return UpLoadSizeReply(l) ? kReplyUploadTookOver : kReplyLeftPending;
     });
-    SetDataLineRecorder(RecordWhileRecording);
 }

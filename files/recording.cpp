@@ -1,11 +1,12 @@
 // Recording the live stream: the save and stop menu items, the file header
-// and the append step the dispatcher calls for every data line.
+// and the append step for every data line from the port.
 #include <cstdio>
 #include <cstring>
 
 #include "base/control_reading.h"
 #include "base/help.h"
 #include "base/state.h"
+#include "charts/data_line.h"
 #include "files/datafiles.h"
 #include "files/recording_state.h"
 #include "files/save_path.h"
@@ -135,4 +136,8 @@ void AppendRecordedLine(const char* line, int length) {
     }
     recording.linesWritten += 1;
     recording.bytesWritten += length + 2;
+}
+
+void RecordDataLine(const DataLine& line) {
+    if (line.source == DataLineSource::Port) AppendRecordedLine(line.text, line.length);
 }
