@@ -5,6 +5,7 @@
 #include "analysis_window/analysis_window.h"
 #include "charts/chart_state.h"
 #include "charts/charts.h"
+#include "charts/data_line_consumers.h"
 #include "charts/plot_sources.h"
 #include "charts/raw_chart.h"
 #include "files/datafiles.h"
@@ -32,7 +33,7 @@
 namespace {
 
 // The one place where the subsystems meet: the rows each contributes to the
-// reply table, and the recorder of data lines.
+// reply table, and the consumers of data lines.
 void ConnectSubsystems() {
     ClearReplyTable();
     RegisterLinkReplies();
@@ -40,6 +41,12 @@ void ConnectSubsystems() {
     RegisterFileReplies();
     // The charts sit below the link and the files: they ask through these.
     SetPlotSourceQueries({[] { return comPort != 0; }, [] { return playbackFileOpen != 0; }});
+    // In this order: a line the recording cannot write is already shown and
+    // plotted when the popup tells the user.
+    ClearDataLineConsumers();
+    AddDataLineConsumer(ShowLastDataLine);
+    AddDataLineConsumer(PlotDataLine);
+    AddDataLineConsumer(RecordDataLine);
 }
 
 }  // namespace

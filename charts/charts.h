@@ -2,7 +2,16 @@
 // calls them.
 #pragma once
 
+struct DataLine;
+
+// One data line into the sample-rate, date and time displays, the raw traces,
+// the processing and, at a sample-period line, both charts.
+void RawDataPlot(const DataLine& line);
+// The same for a line given as text alone (read first with ReadDataLine).
 void RawDataPlot(const char* line);
+// The charts' consumer of data lines (charts/data_line_consumers.h): the
+// lines of the plot source go to RawDataPlot, the others are left alone.
+void PlotDataLine(const DataLine& line);
 void ResetProcessCharting(int scope);
 // The scale of a pressure range: the range code 1, 3 or 10 as a number, and
 // `otherCodes` for any other code. The charts' y-axis gain and the divisor of

@@ -1,12 +1,15 @@
 // RawDataPlot: consumes one data line "D<device>,C<channel>,<value>" from the
-// instrument or from a played-back file. Values of a sample period are
-// collected per trace and plotted, one point per trace on each chart, when the
-// next sample-period line (device 1, channel 0) arrives. Runs for every data
-// line, so it allocates nothing and does only a handful of comparisons.
+// instrument or from a played-back file, read once by its producer
+// (charts/data_line.h). Values of a sample period are collected per trace and
+// plotted, one point per trace on each chart, when the next sample-period line
+// (device 1, channel 0) arrives. Runs for every data line, so it allocates
+// nothing and does only a handful of comparisons.
 #include <cmath>
+#include <cstring>
 
 #include "charts/chart_state_owner.h"
 #include "charts/charts.h"
+#include "charts/data_line.h"
 #include "charts/line_fields.h"
 #include "charts/processing.h"
 #include "charts/raw_chart.h"
@@ -22,27 +25,6 @@ constexpr int kRawValueDisplays[4] = {PANEL_RAWVALUE1, PANEL_RAWVALUE2, PANEL_RA
                                       PANEL_RAWVALUE4};
 constexpr int kProcessedValueDisplays[4] = {PANEL_PROCESSEDVALUE1, PANEL_PROCESSEDVALUE2,
                                             PANEL_PROCESSEDVALUE3, PANEL_PROCESSEDVALUE4};
-
-// Where the channel and the value of a line start. The fields sit at fixed
-// positions 1, 4 and 6 for one-digit devices; a device of two digits (10 to
-// 16) shifts the channel and the value one place to the right, so that the
-// external sensors 10 to 16 offered by the trace rings can be plotted.
-struct Fields {
-    int device, channel, valuePos;
-};
-
-Fields ParseFields(const char* line) {
-    int deviceEnd = 1;
-    const int device = DataLineInt(line, 1, &deviceEnd);
-    int shift = 0;
-    if (device >= 10 && deviceEnd > 2) {
-        bool digitsOnly = true;
-        for (int p = 1; p < deviceEnd; ++p)
-            if (line[p] < '0' || line[p] > '9') digitsOnly = false;
-        if (digitsOnly) shift = deviceEnd - 2;
-    }
-    return Fields{device, DataLineInt(line, 4 + shift), 6 + shift};
-}
 
 void ShowValues(const int* displays, double* values) {
     for (int i = 0; i < 4; ++i) SetCtrlVal(mainPanel, displays[i], values[i]);
@@ -92,8 +74,8 @@ void PlotSamplePeriod(const char* line) {
 }
 
 // A value of the present sample period: store it in every trace it feeds.
-void CollectValue(const Fields& f, const char* line) {
-    const double v = DataLineDouble(line, f.valuePos);
+void CollectValue(const DataLine& f) {
+    const double v = DataLineDouble(f.text, f.valuePos);
     double s;
     if (f.device == 1 && (f.channel == 4 || f.channel == 6))
         s = v * kTemperatureBarPerDegree;  // the Kelvara's temperatures share the pressure axis
@@ -131,9 +113,8 @@ int PlotRepetitions(double rateValue, int inSeconds) {
     return r != 0 ? 32 / r : 0;
 }
 
-void RawDataPlot(const char* line) {
-    if (line == nullptr) return;
-    const Fields f = ParseFields(line);
+void RawDataPlot(const DataLine& f) {
+    const char* line = f.text;
     if (f.device == 1) {
         if (f.channel == 0) {
             const int rate = DataLineInt(line, 6);
@@ -152,5 +133,18 @@ void RawDataPlot(const char* line) {
     ShowPlotHint(1);
     if (!rawPlotOn) return;
     if (f.device == 1 && f.channel == 0) PlotSamplePeriod(line);
-    else CollectValue(f, line);
+    else CollectValue(f);
+}
+
+void RawDataPlot(const char* line) {
+    if (line == nullptr) return;
+    RawDataPlot(ReadDataLine(line, static_cast<int>(std::strlen(line)), DataLineSource::Port));
+}
+
+void PlotDataLine(const DataLine& line) {
+    // Only the plot source reaches the charts: the port's lines while it is
+    // the source, a played file's while the file is.
+    const DataLineSource source =
+        plotSource == kPlotFromPort ? DataLineSource::Port : DataLineSource::File;
+    if (line.source == source) RawDataPlot(line);
 }

@@ -2,9 +2,14 @@
 // call them.
 #pragma once
 
-// The files' rows of the reply table (link/replies.h) and the recorder of data
-// lines, added by start-up.
+struct DataLine;
+
+// The files' rows of the reply table (link/replies.h), added by start-up.
 void RegisterFileReplies();
+// The recording's consumer of data lines (charts/data_line_consumers.h):
+// while recording, every line read from the port goes into the file as it
+// arrived; a played file's lines are not recorded.
+void RecordDataLine(const DataLine& line);
 
 // Appends one data line (without its CR) plus CR LF to the recording file in
 // one write, while recording.

@@ -1,6 +1,6 @@
 // The files' rows of the reply table: the active file number ("$RP", and the
 // echo "$WP" of a new file), the size of a file to upload ("$OI", which hands
-// the port to the upload reader), and the recording of data lines.
+// the port to the upload reader).
 #include "files/datafiles.h"
 #include "files/files_state.h"
 #include "link/protocol.h"
@@ -18,10 +18,6 @@ ReplyOutcome FileNumber(const char* line, int isNewFileEcho) {
     return kReplyAnswered;
 }
 
-void RecordWhileRecording(const char* line, int length) {
-    if (recordingOn) AppendRecordedLine(line, length);
-}
-
 }  // namespace
 
 void RegisterFileReplies() {
@@ -30,5 +26,4 @@ void RegisterFileReplies() {
     AddReplyRow("$OI", [](const char* l) {
         return UpLoadSizeReply(l) ? kReplyUploadTookOver : kReplyLeftPending;
     });
-    SetDataLineRecorder(RecordWhileRecording);
 }

@@ -1,13 +1,14 @@
 // Playing a stored file: the playback timer feeds one sample period per tick
-// to the data-line handler, at the file's own rate times the chosen speed;
-// the forward and back buttons jump 64 KiB and re-synchronise on the next
-// sample-period line; the speed selector.
+// to the consumers of data lines (charts/data_line_consumers.h), at the file's
+// own rate times the chosen speed; the forward and back buttons jump 64 KiB
+// and re-synchronise on the next sample-period line; the speed selector.
 #include <algorithm>
 #include <cstring>
 
 #include "base/help.h"
 #include "charts/chart_state.h"
 #include "charts/charts.h"
+#include "charts/data_line_consumers.h"
 #include "files/files_state_owner.h"
 #include "files/playback_state.h"
 #include "link/link.h"
@@ -139,8 +140,11 @@ int ReadFileTimer(int /*panel*/, int /*control*/, int /*event*/, void* /*callbac
         }
         if (line[0] != 'D') continue;
         line[length] = '\0';
-        const int device = LineIntAt(line, 1);
-        const int channel = LineIntAt(line, 4);
+        // Read once: the tick's pace and its time tags come from the same
+        // fields the charts read.
+        const DataLine data = ReadDataLine(line, length, DataLineSource::File);
+        const int device = data.device;
+        const int channel = data.channel;
         if (device == 1 && (channel == 8 || channel == 9)) NotePlaybackTimeTag(line, channel);
         if (device == 1 && channel == 0) {
             playback.playbackTickGoing = 0;  // this line is the tick's last
@@ -154,7 +158,7 @@ int ReadFileTimer(int /*panel*/, int /*control*/, int /*event*/, void* /*callbac
                 JumpTo(false);
             }
         }
-        RawDataPlot(line);
+        HandDataLine(data);
     }
     return 0;
 }

@@ -1,10 +1,11 @@
 // Recording the live stream: the save and stop menu items, the file header
-// and the append step the dispatcher calls for every data line.
+// and the append step for every data line from the port.
 #include <cstdio>
 #include <cstring>
 
 #include "base/control_reading.h"
 #include "base/help.h"
+#include "charts/data_line.h"
 #include "files/datafiles.h"
 #include "files/files_state_owner.h"
 #include "files/recording_state.h"
@@ -136,4 +137,8 @@ void AppendRecordedLine(const char* line, int length) {
     }
     recording.linesWritten += 1;
     recording.bytesWritten += length + 2;
+}
+
+void RecordDataLine(const DataLine& line) {
+    if (line.source == DataLineSource::Port) AppendRecordedLine(line.text, line.length);
 }

@@ -1,14 +1,16 @@
 // The reply dispatcher: the serial callback that reads every line the
 // instrument sends, hands each "$" reply to its row of the reply table
-// (link/replies.h), passes data lines on, and drives the configuration read
-// and the re-sending of unanswered commands. The link's own rows (the
-// keep-alive's echo and the instrument's identity) are here.
+// (link/replies.h) and each data line to the consumers of data lines
+// (charts/data_line_consumers.h), and drives the configuration read and the
+// re-sending of unanswered commands. The link's own rows (the keep-alive's
+// echo and the instrument's identity) are here.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "charts/chart_state.h"
 #include "charts/charts.h"
+#include "charts/data_line_consumers.h"
 #include "link/connection_state.h"
 #include "link/link.h"
 #include "link/link_state_owner.h"
@@ -91,12 +93,12 @@ void AnswerCheck(bool answersPending) {
     }
 }
 
-void DataLine(const char* line, int length) {
+// The port's producer of data lines: the line read once, handed to the
+// consumers start-up added (the display below, the charts, the recording).
+void DataLineArrived(const char* line, int length) {
     LinkStateToChange().dataLineSeen = 1;
     connection.lastDataLineTime = Timer();  // the status line tells its age
-    SetCtrlVal(mainPanel, PANEL_OUTPUTDATA, line);
-    if (plotSource == kPlotFromPort) RawDataPlot(line);
-    RecordDataLine(line, length);
+    HandDataLine(ReadDataLine(line, length, DataLineSource::Port));
     LinkStateToChange().dataLineThisTick = 1;
 }
 
@@ -107,6 +109,10 @@ void RegisterLinkReplies() {
     AddReplyRow("$RH", PartNumber);
     AddReplyRow("$RK", [](const char* l) { return IdentityText(l, PANEL_FIRMWAREVERSION); });
     AddReplyRow("$RD", [](const char* l) { return IdentityText(l, PANEL_SERIALNUMBER); });
+}
+
+void ShowLastDataLine(const DataLine& line) {
+    if (line.source == DataLineSource::Port) SetCtrlVal(mainPanel, PANEL_OUTPUTDATA, line.text);
 }
 
 bool DispatcherMayWait(double seconds) {
@@ -142,7 +148,7 @@ void ReadLines(int portNumber) {
                 AnswerCheck(answersPending);
                 break;
             }
-            case 'D': DataLine(line, length); break;
+            case 'D': DataLineArrived(line, length); break;
             // The instrument's complaint about the last command.
             case 'E': PauseAndResend(); break;
             default: break;  // noise, an empty line between two CRs

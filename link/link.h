@@ -4,6 +4,8 @@
 
 #include <string>
 
+struct DataLine;
+
 // Port settings used for every open of the instrument's port.
 constexpr long kBaudRate = 115200;
 constexpr int kInputQueueSize = 4096;
@@ -34,6 +36,10 @@ void ShowPortOpen(int panel);
 void ComCallback(int portNumber, int eventMask, void* callbackData);
 // The link's own rows of the reply table (link/replies.h), added by start-up.
 void RegisterLinkReplies();
+// The output data display's consumer of data lines
+// (charts/data_line_consumers.h): it shows the last line read from the port;
+// a played file's lines are not shown.
+void ShowLastDataLine(const DataLine& line);
 
 // ---- the link's state (link/link_state.h) as others change it --------------------
 // The supervisor's next tick starts the connection over.

@@ -22,13 +22,6 @@ void ClearReplyTable();
 // The row's reaction to line, or kReplyLeftPending when no row matches.
 ReplyOutcome ReactToReply(const char* line);
 
-// Where a data line goes besides the display and the raw chart: the
-// recording, while recordingOn. Without one, nothing is recorded.
-using DataLineSink = void (*)(const char* line, int length);
-void SetDataLineRecorder(DataLineSink recorder);
-// Hands one data line to the recorder, when one is set.
-void RecordDataLine(const char* line, int length);
-
 // Whether the reply being handled may wait this many seconds: only the
 // answer to the command that waits for one may, and the call holds the panel
 // for about a second at most. Noise and replies nobody waits for never wait.

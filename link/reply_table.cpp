@@ -17,7 +17,6 @@ struct ReplyRow {
 // whole run.
 struct ReplyWiring {
     std::vector<ReplyRow> rows;
-    DataLineSink recorder = nullptr;
 };
 
 ReplyWiring& Wiring() {
@@ -37,21 +36,12 @@ void AddReplyRow(const char* prefix, ReplyHandler handler) {
     Wiring().rows.push_back({prefix, handler});
 }
 
-void ClearReplyTable() {
-    Wiring().rows.clear();
-    Wiring().recorder = nullptr;
-}
+void ClearReplyTable() { Wiring().rows.clear(); }
 
 ReplyOutcome ReactToReply(const char* line) {
     for (const ReplyRow& row : Wiring().rows)
         if (std::strncmp(line, row.prefix, std::strlen(row.prefix)) == 0) return row.handler(line);
     return kReplyLeftPending;
-}
-
-void SetDataLineRecorder(DataLineSink recorder) { Wiring().recorder = recorder; }
-
-void RecordDataLine(const char* line, int length) {
-    if (Wiring().recorder != nullptr) Wiring().recorder(line, length);
 }
 
 bool FitsControl(int panel, int control, double value) {
