@@ -21,9 +21,9 @@ struct ChartVariables {
     double wavePeriod[4] = {5.0, 5.0, 5.0, 5.0};        // s, per processed trace (set by start-up)
     double sensorHeight[4] = {10.0, 10.0, 10.0, 10.0};  // m above the sea bed (set by start-up)
     double waveNumber[4] = {0.0, 0.0, 0.0, 0.0};  // rad/m (set by start-up, replaced by processing)
-    int instrumentPressureRange = 1;  // range code of the connected instrument
-    int filePressureRange = 1;        // range code from the played-back file's header
-    int pressureRange = 1;            // range code in effect for charts and processing
+    int instrumentPressureRange = 1;              // range code of the connected instrument
+    int filePressureRange = 1;                    // range code from the played-back file's header
+    int pressureRange = 1;                        // range code in effect for charts and processing
 };
 struct ChartStateOwner;  // charts/chart_state_owner.h
 using ChartStore = OwnedState<ChartVariables, ChartStateOwner>;

@@ -10,4 +10,6 @@ void SetPlotSourceQueries(const PlotSourceQueries& q) { queries = q; }
 
 bool PortOpen() { return queries.portOpen != nullptr && queries.portOpen(); }
 
-bool PlaybackFileOpen() { return queries.playbackFileOpen != nullptr && queries.playbackFileOpen(); }
+bool PlaybackFileOpen() {
+    return queries.playbackFileOpen != nullptr && queries.playbackFileOpen();
+}
