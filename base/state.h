@@ -11,7 +11,7 @@
 // the others ask it to (RestartLink, LinkUploadStarted in link/link.h).
 enum LinkState : int {
     kLinkStartOver = 0,             // the next tick starts the connection over
-    kLinkReadingConfiguration = 1,  // the 22 reads of the configuration
+    kLinkReadingConfiguration = 1,  // every step of the configuration read
     kLinkConfigurationRead = 2,     // the next tick shows the link as connected
     kLinkProbing = 3,               // the link fell silent: the keep-alive asks
     kLinkConnected = 4,

@@ -9,7 +9,7 @@
 #include "base/state.h"
 
 struct ConnectionState {
-    int configStep = 0;                          // 1..22 while reading; stays 22 afterwards
+    int configStep = 0;                          // 1..ConfigurationStepCount(); stays there
     int supervisorTicks = 0;                     // ticks since the last reset
     int lastStepSeen = 0;                        // configStep at the previous tick of state 1
     int probeState = 0;                          // 2 connected, 3 probing, 4 probe answered
