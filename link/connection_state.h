@@ -17,7 +17,7 @@ enum ProbeState : int {
 };
 
 struct ConnectionState {
-    int configStep = 0;       // 1..22 while reading; stays 22 afterwards
+    int configStep = 0;       // 1..ConfigurationStepCount() while reading; stays there
     int supervisorTicks = 0;  // ticks since the last reset
     int lastStepSeen = 0;     // configStep at the previous tick of state 1
     ProbeState probeState = kProbeNone;

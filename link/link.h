@@ -20,6 +20,9 @@ int ReopenLastPort(int panel);
 // opens it as if the user chose it there; 1 when it is open.
 int OpenPortOfDevice(int panel, const std::string& device);
 void GetAllConfig(int restart);
+// How many steps the configuration read takes: one per command of its
+// sequence (link/supervisor.cpp), the one place that counts them.
+int ConfigurationStepCount();
 void ReTryLast();
 // Closes comPort now; the supervisor's next tick, half a second later at
 // least, opens it again and reinstalls the dispatcher.

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int kConfigurationSteps = 22;
-
 // The port as the selector names it: "ttyUSB0", "pts/3", "kelvara-tty".
 std::string PortName(int portNumber) {
     static const std::string kDev = "/dev/";
@@ -70,7 +68,7 @@ std::string ReasonText() {
     if (connection.reopenDue)
         return "No answer from the instrument on " + port + "; opening its port again";
     const std::string step =
-        std::to_string(connection.configStep) + " of " + std::to_string(kConfigurationSteps);
+        std::to_string(connection.configStep) + " of " + std::to_string(ConfigurationStepCount());
     switch (linkState) {
         case kLinkStartOver: return "Connecting to the instrument on " + port;
         case kLinkReadingConfiguration:

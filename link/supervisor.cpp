@@ -1,5 +1,5 @@
 // The connection supervisor: driven by the main panel's one-second timer, it
-// reads the instrument's configuration in 22 steps, shows the link as
+// reads the instrument's configuration step by step, shows the link as
 // connected, re-sends unanswered commands, probes a silent link with the
 // keep-alive and reopens the port when the instrument stops answering.
 #include <cstring>
@@ -42,7 +42,6 @@ constexpr const char* kConfigSequence[] = {
     "RP\r\n",    // active flash-card file number
 };
 constexpr int kConfigSteps = static_cast<int>(sizeof kConfigSequence / sizeof *kConfigSequence);
-static_assert(kConfigSteps == 22);
 
 // A closed port rests this long before it is opened again.
 constexpr double kReopenRest = 0.5;
@@ -131,6 +130,8 @@ bool ReopenWhenRested() {
 }  // namespace
 
 ConnectionState connection;
+
+int ConfigurationStepCount() { return kConfigSteps; }
 
 int SecondTimer(int /*panel*/, int /*control*/, int event, void* /*callbackData*/,
                 int /*eventData1*/, int /*eventData2*/) {

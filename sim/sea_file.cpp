@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdio>
 #include <numbers>
 
@@ -179,6 +180,64 @@ double TrueHm0Below(const Sea& sea, const TrueBurst& b, double maxFrequency) {
     }
     const double n = double(std::max(1L, b.samples));
     return 4.0 * std::sqrt(std::max(0.0, sumSquares / n - (sum / n) * (sum / n)));
+}
+
+double TruePeakPeriod(const Sea& sea, const TrueBurst& b, const PeakReading& how) {
+    const long n = b.samples;
+    if (n < 4 || b.rate <= 0 || !(how.bandHz > 0.0)) return 0.0;
+    std::vector<double> eta(size_t(n), 0.0);
+    double mean = 0.0;
+    for (long i = 0; i < n; ++i) {
+        const double t = b.seaStart + double(i) / b.rate;
+        for (const Sea::Component& c : sea.components())
+            eta[size_t(i)] += c.amplitude * std::cos(c.omega * t + c.phase);
+        mean += eta[size_t(i)];
+    }
+    mean /= double(n);
+    double power = 0.0;
+    const double edge = std::max(1.0, how.taperShare * double(n - 1));
+    for (long i = 0; i < n; ++i) {
+        const double fromEnd = std::min(double(i), double(n - 1 - i));
+        const double w =
+            fromEnd >= edge ? 1.0 : 0.5 * (1.0 - std::cos(std::numbers::pi * fromEnd / edge));
+        eta[size_t(i)] = (eta[size_t(i)] - mean) * w;
+        power += w * w;
+    }
+    // The periodogram up to one band past the highest one read, by a plain
+    // discrete Fourier sum (a burst and a few hundred frequencies).
+    const double df = double(b.rate) / double(n);
+    const size_t bands = size_t(std::ceil(how.maxHz / how.bandHz)) + 2;
+    std::vector<double> sums(bands, 0.0);
+    std::vector<int> counts(bands, 0);
+    for (long k = 1; 2 * k < n; ++k) {
+        const size_t j = size_t(double(k) * df / how.bandHz);
+        if (j >= bands) break;
+        const std::complex<double> step = std::polar(1.0, -2.0 * std::numbers::pi * double(k) / n);
+        std::complex<double> turn = 1.0, sum = 0.0;
+        for (long i = 0; i < n; ++i, turn *= step) sum += eta[size_t(i)] * turn;
+        sums[j] += 2.0 * std::norm(sum) / (b.rate * power);
+        ++counts[j];
+    }
+    std::vector<double> band(bands, 0.0), smooth(bands, 0.0);
+    for (size_t j = 0; j < bands; ++j) band[j] = counts[j] ? sums[j] / counts[j] : 0.0;
+    for (size_t j = 0; j < bands; ++j) {
+        double sum = 2.0 * band[j], weight = 2.0;
+        if (j > 0 && counts[j - 1]) sum += band[j - 1], weight += 1.0;
+        if (j + 1 < bands && counts[j + 1]) sum += band[j + 1], weight += 1.0;
+        smooth[j] = sum / weight;
+    }
+    size_t peak = bands;
+    for (size_t j = 1; j + 1 < bands; ++j) {
+        const double centre = (double(j) + 0.5) * how.bandHz;
+        if (!counts[j] || centre < how.minHz || centre >= how.maxHz) continue;
+        if (peak == bands || smooth[j] > smooth[peak]) peak = j;
+    }
+    if (peak == bands || !(smooth[peak] > 0.0)) return 0.0;
+    double centre = (double(peak) + 0.5) * how.bandHz;
+    const double a = smooth[peak - 1], top = smooth[peak], c = smooth[peak + 1];
+    const double curve = a - 2.0 * top + c;
+    if (curve < 0.0) centre += std::clamp(0.5 * (a - c) / curve, -0.5, 0.5) * how.bandHz;
+    return 1.0 / centre;
 }
 
 }  // namespace sim

@@ -49,4 +49,24 @@ void WriteTruthCsv(const std::vector<TrueBurst>& truth, std::ostream& out);
 // `maxFrequency` (Hz): the part of the surface a pressure sensor can see.
 double TrueHm0Below(const Sea& sea, const TrueBurst& burst, double maxFrequency);
 
+// How a spectrum's peak is read: as the analysis reads it (docs/ANALYSIS.md).
+struct PeakReading {
+    double bandHz = 0.01;      // the spectrum is averaged over bands this wide
+    double taperShare = 0.02;  // a cosine taper over this share at each end
+    double minHz = 0.0;        // the peak band's centre lies in [minHz, maxHz)
+    double maxHz = 1.0;
+};
+
+// The peak period of the surface the sea really made over a burst: the
+// spectrum of its waves (the tide left out) over exactly that burst's
+// samples, read as `how` says: mean removed, tapered, its periodogram averaged
+// over bands, smoothed 1-2-1, the highest band and a parabola through it and
+// its neighbours. A sea of a few dozen lines has no peak of its own finer than
+// its lines' spacing, and one burst of it samples that sea's spectrum with
+// the scatter of any finite record; this is the peak that a perfect sensor at
+// the surface would give, so that an analysis of the pressure is judged on
+// what it adds (the fall of the pressure with depth and its correction, the
+// tide, the file's rounding), not on the sea's luck.
+double TruePeakPeriod(const Sea& sea, const TrueBurst& burst, const PeakReading& how);
+
 }  // namespace sim

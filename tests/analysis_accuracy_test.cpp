@@ -30,9 +30,10 @@ class AnalysisAccuracy : public ::testing::TestWithParam<SeaCase> {};
 
 // Hm0 within 3 % of 4 x the standard deviation of the generated surface (all
 // frequencies; the fitted tail stands in for what the sensor cannot see) and
-// within 1.5 % of the part of it below the cut-off without the tail; Tp within
-// one band (the parabola's peak within one and a half); the mean depth
-// within 1 cm.
+// within 1.5 % of the part of it below the cut-off without the tail; tp_s
+// within 1.5 % of the peak of the surface the sea made over that burst, and
+// both peaks within a band or so of the peak the sea was asked for; the mean
+// depth within 1 cm.
 TEST_P(AnalysisAccuracy, MatchesTheTrueSea) {
     const SeaCase c = GetParam();
     const SeaFile f = WriteSea(OptionsFor(c));
@@ -57,6 +58,14 @@ TEST_P(AnalysisAccuracy, MatchesTheTrueSea) {
         const double bands = c.tpBands * r.settings.bandWidthHz + 1e-9;
         EXPECT_LE(std::fabs(1.0 / b.tpBand - 1.0 / t.tp), bands);
         EXPECT_LE(std::fabs(1.0 / b.tp - 1.0 / t.tp), bands + 0.5 * r.settings.bandWidthHz);
+        sim::PeakReading how;
+        how.bandHz = r.settings.bandWidthHz;
+        how.taperShare = r.settings.taperShare;
+        how.minHz = r.settings.lowCutHz;
+        how.maxHz = b.cutFrequency;
+        const double truePeak = sim::TruePeakPeriod(f.sea, t, how);
+        EXPECT_NEAR(b.tp, truePeak, 0.015 * truePeak);
+        EXPECT_LE(std::fabs(1.0 / truePeak - 1.0 / t.tp), bands + 0.5 * r.settings.bandWidthHz);
         EXPECT_NEAR(b.depth, t.depth, 0.01);
         // The other statistics are those of this sea, not of some other one.
         EXPECT_GT(b.tm01, 0.6 * t.tp);

@@ -545,6 +545,41 @@ TEST_F(UpLoadTest, StopPressedTwiceStopsOnce) {
     expectFailedCopy(512, 1500, "Aborted");
 }
 
+// The instrument goes on sending the block it was in until the stop reaches
+// it: what arrives meanwhile (also during the half second before "of,4") is
+// thrown away when the upload closes, not read by the dispatcher as replies.
+class BlockUntilStopped final : public headless::FarEnd {
+public:
+    void Receive(const std::string& bytes, double) override {
+        if (bytes.find("of,4") != std::string::npos) stopped = true;
+    }
+    std::string Poll(double now) override {
+        if (stopped || now < next_) return {};
+        next_ = now + 0.05;
+        return std::string(64, 'k');
+    }
+    double NextEventTime(double now) override { return stopped ? 1e9 : std::max(now, next_); }
+    bool stopped = false;
+
+private:
+    double next_ = 0.0;
+};
+
+TEST_F(UpLoadTest, WhatTheInstrumentSentBeforeTheStopIsThrownAway) {
+    const std::string file = CardFile(1500);
+    start(1500);
+    deliver(Block(file.substr(0, 512)));
+    BlockUntilStopped instrument;
+    headless::AttachFarEnd(KelvaraHarness::kPort, &instrument);
+    pressStop();
+    EXPECT_TRUE(instrument.stopped);
+    EXPECT_EQ(GetInQLen(KelvaraHarness::kPort), 0);
+    headless::AttachFarEnd(KelvaraHarness::kPort, nullptr);
+    headless::RunPending();
+    expectEnded();
+    expectFailedCopy(512, 1500, "Aborted");
+}
+
 TEST_F(UpLoadTest, LargeFilesAreConfirmedFirst) {
     struct Case {
         int size;

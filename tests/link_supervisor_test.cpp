@@ -180,6 +180,20 @@ TEST_F(Supervisor, AStreamingInstrumentIsNeverProbed) {
     EXPECT_EQ(dataLineThisTick, 0);
 }
 
+// Data lines stand in for the probe only while they come: each liveness check
+// forgets the lines before it, so a stream that stops is probed again within
+// two checks (and answers it, staying connected).
+TEST_F(Supervisor, AStreamThatStopsIsProbedAgain) {
+    connect();
+    instrument.startStreaming(0.5, headless::Now());
+    h.advance(10.0);
+    const int probes = instrument.count("WZ,2");
+    instrument.streamPeriod = 0.0;
+    EXPECT_TRUE(AdvanceUntil(
+        h, [&] { return instrument.count("WZ,2") > probes; }, 12.0));
+    EXPECT_TRUE(connected());
+}
+
 TEST_F(Supervisor, ASilentHealthyInstrumentIsProbedEverySixSeconds) {
     connect();
     const double start = headless::Now();

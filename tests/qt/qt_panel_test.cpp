@@ -406,6 +406,54 @@ TEST_F(QtPanel, DisplaysShowTheirLatestValueInBatchesAndDimmingAtOnce) {
     QDir(QString::fromStdString(dir)).removeRecursively();
 }
 
+// A numeric's spin box holds the range the model's rule gives (what the
+// headless face clamps to): limits as set, whole limits on a whole-number
+// control, min == max pinning the value (a burst length limited to 0 by a
+// burst interval of 1), and a maximum below the minimum pinned at the minimum.
+TEST_F(QtPanel, ANumericsSpinBoxShowsTheRangeOfTheSharedRule) {
+    struct Case {
+        int control;
+        double min, max;
+        double lo, hi;  // what the spin box must offer
+    };
+    const Case cases[] = {
+        {PANEL_BURSTLENGTH, 0, 59, 0, 59},
+        {PANEL_BURSTLENGTH, 0, 0, 0, 0},
+        {PANEL_BURSTLENGTH, 5, 2, 5, 5},
+        {PANEL_BURSTLENGTH, 0.5, 7.5, 1, 7},
+        {PANEL_TRACE1WAVEPERIOD, 0.1, 30, 0.1, 30},
+        {PANEL_TRACE1WAVEPERIOD, 2.5, 2.5, 2.5, 2.5},
+        {PANEL_TRACE1WAVEPERIOD, 3, 1, 3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(ControlName(c.control)) + " " + std::to_string(c.min) + ".." +
+                     std::to_string(c.max));
+        // The last case's minimum out of the way first, so each sets its own limits.
+        SetCtrlAttribute(panel, c.control, ATTR_MIN_VALUE, -1000.0);
+        SetCtrlAttribute(panel, c.control, ATTR_MAX_VALUE, c.max);
+        SetCtrlAttribute(panel, c.control, ATTR_MIN_VALUE, c.min);
+        SetCtrlVal(panel, c.control, 40);  // above most of the ranges: the model clamps it
+        Pump(50);
+        const auto* spin = widget<QAbstractSpinBox>(ControlName(c.control));
+        ASSERT_NE(spin, nullptr);
+        double lo = 0.0, hi = 0.0, value = 0.0;
+        if (const auto* d = qobject_cast<const QDoubleSpinBox*>(spin)) {
+            lo = d->minimum(), hi = d->maximum(), value = d->value();
+        } else {
+            const auto* i = qobject_cast<const QSpinBox*>(spin);
+            ASSERT_NE(i, nullptr);
+            lo = i->minimum(), hi = i->maximum(), value = i->value();
+        }
+        EXPECT_DOUBLE_EQ(lo, c.lo);
+        EXPECT_DOUBLE_EQ(hi, c.hi);
+        double held = 0.0;
+        GetCtrlVal(panel, c.control, &held);
+        EXPECT_DOUBLE_EQ(value, held);
+        EXPECT_GE(value, c.lo);
+        EXPECT_LE(value, c.hi);
+    }
+}
+
 qtface::PanelWindow* Window(QMainWindow* w) { return dynamic_cast<qtface::PanelWindow*>(w); }
 
 TEST_F(QtPanel, ScaleContentsOnResizeScalesControlsOnlyWhileOn) {
