@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "analysis_window/analysis_window.h"
+#include "app/panel_bindings.h"
 #include "base/state.h"
 #include "charts/charts.h"
 #include "charts/raw_chart.h"
@@ -16,7 +17,6 @@
 #include "platform/platform.h"
 #include "platform/resource.h"
 #include "settings/settings.h"
-#include "ui/bindings.h"
 #include "ui/kelvara_ids.h"
 
 // The data folder of an installed program, relative to the folder of its

@@ -9,13 +9,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/panel_bindings.h"
 #include "app/startup.h"
 #include "base/state.h"
 #include "charts/charts.h"
 #include "charts/processing.h"
 #include "charts/raw_chart.h"
 #include "platform/platform.h"
-#include "ui/bindings.h"
 #include "ui/kelvara_ids.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "base/state.h"
+#include "charts/chart_callbacks.h"
 #include "platform/platform.h"
-#include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
 
 namespace {

@@ -3,11 +3,11 @@
 // always share the x-axis mode, the x-axis offset and the y-axis gain.
 #include "base/help.h"
 #include "base/state.h"
+#include "charts/chart_callbacks.h"
 #include "charts/charts.h"
 #include "charts/processing.h"
 #include "charts/raw_chart.h"
 #include "platform/platform.h"
-#include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
 
 const XAxisMode kXAxisModes[kXAxisModeCount] = {

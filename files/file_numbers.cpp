@@ -3,9 +3,9 @@
 #include "base/help.h"
 #include "base/state.h"
 #include "files/datafiles.h"
+#include "files/files_callbacks.h"
 #include "link/protocol.h"
 #include "platform/platform.h"
-#include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
 
 int ReadActiveFile(int panel, int /*control*/, int event, void* /*callbackData*/,

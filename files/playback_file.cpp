@@ -6,11 +6,11 @@
 #include "base/help.h"
 #include "base/state.h"
 #include "charts/charts.h"
+#include "files/files_callbacks.h"
 #include "files/playback_header.h"
 #include "files/playback_state.h"
 #include "files/upload_state.h"
 #include "platform/platform.h"
-#include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
 
 namespace {

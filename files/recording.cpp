@@ -7,10 +7,10 @@
 #include "base/help.h"
 #include "base/state.h"
 #include "files/datafiles.h"
+#include "files/files_callbacks.h"
 #include "files/recording_state.h"
 #include "files/save_path.h"
 #include "platform/platform.h"
-#include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
 
 RecordingState recording;

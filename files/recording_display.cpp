@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "base/state.h"
+#include "files/files_callbacks.h"
 #include "files/recording_state.h"
 #include "platform/platform.h"
-#include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
 
 namespace {

@@ -7,12 +7,12 @@
 
 #include "base/state.h"
 #include "files/datafiles.h"
+#include "files/files_callbacks.h"
 #include "files/partial_copy.h"
 #include "files/upload_state.h"
 #include "link/link.h"
 #include "link/protocol.h"
 #include "platform/platform.h"
-#include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
 
 namespace {

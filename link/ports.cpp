@@ -7,8 +7,8 @@
 #include "base/state.h"
 #include "charts/charts.h"
 #include "link/link.h"
+#include "link/link_callbacks.h"
 #include "platform/platform.h"
-#include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
 
 namespace {

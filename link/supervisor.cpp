@@ -8,9 +8,9 @@
 #include "base/state.h"
 #include "link/connection_state.h"
 #include "link/link.h"
+#include "link/link_callbacks.h"
 #include "link/protocol.h"
 #include "platform/platform.h"
-#include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
 
 namespace {

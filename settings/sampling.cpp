@@ -7,7 +7,7 @@
 #include "base/state.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
-#include "ui/callbacks.h"
+#include "settings/settings_callbacks.h"
 #include "ui/kelvara_ids.h"
 
 namespace {

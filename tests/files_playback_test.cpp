@@ -2,10 +2,10 @@
 // period per tick, the pace, the jumps, the speed guard and the failures.
 #include <vector>
 
+#include "app/panel_callbacks.h"
 #include "base/state.h"
 #include "files/playback_header.h"
 #include "tests/files_support.h"
-#include "ui/callbacks.h"
 
 namespace files_test {
 namespace {

@@ -20,6 +20,7 @@
 #include <map>
 #include <string>
 
+#include "app/panel_bindings.h"
 #include "app/startup.h"
 #include "base/state.h"
 #include "platform/core_internal.h"
@@ -29,7 +30,6 @@
 #include "tests/pty_line.h"
 #include "tests/qt/e2e_support.h"
 #include "tests/qt/pump.h"
-#include "ui/bindings.h"
 #include "ui/kelvara_ids.h"
 
 namespace {

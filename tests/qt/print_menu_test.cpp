@@ -20,11 +20,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/panel_bindings.h"
 #include "base/state.h"
 #include "platform/platform.h"
 #include "tests/qt/print_pdf.h"
 #include "tests/qt/pump.h"
-#include "ui/bindings.h"
 #include "ui/kelvara_ids.h"
 
 namespace {
