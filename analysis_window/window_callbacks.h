@@ -1,5 +1,12 @@
-// The callbacks the analysis window's resource binds (window_bindings.cpp).
+// The callbacks the analysis window's resource binds (window_bindings.cpp),
+// and the main panel's menu item that opens the window.
 #pragma once
+
+#include "ui/callback_declarations.h"
+
+// X(name): bound by app/panel_bindings.cpp with the main panel's names.
+#define ANALYSIS_WINDOW_MENU_CALLBACKS(X) X(AnalyseFile)
+ANALYSIS_WINDOW_MENU_CALLBACKS(KELVARA_MENU_CALLBACK)
 
 int AnalysisPanelCB(int panel, int event, void* callbackData, int eventData1, int eventData2);
 // A table, laid out by hand:

@@ -6,7 +6,6 @@
 #include "analysis_window/window_callbacks.h"
 #include "analysis_window/window_ids.h"
 #include "platform/platform.h"
-#include "ui/callbacks.h"
 
 AnalysisWindowState analysisWindow;
 

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <string>
 
+#include "app/app_callbacks.h"
 #include "app/startup.h"
 #include "platform/platform.h"
 #include "platform/resource.h"
-#include "ui/callbacks.h"
 
 #ifndef KELVARA_VERSION
 #define KELVARA_VERSION "1.0.0"

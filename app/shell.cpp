@@ -1,7 +1,7 @@
 // Ending the program (close box, File > Exit) and the scale-contents toggle.
+#include "app/app_callbacks.h"
 #include "files/files_state.h"
 #include "platform/platform.h"
-#include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
 
 namespace {

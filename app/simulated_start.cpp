@@ -1,10 +1,10 @@
 // `kelvara --simulate` as a newcomer meets it: live data on both charts within
 // seconds of the window appearing, without a click. The simulated instrument
 // streams from power-up (sim/embedded.h), as a deployed logger does.
+#include "app/panel_callbacks.h"
 #include "app/startup.h"
 #include "link/link.h"
 #include "platform/platform.h"
-#include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "analysis_window/analysis_window.h"
+#include "app/panel_bindings.h"
 #include "charts/chart_state.h"
 #include "charts/charts.h"
 #include "charts/data_line_consumers.h"
@@ -20,7 +21,6 @@
 #include "platform/platform.h"
 #include "platform/resource.h"
 #include "settings/settings.h"
-#include "ui/bindings.h"
 #include "ui/kelvara_ids.h"
 #include "ui/main_panel.h"
 

@@ -9,13 +9,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/panel_bindings.h"
 #include "app/startup.h"
 #include "charts/chart_state_owner.h"
 #include "charts/charts.h"
 #include "charts/processing.h"
 #include "charts/raw_chart.h"
 #include "platform/platform.h"
-#include "ui/bindings.h"
 #include "ui/kelvara_ids.h"
 #include "ui/main_panel.h"
 

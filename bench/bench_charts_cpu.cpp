@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/panel_callbacks.h"
 #include "app/startup.h"
 #include "bench/real_time.h"
 #include "charts/chart_state.h"
@@ -26,7 +27,6 @@
 #include "platform/qt/qt_face.h"
 #include "platform/resource.h"
 #include "tests/resource_path.h"
-#include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
 
 namespace {

@@ -32,6 +32,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/panel_callbacks.h"
 #include "app/startup.h"
 #include "bench/real_time.h"
 #include "link/link.h"
@@ -41,7 +42,6 @@
 #include "platform/qt/qt_face.h"
 #include "platform/resource.h"
 #include "tests/qt/e2e_support.h"
-#include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
 
 namespace {

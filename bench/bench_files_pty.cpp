@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <string>
 
+#include "app/panel_bindings.h"
+#include "app/panel_callbacks.h"
 #include "app/startup.h"
 #include "files/upload_state.h"
 #include "link/link.h"
@@ -24,8 +26,6 @@
 #include "sim/flash_card.h"
 #include "sim/state.h"
 #include "tests/qt/e2e_support.h"
-#include "ui/bindings.h"
-#include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
 
 namespace {

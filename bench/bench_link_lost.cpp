@@ -15,14 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "app/panel_bindings.h"
+#include "app/panel_callbacks.h"
 #include "app/startup.h"
 #include "link/link.h"
 #include "platform/platform.h"
 #include "platform/qt/qt_face.h"
 #include "platform/resource.h"
 #include "tests/qt/e2e_support.h"
-#include "ui/bindings.h"
-#include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
 
 namespace fs = std::filesystem;

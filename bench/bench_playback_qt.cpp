@@ -15,6 +15,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/panel_callbacks.h"
 #include "app/startup.h"
 #include "bench/real_time.h"
 #include "bench/stored_file.h"
@@ -24,7 +25,6 @@
 #include "platform/qt/qt_face.h"
 #include "platform/resource.h"
 #include "tests/resource_path.h"
-#include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
 
 namespace {

@@ -12,11 +12,11 @@
 #include <filesystem>
 #include <string>
 
+#include "app/panel_bindings.h"
+#include "app/panel_callbacks.h"
 #include "app/startup.h"
 #include "link/link_state_owner.h"
 #include "platform/platform.h"
-#include "ui/bindings.h"
-#include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
 #include "ui/main_panel.h"
 

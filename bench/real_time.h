@@ -15,8 +15,8 @@
 #include <iterator>
 #include <string>
 
+#include "app/panel_callbacks.h"
 #include "platform/platform.h"
-#include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
 
 namespace bench {

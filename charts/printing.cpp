@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "charts/chart_callbacks.h"
 #include "charts/chart_state.h"
 #include "charts/plot_sources.h"
 #include "platform/platform.h"
-#include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
 #include "ui/main_panel.h"
 

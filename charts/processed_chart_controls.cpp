@@ -1,12 +1,12 @@
 // The controls beside the processed-data chart. Every setting restarts the
 // processing, so that all results on the chart come from one set of settings.
 #include "base/help.h"
+#include "charts/chart_callbacks.h"
 #include "charts/chart_state_owner.h"
 #include "charts/charts.h"
 #include "charts/processing.h"
 #include "charts/raw_chart.h"
 #include "platform/platform.h"
-#include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
 
 namespace {

@@ -2,12 +2,12 @@
 // type of each trace, the x-axis mode and the time-tag reset. Both charts
 // always share the x-axis mode, the x-axis offset and the y-axis gain.
 #include "base/help.h"
+#include "charts/chart_callbacks.h"
 #include "charts/chart_state_owner.h"
 #include "charts/charts.h"
 #include "charts/processing.h"
 #include "charts/raw_chart.h"
 #include "platform/platform.h"
-#include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
 #include "ui/main_panel.h"
 

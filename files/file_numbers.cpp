@@ -2,9 +2,9 @@
 // new file, and the instrument's answers to both.
 #include "base/help.h"
 #include "files/datafiles.h"
+#include "files/files_callbacks.h"
 #include "link/protocol.h"
 #include "platform/platform.h"
-#include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
 #include "ui/main_panel.h"
 

@@ -7,11 +7,11 @@
 #include "base/help.h"
 #include "charts/data_line.h"
 #include "files/datafiles.h"
+#include "files/files_callbacks.h"
 #include "files/files_state_owner.h"
 #include "files/recording_state.h"
 #include "files/save_path.h"
 #include "platform/platform.h"
-#include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
 #include "ui/main_panel.h"
 

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "files/files_callbacks.h"
 #include "files/files_state.h"
 #include "files/recording_state.h"
 #include "platform/platform.h"
-#include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
 #include "ui/main_panel.h"
 

@@ -6,6 +6,7 @@
 #include "base/control_reading.h"
 #include "base/help.h"
 #include "files/datafiles.h"
+#include "files/files_callbacks.h"
 #include "files/files_state_owner.h"
 #include "files/partial_copy.h"
 #include "files/save_path.h"
@@ -14,7 +15,6 @@
 #include "link/link_state.h"
 #include "link/protocol.h"
 #include "platform/platform.h"
-#include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
 #include "ui/main_panel.h"
 

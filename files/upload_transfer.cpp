@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "files/datafiles.h"
+#include "files/files_callbacks.h"
 #include "files/files_state.h"
 #include "files/partial_copy.h"
 #include "files/upload_state.h"
@@ -13,7 +14,6 @@
 #include "link/link_state.h"
 #include "link/protocol.h"
 #include "platform/platform.h"
-#include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
 #include "ui/main_panel.h"
 

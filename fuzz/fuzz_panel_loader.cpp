@@ -8,9 +8,9 @@
 #include <QWidget>
 #include <cstdlib>
 
+#include "app/panel_bindings.h"
 #include "fuzz/fuzz_session.h"
 #include "platform/qt/qt_face.h"
-#include "ui/bindings.h"
 
 // Font configuration caches that fontconfig keeps for the life of the
 // process once Qt first draws text (as tests/sanitizers/lsan.supp says for the

@@ -6,8 +6,8 @@
 // sample-period line), then by the timer itself, and closed. Inputs reach past
 // the 64 KiB of a jump and the 128 KiB a tick may read (scripts/fuzz.sh gives
 // this harness a larger -max_len than libFuzzer's default).
+#include "app/panel_callbacks.h"
 #include "fuzz/fuzz_session.h"
-#include "ui/callbacks.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "link/link.h"
+#include "link/link_callbacks.h"
 #include "link/link_state.h"
 #include "platform/platform.h"
-#include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
 
 namespace {

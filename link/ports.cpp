@@ -6,9 +6,9 @@
 #include "base/help.h"
 #include "charts/charts.h"
 #include "link/link.h"
+#include "link/link_callbacks.h"
 #include "link/link_state_owner.h"
 #include "platform/platform.h"
-#include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include "base/help.h"
 #include "link/connection_state.h"
 #include "link/link.h"
+#include "link/link_callbacks.h"
 #include "link/link_state_owner.h"
 #include "link/protocol.h"
 #include "platform/platform.h"
-#include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
 #include "ui/main_panel.h"
 

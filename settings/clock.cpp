@@ -11,7 +11,7 @@
 #include "link/replies.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
-#include "ui/callbacks.h"
+#include "settings/settings_callbacks.h"
 #include "ui/kelvara_ids.h"
 #include "ui/main_panel.h"
 

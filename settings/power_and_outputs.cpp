@@ -4,7 +4,7 @@
 #include "link/protocol.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
-#include "ui/callbacks.h"
+#include "settings/settings_callbacks.h"
 #include "ui/kelvara_ids.h"
 
 namespace {

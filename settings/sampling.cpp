@@ -6,7 +6,7 @@
 #include "base/help.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
-#include "ui/callbacks.h"
+#include "settings/settings_callbacks.h"
 #include "ui/kelvara_ids.h"
 #include "ui/main_panel.h"
 

@@ -9,9 +9,9 @@
 #include <random>
 #include <string>
 
+#include "app/panel_callbacks.h"
 #include "files/files_state.h"
 #include "tests/files_support.h"
-#include "ui/callbacks.h"
 
 namespace files_test {
 namespace {

@@ -2,12 +2,12 @@
 // period per tick, the pace, the jumps, the speed guard and the failures.
 #include <vector>
 
+#include "app/panel_callbacks.h"
 #include "charts/chart_state_owner.h"
 #include "files/files_state.h"
 #include "files/playback_header.h"
 #include "link/link_state_owner.h"
 #include "tests/files_support.h"
-#include "ui/callbacks.h"
 
 namespace files_test {
 namespace {

@@ -13,13 +13,13 @@
 #include <iterator>
 #include <string>
 
+#include "app/panel_callbacks.h"
 #include "charts/chart_state_owner.h"
 #include "files/playback_state.h"
 #include "files/upload_state.h"
 #include "link/protocol.h"
 #include "tests/harness/harness.h"
 #include "tests/temp_dir.h"
-#include "ui/callbacks.h"
 
 namespace files_test {
 

@@ -3,11 +3,11 @@
 // damaged blocks and a stalled block, and play back with its range code.
 #include <filesystem>
 
+#include "app/panel_callbacks.h"
 #include "link/link_state.h"
 #include "sim/headless_far_end.h"
 #include "sim/state.h"
 #include "tests/files_support.h"
-#include "ui/callbacks.h"
 
 namespace files_test {
 namespace {

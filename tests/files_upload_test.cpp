@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/panel_callbacks.h"
 #include "files/datafiles.h"
 #include "files/files_state.h"
 #include "link/link.h"
@@ -13,7 +14,6 @@
 #include "platform/model/model.h"
 #include "tests/files_support.h"
 #include "tests/upload_controls.h"
-#include "ui/callbacks.h"
 
 namespace files_test {
 namespace {

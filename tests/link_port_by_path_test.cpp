@@ -11,12 +11,12 @@
 #include <map>
 #include <string>
 
+#include "app/panel_callbacks.h"
 #include "link/link.h"
 #include "tests/harness/harness.h"
 #include "tests/port_selector_entries.h"
 #include "tests/temp_dir.h"
 #include "tests/upload_controls.h"
-#include "ui/callbacks.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <tuple>
 
+#include "app/panel_bindings.h"
 #include "platform/model/model.h"
 #include "tests/platform_small_panel.h"
-#include "ui/bindings.h"
 #include "ui/kelvara_ids.h"
 
 namespace {

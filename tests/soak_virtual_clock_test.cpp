@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "app/panel_callbacks.h"
 #include "files/files_state.h"
 #include "link/link_state.h"
 #include "sim/faults.h"
 #include "sim/flash_card.h"
 #include "sim/state.h"
 #include "tests/files_support.h"
-#include "ui/callbacks.h"
 
 namespace files_test {
 namespace {

@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <string>
 
+#include "app/panel_callbacks.h"
 #include "app/startup.h"
 #include "tests/qt/e2e_support.h"
 #include "tests/temp_dir.h"
-#include "ui/callbacks.h"
 
 namespace e2e {
 

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/panel_bindings.h"
 #include "link/link.h"
 #include "link/link_state_owner.h"
 #include "platform/platform.h"
@@ -29,7 +30,6 @@
 #include "tests/qt/pump.h"
 #include "tests/resource_path.h"
 #include "tests/sim_process.h"
-#include "ui/bindings.h"
 #include "ui/kelvara_ids.h"
 #include "ui/main_panel.h"
 

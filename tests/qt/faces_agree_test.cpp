@@ -20,6 +20,7 @@
 #include <map>
 #include <string>
 
+#include "app/panel_bindings.h"
 #include "app/startup.h"
 #include "charts/chart_state.h"
 #include "link/link_state_owner.h"
@@ -30,7 +31,6 @@
 #include "tests/pty_line.h"
 #include "tests/qt/e2e_support.h"
 #include "tests/qt/pump.h"
-#include "ui/bindings.h"
 #include "ui/kelvara_ids.h"
 #include "ui/main_panel.h"
 

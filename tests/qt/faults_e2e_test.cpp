@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "app/panel_bindings.h"
+#include "app/panel_callbacks.h"
 #include "charts/chart_state.h"
 #include "files/files_state.h"
 #include "files/playback_state.h"
@@ -31,8 +33,6 @@
 #include "sim/engine.h"
 #include "sim/flash_card.h"
 #include "tests/qt/e2e_fixture.h"
-#include "ui/bindings.h"
-#include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
 
 namespace {

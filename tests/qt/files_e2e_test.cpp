@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/panel_callbacks.h"
 #include "charts/chart_state_owner.h"
 #include "files/files_state.h"
 #include "files/playback_state.h"
@@ -17,7 +18,6 @@
 #include "sim/flash_card.h"
 #include "sim/state.h"
 #include "tests/qt/e2e_fixture.h"
-#include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
 
 namespace {

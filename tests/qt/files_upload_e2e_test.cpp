@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/panel_callbacks.h"
 #include "files/upload_state.h"
 #include "link/link_state.h"
 #include "platform/platform.h"
@@ -20,7 +21,6 @@
 #include "sim/flash_card.h"
 #include "sim/state.h"
 #include "tests/qt/e2e_fixture.h"
-#include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
 
 namespace {

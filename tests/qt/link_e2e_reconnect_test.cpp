@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "app/panel_bindings.h"
 #include "link/link.h"
 #include "link/link_state.h"
 #include "platform/platform.h"
 #include "tests/qt/e2e_fixture.h"
-#include "ui/bindings.h"
 #include "ui/kelvara_ids.h"
 
 namespace {

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "app/panel_bindings.h"
+#include "app/panel_callbacks.h"
 #include "app/startup.h"
 #include "link/link_state.h"
 #include "platform/headless/headless.h"
@@ -26,8 +28,6 @@
 #include "tests/qt/e2e_support.h"
 #include "tests/qt/pump.h"
 #include "tests/temp_dir.h"
-#include "ui/bindings.h"
-#include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
 #include "ui/main_panel.h"
 

@@ -20,10 +20,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/panel_bindings.h"
 #include "platform/platform.h"
 #include "tests/qt/print_pdf.h"
 #include "tests/qt/pump.h"
-#include "ui/bindings.h"
 #include "ui/kelvara_ids.h"
 #include "ui/main_panel.h"
 

@@ -37,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "app/panel_callbacks.h"
 #include "platform/model/model.h"
 #include "platform/platform.h"
 #include "platform/qt/qt_panel_window.h"
@@ -45,7 +46,6 @@
 #include "platform/resource.h"
 #include "tests/qt/print_pdf.h"
 #include "tests/qt/pump.h"
-#include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
 
 namespace {

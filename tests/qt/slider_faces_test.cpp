@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/panel_bindings.h"
+#include "app/panel_callbacks.h"
 #include "app/startup.h"
 #include "charts/chart_state_owner.h"
 #include "files/playback_state.h"
@@ -21,8 +23,6 @@
 #include "tests/qt/e2e_support.h"
 #include "tests/qt/pump.h"
 #include "tests/temp_dir.h"
-#include "ui/bindings.h"
-#include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
 #include "ui/main_panel.h"
 

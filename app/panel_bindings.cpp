@@ -1,9 +1,9 @@
-#include "ui/bindings.h"
+#include "app/panel_bindings.h"
 
 #include <iterator>
 
+#include "app/panel_callbacks.h"
 #include "platform/resource.h"
-#include "ui/callbacks.h"
 #include "ui/kelvara_ids.h"
 
 namespace {
