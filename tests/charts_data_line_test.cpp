@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "base/state.h"
+#include "charts/chart_state_owner.h"
 #include "charts/data_line_consumers.h"
 #include "tests/files_support.h"
 
@@ -46,8 +46,8 @@ protected:
     void openForPlayback(const std::string& name, const std::string& contents) {
         const std::string path = dir.file(name);
         WriteAll(path, contents);
-        plotSource = 1;
-        rawPlotOn = 1;
+        ChartStateToChange().plotSource = 1;
+        ChartStateToChange().rawPlotOn = 1;
         open(path);
     }
     void playToTheEnd() {
@@ -71,7 +71,7 @@ TEST_F(DataLineTest, BothProducersHandTheSameRecordForTheSameLine) {
         "D1,C0,8",
     };
     h.openPort();
-    plotSource = 0;
+    ChartStateToChange().plotSource = 0;
     std::string stream;
     for (const auto& l : lines) stream += l + "\r";
     h.send(stream);
@@ -133,7 +133,7 @@ TEST_F(DataLineTest, APlayedFileIsNeitherShownNorRecorded) {
 // consumer.
 TEST_F(DataLineTest, AFailedRecordingIsToldAfterTheLineIsShownAndPlotted) {
     h.openPort();
-    plotSource = 0;
+    ChartStateToChange().plotSource = 0;
     headless::FailWritesFrom(9);  // the header's eight lines pass, the first data line fails
     startRecording(dir.file("full.csv"));
     ASSERT_EQ(recordingOn, 1);
